@@ -1,0 +1,35 @@
+// IntersectLineBox: where the infinite line through two points crosses the surface of
+// the fixed cube with corners at -100 and +100 on every axis.
+#pragma once
+
+#include "geometry/vec3.h"
+
+namespace quorvex {
+
+// The accepted crossings, in face order. Only the first `count` entries carry meaning;
+// the entry at index `count` is the work space of the last face tried.
+struct BoxHits {
+  int count;
+  Vec3 hits[2];
+};
+
+// The whole line through F and G is intersected, not the segment: two points beyond
+// the same face still give both crossings. The method works with four slopes of the
+// line (a large finite sentinel of +-1e30, or 0, where a slope's divisor is zero) and
+// tries the faces x = -100, x = +100, y = -100, y = +100, z = -100, z = +100 in this
+// order; a candidate is accepted when both of its free coordinates lie in the
+// half-open range -100 <= v < 100, and the first two accepted candidates are returned.
+//
+// The consequences are defined behaviour, not faults:
+// - the hits follow the face order, not the direction from F to G;
+// - a point on an edge or corner is accepted by every face through it whose face
+//   value is -100 ... and by a +100 face only where the other coordinates are inside,
+//   so a line through the edge x = y = -100 reports that point twice and may never
+//   report its exit point, and a line touching the cube at a +100 edge gives count 1;
+// - a line in a face plane with F on that face reports F itself;
+// - F == G behaves as the line through F parallel to the x axis.
+// A non-finite coordinate in F or G meets nothing: count 0. Every reported hit is
+// finite and lies on the cube's surface.
+BoxHits IntersectLineBox(Vec3 F, Vec3 G);
+
+}  // namespace quorvex

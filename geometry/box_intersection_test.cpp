@@ -1,0 +1,151 @@
+#include "geometry/box_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace quorvex {
+namespace {
+
+struct Case {
+  const char* name;
+  Vec3 F, G;
+  int count;
+  Vec3 hit0, hit1;  // only the first `count` are compared
+};
+
+void ExpectHits(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const BoxHits h = IntersectLineBox(c.F, c.G);
+  ASSERT_EQ(h.count, c.count);
+  const Vec3 expected[2] = {c.hit0, c.hit1};
+  for (int k = 0; k < c.count; ++k) {
+    EXPECT_EQ(h.hits[k].x, expected[k].x) << "hit " << k;
+    EXPECT_EQ(h.hits[k].y, expected[k].y) << "hit " << k;
+    EXPECT_EQ(h.hits[k].z, expected[k].z) << "hit " << k;
+  }
+}
+
+constexpr Vec3 kAny{0, 0, 0};
+
+TEST(IntersectLineBox, WorkedExamples) {
+  const Case cases[] = {
+      {"along the x axis", {-200, 0, 0}, {200, 0, 0}, 2, {-100, 0, 0}, {100, 0, 0}},
+      {"enters x = -100, leaves z = +100", {-300, 20, -60}, {100, 20, 140}, 2,
+       {-100, 20, 40}, {20, 20, 100}},
+      {"single-precision slopes move the last digits", {-240, -100, -80}, {180, 80, 190}, 2,
+       {-100, -40, 10.000002f}, {40.000004f, 20.000006f, 100}},
+      {"misses", {-200, 0, 0}, {0, 300, 0}, 0, kAny, kAny},
+  };
+  for (const Case& c : cases) ExpectHits(c);
+}
+
+TEST(IntersectLineBox, HitsFollowFaceOrderAndTheWholeLine) {
+  const Case cases[] = {
+      {"reversed direction", {200, 0, 0}, {-200, 0, 0}, 2, {-100, 0, 0}, {100, 0, 0}},
+      {"both points beyond x = +100", {300, 0, 0}, {400, 0, 0}, 2, {-100, 0, 0}, {100, 0, 0}},
+      {"F = G at the centre", {0, 0, 0}, {0, 0, 0}, 2, {-100, 0, 0}, {100, 0, 0}},
+      {"F = G outside in y", {0, 150, 0}, {0, 150, 0}, 0, kAny, kAny},
+  };
+  for (const Case& c : cases) ExpectHits(c);
+}
+
+TEST(IntersectLineBox, RangeIsHalfOpenOnFacesEdgesAndCorners) {
+  const Case cases[] = {
+      {"line in plane y = -100", {-200, -100, 0}, {200, -100, 0}, 2,
+       {-100, -100, 0}, {100, -100, 0}},
+      {"line in plane y = +100", {-200, 100, 0}, {200, 100, 0}, 0, kAny, kAny},
+      {"along edge y = z = -100", {-200, -100, -100}, {200, -100, -100}, 2,
+       {-100, -100, -100}, {100, -100, -100}},
+      {"along edge y = -100, z = +100", {-200, -100, 100}, {200, -100, 100}, 0, kAny, kAny},
+      {"through edge x = y = -100 twice", {-200, -200, 0}, {0, 0, 0}, 2,
+       {-100, -100, 0}, {-100, -100, 0}},
+      {"space diagonal", {-200, -200, -200}, {200, 200, 200}, 2,
+       {-100, -100, -100}, {-100, -100, -100}},
+      {"exit point never reported", {-200, -200, -350}, {0, 0, 250}, 2,
+       {-100, -100, -50.000015f}, {-100, -100, -50.000015f}},
+      {"touching a +100 edge", {-300, 0, 0}, {100, 0, 200}, 1, {-100, 0, 100}, kAny},
+  };
+  for (const Case& c : cases) ExpectHits(c);
+}
+
+TEST(IntersectLineBox, LinesParallelToAnAxisUseTheSentinel) {
+  const Case cases[] = {
+      {"x axis, inside", {-200, 30, -40}, {200, 30, -40}, 2, {-100, 30, -40}, {100, 30, -40}},
+      {"x axis, outside", {-200, 150, 0}, {200, 150, 0}, 0, kAny, kAny},
+      {"z axis", {30, 40, -200}, {30, 40, 200}, 2, {30, 40, -100}, {30, 40, 100}},
+  };
+  for (const Case& c : cases) ExpectHits(c);
+
+  // Parallel to y: x is F.x + (+-100 - F.y) / 1e30, not exactly F.x.
+  const BoxHits h = IntersectLineBox({0, -200, 0}, {0, 200, 0});
+  ASSERT_EQ(h.count, 2);
+  EXPECT_FLOAT_EQ(h.hits[0].x, 1e-28f);
+  EXPECT_EQ(h.hits[0].y, -100.0f);
+  EXPECT_EQ(h.hits[0].z, 0.0f);
+  EXPECT_FLOAT_EQ(h.hits[1].x, 3e-28f);
+  EXPECT_EQ(h.hits[1].y, 100.0f);
+  EXPECT_EQ(h.hits[1].z, 0.0f);
+}
+
+TEST(IntersectLineBox, LineInAFacePlaneWithFOnThatFace) {
+  const Case cases[] = {
+      {"face x = -100, along y", {-100, 0, 0}, {-100, 300, 0}, 2, {-100, 0, 0}, {-100, -100, 0}},
+      {"face x = +100, along y", {100, 0, 0}, {100, 300, 0}, 1, {100, 0, 0}, kAny},
+      {"face x = -100, along z", {-100, 50, 20}, {-100, 50, 300}, 2,
+       {-100, 50, 20}, {-100, 50, -100}},
+  };
+  for (const Case& c : cases) ExpectHits(c);
+}
+
+TEST(IntersectLineBox, NonFiniteInputMeetsNothing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Vec3 bad[] = {{nan, 0, 0}, {0, nan, 0}, {0, 0, nan}, {inf, 0, 0}, {0, -inf, 0}, {0, 0, inf}};
+  for (const Vec3 b : bad) {
+    EXPECT_EQ(IntersectLineBox(b, {0, 0, 0}).count, 0);
+    EXPECT_EQ(IntersectLineBox({0, 0, 0}, b).count, 0);
+  }
+}
+
+// Whatever the line, every reported hit lies on the surface: one coordinate exactly
+// +-100, the others in [-100, 100).
+TEST(IntersectLineBox, EveryHitLiesOnTheSurfaceForRandomAndExtremeLines) {
+  std::mt19937 rng(20261215);
+  std::uniform_real_distribution<float> near(-400.0f, 400.0f);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  auto randomFloat = [&](int k) {
+    if (k % 3 != 0) return near(rng);
+    std::uint32_t b = bits(rng);
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    return f;
+  };
+  auto onSurface = [](Vec3 h) {
+    const float c[3] = {h.x, h.y, h.z};
+    int onFace = 0;
+    for (float v : c) {
+      if (v == -100.0f || v == 100.0f) ++onFace;
+      else if (!(v >= -100.0f && v < 100.0f)) return false;
+    }
+    return onFace >= 1;
+  };
+  for (int k = 0; k < 200000; ++k) {
+    const Vec3 F{randomFloat(k), randomFloat(k + 1), randomFloat(k + 2)};
+    const Vec3 G{randomFloat(k + 3), randomFloat(k + 4), randomFloat(k + 5)};
+    const BoxHits h = IntersectLineBox(F, G);
+    ASSERT_GE(h.count, 0);
+    ASSERT_LE(h.count, 2);
+    for (int i = 0; i < h.count; ++i) {
+      ASSERT_TRUE(onSurface(h.hits[i])) << F.x << " " << F.y << " " << F.z << " / " << G.x
+                                        << " " << G.y << " " << G.z;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvex

@@ -1,0 +1,28 @@
+// The bundle of rays: the focal point and the n x n grid points that the focal angles
+// turn together about the cube's centre.
+#pragma once
+
+#include "geometry/vec3.h"
+
+namespace quorvex {
+
+// The cosines and sines of the focal angles Z, Y, X, each rounded to float (unlike the
+// camera's pairs, which stay in double). Formed once per redraw.
+struct FocalTrig {
+  CosSin z, y, x;
+};
+
+FocalTrig MakeFocalTrig(float FocalZ, float FocalY, float FocalX);
+
+// (-FocalDist, 0, 0) turned by the focal angles: before the turn the focal point lies
+// on the -x axis.
+Vec3 FocalPoint(float FocalDist, const FocalTrig& trig);
+
+// The centre of cell (i, j) of a GridSize x GridSize square in the plane
+// x = GridDist, turned by the focal angles. Column j runs along y, row i along z; the
+// spacing is GridSize / n, so the outermost points lie half a spacing inside the
+// square. GridCenter is (n - 1) / 2 and GridResF is n, both as floats.
+Vec3 GridPoint(int i, int j, float GridCenter, float GridResF, float GridSize, float GridDist,
+               const FocalTrig& trig);
+
+}  // namespace quorvex
