@@ -1,0 +1,40 @@
+// Canvas: the drawing operations a frame is made of, and the system's colours.
+#pragma once
+
+#include <cstdint>
+
+namespace quorvex {
+
+// A colour with red in the lowest byte: 0x00BBGGRR.
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;  // the cube
+inline constexpr TColor clLime = 0x00FF00;   // rays
+inline constexpr TColor clRed = 0x0000FF;    // chords
+inline constexpr TColor clAqua = 0xFFFF00;   // the focal marker
+
+// The operations a frame issues, in the classic canvas's terms. Coordinates are pixels
+// of the bitmap and may lie anywhere in the 32-bit range: a canvas clips.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Gives the bitmap this size; its content is then undefined until cleared.
+  virtual void SetSize(int width, int height) = 0;
+  virtual void SetPenColor(TColor color) = 0;
+  virtual void SetPenWidth(int width) = 0;
+  virtual void SetBrushColor(TColor color) = 0;
+  // Fills the box from (x1, y1) up to, not including, (x2, y2) with the brush and
+  // outlines it with the pen.
+  virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  // Draws with the pen from the current position up to, not including, (x, y), which
+  // becomes the current position.
+  virtual void LineTo(int x, int y) = 0;
+  // Fills the ellipse inscribed in the box from (x1, y1) up to, not including, (x2, y2)
+  // with the brush and outlines it with the pen.
+  virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,52 @@
+// The frame: clear, cube and ray pass.
+#include "render/frame.h"
+
+#include <array>
+
+#include "render/primitives.h"
+
+namespace quorvex {
+
+namespace {
+
+struct Edge {
+  Vec3 a, b;
+};
+
+constexpr std::array<Edge, 12> kCubeEdges = {{
+    {{-100, 100, -100}, {100, 100, -100}},
+    {{100, 100, -100}, {100, 100, 100}},
+    {{100, 100, 100}, {-100, 100, 100}},
+    {{-100, 100, 100}, {-100, 100, -100}},
+    {{-100, -100, -100}, {100, -100, -100}},
+    {{100, -100, -100}, {100, -100, 100}},
+    {{100, -100, 100}, {-100, -100, 100}},
+    {{-100, -100, 100}, {-100, -100, -100}},
+    {{100, 100, 100}, {100, -100, 100}},
+    {{-100, 100, 100}, {-100, -100, 100}},
+    {{100, 100, -100}, {100, -100, -100}},
+    {{-100, 100, -100}, {-100, -100, -100}},
+}};
+
+}  // namespace
+
+void ClearFrame(Canvas& canvas, int W, int H) {
+  canvas.SetSize(W, H);
+  canvas.SetPenColor(clBlack);
+  canvas.SetBrushColor(clBlack);
+  canvas.Rectangle(0, 0, W, H);
+}
+
+void DrawCube(Canvas& canvas, const Camera& camera) {
+  for (const Edge& e : kCubeEdges) DrawLine3D(canvas, camera, e.a, e.b, 1, clWhite);
+}
+
+void DrawFrame(Canvas& canvas, int W, int H, const SceneParams& params, const RayPassPrep& prep,
+               CheckBoxes boxes) {
+  ClearFrame(canvas, W, H);
+  const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
+  DrawCube(canvas, camera);
+  DrawRayPass(canvas, camera, params, prep, boxes);
+}
+
+}  // namespace quorvex

@@ -1,0 +1,21 @@
+// DrawLine3D and DrawPoint3D: the two things a frame is made of, drawn through the camera.
+#pragma once
+
+#include "geometry/vec3.h"
+#include "render/canvas.h"
+#include "render/projection.h"
+
+namespace quorvex {
+
+// Sets the pen's colour and width, moves to the pixel of a and draws to the pixel of b.
+// A segment with an end at or beside the viewer's eye (no 32-bit pixel) is skipped
+// whole: the canvas receives no call at all.
+void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWidth, TColor color);
+
+// A disc about 2 * size pixels across at the pixel of p, whatever its depth: pen width
+// 1, pen and brush in the colour, Ellipse with the four corners W div 2 + dx - size,
+// H div 2 + dy - size, W div 2 + dx + size, H div 2 + dy + size, each a truncation of its
+// own sum. Skipped whole when a corner has no 32-bit pixel.
+void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color);
+
+}  // namespace quorvex

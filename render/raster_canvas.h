@@ -1,0 +1,66 @@
+// RasterCanvas: the Canvas that draws into a 32-bit pixel buffer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/canvas.h"
+
+namespace quorvex {
+
+// Pixels are 0xFFRRGGBB words, row after row without padding (the layout of
+// QImage::Format_RGB32); colours arrive as TColor and are converted here.
+//
+// Rasterisation rules:
+// - LineTo, pen width 1 (or less): integer Bresenham from the current position; the
+//   start pixel and every pixel up to, not including, the end pixel. Along the major
+//   axis (x when |dx| >= |dy|) step k = 0 .. |d major| - 1 covers the minor coordinate
+//   start + sign * floor((2 k |d minor| + |d major|) / (2 |d major|)).
+//   A zero-length line draws nothing.
+// - LineTo, pen width w > 1: the same path, each pixel widened across the minor axis
+//   to the w pixels from -(w - 1) / 2 to w / 2 (3 gives -1, 0, +1).
+// - Rectangle(x1, y1, x2, y2): the pixels x1 <= x < x2, y1 <= y < y2 filled with the
+//   brush, the outermost ring of them with the pen.
+// - Ellipse(x1, y1, x2, y2): the pixels of the box x1 <= x < x2, y1 <= y < y2 whose
+//   centres lie inside the inscribed ellipse filled with the brush; those of them with
+//   a 4-neighbour outside it take the pen.
+// - Boxes with x2 < x1 or y2 < y1 are normalised first.
+// Everything is clipped to the bitmap in 64-bit arithmetic before any pixel is touched,
+// so the pixels inside are exactly those an unclipped drawing would give and the cost is
+// bounded by the bitmap, whatever the coordinates. A bitmap with no pixels receives no
+// drawing.
+class RasterCanvas final : public Canvas {
+ public:
+  void SetSize(int width, int height) override;
+  void SetPenColor(TColor color) override;
+  void SetPenWidth(int width) override;
+  void SetBrushColor(TColor color) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The pixel at (x, y) as 0xFFRRGGBB; (x, y) must lie inside the bitmap.
+  std::uint32_t Pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+  const std::uint32_t* Pixels() const { return pixels_.data(); }
+  std::uint32_t* Pixels() { return pixels_.data(); }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  std::uint32_t pen_ = 0xFF000000u;
+  std::uint32_t brush_ = 0xFFFFFFFFu;
+  int penWidth_ = 1;
+  int curX_ = 0;
+  int curY_ = 0;
+};
+
+// 0x00BBGGRR to 0xFFRRGGBB.
+constexpr std::uint32_t ToRgb32(TColor c) {
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+}  // namespace quorvex

@@ -1,0 +1,34 @@
+// The ray pass: the rays from the focal point through the grid, their chords through
+// the cube and the focal marker.
+#pragma once
+
+#include "geometry/ray_grid.h"
+#include "render/canvas.h"
+#include "render/projection.h"
+#include "render/scene.h"
+
+namespace quorvex {
+
+// What the pass needs that does not change from ray to ray, formed once per redraw
+// before the captions are written.
+struct RayPassPrep {
+  FocalTrig trig;
+  Vec3 focal;  // FocalPoint
+};
+
+RayPassPrep PrepareRayPass(const SceneParams& params);
+
+// The two check boxes: "Draw rays" and "Draw intersections".
+struct CheckBoxes {
+  bool CBray = true;
+  bool CBrisc = true;
+};
+
+// For every cell (i, j), row by row: the green ray from the focal point to the grid
+// point when CBray is ticked, the red chord between the line's two crossings of the
+// cube when there are two and CBrisc is ticked, then the cyan marker at the focal point
+// (drawn again after every ray, so the last one lies over everything).
+void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params,
+                 const RayPassPrep& prep, CheckBoxes boxes);
+
+}  // namespace quorvex

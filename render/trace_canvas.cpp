@@ -1,0 +1,50 @@
+// TraceCanvas and the caption lines of a trace.
+#include "render/trace_canvas.h"
+
+#include <cstdio>
+
+#include "render/scene.h"
+
+namespace quorvex {
+
+std::string HexColor(TColor c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(c & 0xFF), unsigned((c >> 8) & 0xFF),
+                unsigned((c >> 16) & 0xFF));
+  return text;
+}
+
+void TraceCanvas::SetSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+}
+
+// The frame uses Rectangle for exactly one thing: the clear over the whole bitmap.
+void TraceCanvas::Rectangle(int, int, int, int) {
+  out_ << "clear " << width_ << ' ' << height_ << '\n';
+}
+
+void TraceCanvas::MoveTo(int x, int y) {
+  curX_ = x;
+  curY_ = y;
+}
+
+void TraceCanvas::LineTo(int x, int y) {
+  out_ << "line " << curX_ << ' ' << curY_ << ' ' << x << ' ' << y << ' ' << penWidth_ << ' '
+       << HexColor(pen_) << '\n';
+  curX_ = x;
+  curY_ = y;
+}
+
+void TraceCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  out_ << "ellipse " << x1 << ' ' << y1 << ' ' << x2 << ' ' << y2 << ' ' << HexColor(brush_)
+       << '\n';
+}
+
+void WriteCaptionTrace(std::ostream& out, const std::array<std::string, 10>& captions) {
+  for (std::size_t k = 0; k < captions.size(); ++k) {
+    out << "caption " << kCaptionLabels[k] << ' ' << captions[k] << '\n';
+  }
+}
+
+}  // namespace quorvex
