@@ -1,0 +1,120 @@
+#include "render/projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace quorvex {
+namespace {
+
+struct Case {
+  Vec3 p;
+  float dx, dy;
+  int px, py;
+};
+
+TEST(ProjectPoint, WorkedExamplesAt400x300) {
+  const Case cases[] = {
+      {{0, 0, 0}, 0, 0, 200, 150},
+      {{100, 100, 100}, 63.157894f, 63.157894f, 263, 213},
+      {{100, 100, -100}, 63.157894f, -63.157894f, 263, 86},
+      {{-100, 100, 100}, -63.157894f, 63.157894f, 136, 213},
+      {{100, -100, 100}, 92.307693f, 92.307693f, 292, 242},
+      {{-100, -100, -100}, -92.307693f, -92.307693f, 107, 57},
+      {{100, -1000, 0}, -85.714287f, 0, 114, 150},  // behind the eye: mirrored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " " << c.p.z);
+    const ScreenOffset o = ProjectPoint(c.p, 0, 0, 0, 400, 300);
+    EXPECT_EQ(o.dx, c.dx);
+    EXPECT_EQ(o.dy, c.dy);
+    const std::optional<Pixel> px = PixelOf(o, 400, 300);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(px->x, c.px);
+    EXPECT_EQ(px->y, c.py);
+  }
+}
+
+TEST(ProjectPoint, CameraTurnOfNinetyDegreesTruncatesTowardZero) {
+  // (100, 0, 0) turned by Z = 90 lands a hair left of the centre: 199.9999972 -> 199.
+  const ScreenOffset o = ProjectPoint({100, 0, 0}, 0, 0, DegToRad(90), 400, 300);
+  EXPECT_NEAR(o.dx, -0.0000027607, 1e-10);
+  const std::optional<Pixel> px = PixelOf(o, 400, 300);
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->x, 199);
+  EXPECT_EQ(px->y, 150);
+}
+
+TEST(ProjectPoint, ScaleAndCentreFollowTheImageSize) {
+  EXPECT_EQ(MakeCamera(0, 0, 0, 400, 300).V, 0.75f);
+  EXPECT_EQ(MakeCamera(0, 0, 0, 401, 301).V, 0.75249999761581421f);
+  EXPECT_EQ(MakeCamera(0, 0, 0, 300, 400).V, 0.75f);  // the smaller side, either way
+  const std::optional<Pixel> centre = PixelOf(ProjectPoint({0, 0, 0}, 0, 0, 0, 401, 301), 401, 301);
+  ASSERT_TRUE(centre);
+  EXPECT_EQ(centre->x, 200);
+  EXPECT_EQ(centre->y, 150);
+
+  // On a 1600 x 1200 image the perspective is stronger: the near corner falls off the image.
+  const std::optional<Pixel> far = PixelOf(ProjectPoint({100, 100, 100}, 0, 0, 0, 1600, 1200), 1600, 1200);
+  const std::optional<Pixel> near = PixelOf(ProjectPoint({100, -100, 100}, 0, 0, 0, 1600, 1200), 1600, 1200);
+  ASSERT_TRUE(far && near);
+  EXPECT_EQ(far->x, 971);
+  EXPECT_EQ(far->y, 771);
+  EXPECT_EQ(near->x, 2000);
+  EXPECT_EQ(near->y, 1800);
+}
+
+TEST(ProjectPoint, ZeroSizedImageProjectsEverythingToTheCentre) {
+  const Vec3 points[] = {{100, -100, 100}, {-735, 12, 999}, {0, -1000, 0}};
+  const int sizes[][2] = {{0, 0}, {0, 300}, {400, 0}};
+  for (const auto& s : sizes) {
+    for (const Vec3 p : points) {
+      const ScreenOffset o = ProjectPoint(p, 0.3f, -1.2f, 2.0f, s[0], s[1]);
+      EXPECT_EQ(o.dx, 0.0f);
+      EXPECT_EQ(o.dy, 0.0f);
+    }
+  }
+}
+
+TEST(ProjectPoint, AtTheEyeThereIsNoPixel) {
+  // A 1600-pixel side scales by 4, which puts the eye (scaled depth -400) on the
+  // cube's near face y = -100: D is exactly 0 there.
+  const Camera cam = MakeCamera(0, 0, 0, 1600, 1600);
+  const ScreenOffset o = ProjectPoint({100, -100, 100}, cam);
+  EXPECT_TRUE(std::isnan(o.dx));
+  EXPECT_TRUE(std::isnan(o.dy));
+  EXPECT_FALSE(PixelOf(o, 1600, 1600));
+
+  // Beside the eye the offsets are finite but far outside the 32-bit range: no pixel.
+  const ScreenOffset beside = ProjectPoint({100, -99.99999f, 0}, cam);
+  EXPECT_TRUE(std::isfinite(beside.dx));
+  EXPECT_GT(std::fabs(beside.dx), 2147483648.0f);
+  EXPECT_FALSE(PixelOf(beside, 1600, 1600));
+}
+
+TEST(TruncToPixel, TruncatesTowardZeroWithinThe32BitRange) {
+  struct Row {
+    double v;
+    std::optional<int> expected;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Row rows[] = {
+      {2.5, 2},
+      {-1.5, -1},
+      {-0.999, 0},
+      {199.9999972, 199},
+      {2147483647.9, 2147483647},
+      {2147483648.0, std::nullopt},
+      {-2147483648.9, -2147483647 - 1},
+      {-2147483649.0, std::nullopt},
+      {1e300, std::nullopt},
+      {inf, std::nullopt},
+      {-inf, std::nullopt},
+      {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+  };
+  for (const Row& r : rows) EXPECT_EQ(TruncToPixel(r.v), r.expected) << r.v;
+}
+
+}  // namespace
+}  // namespace quorvex

@@ -1,0 +1,60 @@
+#include "render/trace_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "render/scene.h"
+
+namespace quorvex {
+namespace {
+
+TEST(HexColor, WritesRedGreenBlueFromTheLowByteUp) {
+  EXPECT_EQ(HexColor(clBlack), "#000000");
+  EXPECT_EQ(HexColor(clWhite), "#FFFFFF");
+  EXPECT_EQ(HexColor(clLime), "#00FF00");
+  EXPECT_EQ(HexColor(clRed), "#FF0000");
+  EXPECT_EQ(HexColor(clAqua), "#00FFFF");
+  EXPECT_EQ(HexColor(0x563412), "#123456");
+}
+
+TEST(TraceCanvas, OneLinePerPrimitiveWithThePenAndBrushInForce) {
+  std::ostringstream out;
+  TraceCanvas canvas(out);
+  canvas.SetSize(40, 30);
+  canvas.SetPenColor(clBlack);
+  canvas.SetBrushColor(clBlack);
+  canvas.Rectangle(0, 0, 40, 30);
+  canvas.SetPenColor(clRed);
+  canvas.SetPenWidth(3);
+  canvas.MoveTo(1, 2);
+  canvas.LineTo(-3, 4);
+  canvas.LineTo(5, 6);
+  canvas.SetPenColor(clBlack);
+  canvas.SetBrushColor(clAqua);
+  canvas.Ellipse(-1, 2, 7, 10);
+  EXPECT_EQ(out.str(),
+            "clear 40 30\n"
+            "line 1 2 -3 4 3 #FF0000\n"
+            "line -3 4 5 6 3 #FF0000\n"
+            "ellipse -1 2 7 10 #00FFFF\n");
+}
+
+TEST(WriteCaptionTrace, NamesEachLabelInCaptionOrder) {
+  std::ostringstream out;
+  WriteCaptionTrace(out, MakeCaptions(MakeSceneParams({})));
+  EXPECT_EQ(out.str(),
+            "caption LblFz Foc. Z (0 deg):\n"
+            "caption LblFy Foc. Y (0 deg):\n"
+            "caption LblFx Foc. X (0 deg):\n"
+            "caption LblFdst Foc. dist. (200):\n"
+            "caption LblGres Grid res. (5x5):\n"
+            "caption LblGsize Grid size (200):\n"
+            "caption LblGdst Grid dist. (200):\n"
+            "caption LblCax Cam. X (0):\n"
+            "caption LblCay Cam. Y (0):\n"
+            "caption LblCaz Cam. Z (0):\n");
+}
+
+}  // namespace
+}  // namespace quorvex
