@@ -1,0 +1,49 @@
+// libFuzzer harness for the quorvex-render command line: the input, split at NUL
+// bytes, is the argument list. Beyond the sanitizers' checks, every answer must keep the
+// parser's promises.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/render_args.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+bool InRange(int v, int lo, int hi) { return lo <= v && v <= hi; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args(1);
+  for (std::size_t k = 0; k < size; ++k) {
+    if (data[k] == 0) {
+      args.emplace_back();
+    } else {
+      args.back() += char(data[k]);
+    }
+  }
+  const quorvex::RenderArgs parsed = quorvex::ParseRenderArgs(args);
+  if (const auto* e = std::get_if<quorvex::UsageError>(&parsed)) {
+    Check(e->message.starts_with("quorvex-render: "));
+    Check(e->message.find('\n') == std::string::npos);
+    Check(e->message.find('\r') == std::string::npos);
+    Check(e->message.size() < 200);
+  } else if (const auto* r = std::get_if<quorvex::RenderRequest>(&parsed)) {
+    const quorvex::SliderPositions& s = r->sliders;
+    for (const int angle : {s.TBfaz, s.TBfay, s.TBfax, s.TBax, s.TBay, s.TBaz}) {
+      Check(InRange(angle, -180, 180));
+    }
+    Check(InRange(s.TBfd, 0, 1000) && InRange(s.TBmsz, 0, 1000) && InRange(s.TBmd, 0, 1000));
+    Check(InRange(s.TBmn, 1, 64));
+    Check(InRange(r->width, 0, quorvex::kMaxImageSide));
+    Check(InRange(r->height, 0, quorvex::kMaxImageSide));
+    Check(r->trace || !r->output.empty());
+    Check(r->output.empty() || (r->width > 0 && r->height > 0));
+  }
+  return 0;
+}

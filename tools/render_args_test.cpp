@@ -1,0 +1,289 @@
+// The quorvex-render command line: every option in both forms, and every way to get it wrong.
+#include "tools/render_args.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvex {
+namespace {
+
+using Args = std::vector<std::string>;
+
+RenderRequest Request(const Args& args) {
+  const RenderArgs parsed = ParseRenderArgs(args);
+  const auto* request = std::get_if<RenderRequest>(&parsed);
+  if (request == nullptr) {
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ADD_FAILURE() << "not a request: " << (error ? error->message : "help or version");
+    return {};
+  }
+  return *request;
+}
+
+UsageError Error(const Args& args) {
+  const RenderArgs parsed = ParseRenderArgs(args);
+  const auto* error = std::get_if<UsageError>(&parsed);
+  if (error == nullptr) {
+    ADD_FAILURE() << "accepted";
+    return {};
+  }
+  return *error;
+}
+
+std::string Joined(const Args& args) {
+  std::string text;
+  for (const auto& a : args) text += "[" + a + "]";
+  return text;
+}
+
+struct SliderOption {
+  const char* name;
+  int SliderPositions::*field;
+  int lo, hi;
+};
+
+const SliderOption kSliderOptions[] = {
+    {"--focal-z", &SliderPositions::TBfaz, -180, 180},
+    {"--focal-y", &SliderPositions::TBfay, -180, 180},
+    {"--focal-x", &SliderPositions::TBfax, -180, 180},
+    {"--focal-dist", &SliderPositions::TBfd, 0, 1000},
+    {"--grid-res", &SliderPositions::TBmn, 1, 64},
+    {"--grid-size", &SliderPositions::TBmsz, 0, 1000},
+    {"--grid-dist", &SliderPositions::TBmd, 0, 1000},
+    {"--cam-x", &SliderPositions::TBax, -180, 180},
+    {"--cam-y", &SliderPositions::TBay, -180, 180},
+    {"--cam-z", &SliderPositions::TBaz, -180, 180},
+};
+
+TEST(RenderArgs, DefaultsAreTheWindowsStartPositions) {
+  const RenderRequest r = Request({"--trace"});
+  const int expected[] = {0, 0, 0, 200, 5, 200, 200, 0, 0, 0};
+  for (std::size_t k = 0; k < std::size(kSliderOptions); ++k) {
+    EXPECT_EQ(r.sliders.*(kSliderOptions[k].field), expected[k]) << kSliderOptions[k].name;
+  }
+  EXPECT_TRUE(r.boxes.CBray);
+  EXPECT_TRUE(r.boxes.CBrisc);
+  EXPECT_EQ(r.width, 400);
+  EXPECT_EQ(r.height, 300);
+  EXPECT_TRUE(r.trace);
+  EXPECT_EQ(r.output, "");
+}
+
+// Each option sets its own slider and no other, at both ends of its range and in both
+// forms; a value one past either end is refused with the option's range in the message.
+TEST(RenderArgs, SliderOptionsSetTheirSliderOnly) {
+  for (const SliderOption& o : kSliderOptions) {
+    const std::string name = o.name;
+    for (const int value : {o.lo, o.hi, (o.lo + o.hi) / 2 + 1}) {
+      const std::string text = std::to_string(value);
+      for (const Args& args : {Args{name, text, "--trace"}, Args{name + "=" + text, "--trace"}}) {
+        SCOPED_TRACE(Joined(args));
+        SliderPositions expected;
+        expected.*(o.field) = value;
+        const RenderRequest r = Request(args);
+        for (const SliderOption& other : kSliderOptions) {
+          EXPECT_EQ(r.sliders.*(other.field), expected.*(other.field)) << other.name;
+        }
+      }
+    }
+    const std::string range =
+        "quorvex-render: " + name + " must be an integer from " + std::to_string(o.lo) + " to " +
+        std::to_string(o.hi);
+    for (const int value : {o.lo - 1, o.hi + 1}) {
+      SCOPED_TRACE(name + " " + std::to_string(value));
+      EXPECT_EQ(Error({name, std::to_string(value), "--trace"}).message, range);
+      EXPECT_EQ(Error({name + "=" + std::to_string(value), "--trace"}).message, range);
+    }
+  }
+}
+
+TEST(RenderArgs, NegativeValuesAreValuesNotOptions) {
+  EXPECT_EQ(Request({"--focal-z", "-30", "--trace"}).sliders.TBfaz, -30);
+  EXPECT_EQ(Request({"--cam-y=-180", "--trace"}).sliders.TBay, -180);
+  EXPECT_EQ(Request({"--cam-x", "-0", "--trace"}).sliders.TBax, 0);
+  // The word after an option is its value whatever it looks like.
+  EXPECT_EQ(Error({"--focal-z", "--trace"}).message,
+            "quorvex-render: --focal-z must be an integer from -180 to 180");
+  EXPECT_EQ(Request({"--output", "--trace", "--trace"}).output, "--trace");
+}
+
+TEST(RenderArgs, RepeatedOptionKeepsItsLastValue) {
+  const RenderRequest r = Request({"--grid-res", "3", "--size", "10x20", "--output", "a.png",
+                                   "--grid-res=64", "--trace", "--size=30x40", "--output=b.png",
+                                   "--trace", "--no-rays", "--no-rays"});
+  EXPECT_EQ(r.sliders.TBmn, 64);
+  EXPECT_EQ(r.width, 30);
+  EXPECT_EQ(r.height, 40);
+  EXPECT_EQ(r.output, "b.png");
+  EXPECT_TRUE(r.trace);
+  EXPECT_FALSE(r.boxes.CBray);
+}
+
+TEST(RenderArgs, FlagsAndOutputs) {
+  struct Case {
+    Args args;
+    bool CBray, CBrisc, trace;
+    std::string output;
+  };
+  const Case cases[] = {
+      {{"--no-rays", "--trace"}, false, true, true, ""},
+      {{"--no-chords", "--trace"}, true, false, true, ""},
+      {{"--no-chords", "--no-rays", "--trace"}, false, false, true, ""},
+      {{"--output", "f.png"}, true, true, false, "f.png"},
+      {{"--output=dir/f.png"}, true, true, false, "dir/f.png"},
+      {{"--output=a=b.png"}, true, true, false, "a=b.png"},
+      {{"--output", "-"}, true, true, false, "-"},
+      {{"--trace", "--output", "f.png"}, true, true, true, "f.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RenderRequest r = Request(c.args);
+    EXPECT_EQ(r.boxes.CBray, c.CBray);
+    EXPECT_EQ(r.boxes.CBrisc, c.CBrisc);
+    EXPECT_EQ(r.trace, c.trace);
+    EXPECT_EQ(r.output, c.output);
+  }
+}
+
+TEST(RenderArgs, SizeForms) {
+  struct Case {
+    Args args;
+    int width, height;
+  };
+  const Case cases[] = {
+      {{"--size", "640x480"}, 640, 480},
+      {{"--size=1x1"}, 1, 1},
+      {{"--size", "16384x16384"}, 16384, 16384},
+      {{"--size", "0x0"}, 0, 0},
+      {{"--size", "0x7"}, 0, 7},
+      {{"--size", "007x010"}, 7, 10},
+  };
+  for (const Case& c : cases) {
+    Args args = c.args;
+    args.push_back("--trace");
+    SCOPED_TRACE(Joined(args));
+    const RenderRequest r = Request(args);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.height, c.height);
+  }
+}
+
+TEST(RenderArgs, BadSizes) {
+  const std::string message = "quorvex-render: --size must be WxH, each an integer from 0 to 16384";
+  for (const char* size : {"", "x", "1x", "x1", "1", "16385x1", "1x16385", "1X1", "1*1", "1x2x3",
+                           "-1x5", "5x-1", "+1x5", "1x+5", " 1x5", "1x5 ", "1 x5", "1.0x5",
+                           "99999999999999999999x1", "1x99999999999999999999", "0x10x"}) {
+    SCOPED_TRACE(std::string("'") + size + "'");
+    EXPECT_EQ(Error({"--size", size, "--trace"}).message, message);
+    EXPECT_EQ(Error({std::string("--size=") + size, "--trace"}).message, message);
+  }
+}
+
+// Anything but an optional '-' and decimal digits is not an integer.
+TEST(RenderArgs, NonIntegersAreRefused) {
+  const std::string message = "quorvex-render: --grid-dist must be an integer from 0 to 1000";
+  for (const char* value : {"", "abc", "+5", " 5", "5 ", "5x", "1.5", "1e2", "0x10", "-", "--",
+                            "- 5", "--5", "99999999999999999999", "-99999999999999999999",
+                            "2147483648", "-2147483649", "4294967296"}) {
+    SCOPED_TRACE(std::string("'") + value + "'");
+    EXPECT_EQ(Error({"--grid-dist", value, "--trace"}).message, message);
+    EXPECT_EQ(Error({std::string("--grid-dist=") + value, "--trace"}).message, message);
+  }
+}
+
+TEST(RenderArgs, Mistakes) {
+  struct Case {
+    Args args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--trace", "--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--trace", "--frobnicate=3"}, "unknown option '--frobnicate'"},
+      {{"--trace", "--Focal-z", "3"}, "unknown option '--Focal-z'"},
+      {{"--trace", "--focal", "3"}, "unknown option '--focal'"},
+      {{"--trace", "--focal-z5"}, "unknown option '--focal-z5'"},
+      {{"--trace", "-h"}, "unknown option '-h'"},
+      {{"--trace", "-"}, "unknown option '-'"},
+      {{"--trace", "--"}, "unknown option '--'"},
+      {{"--trace", "--="}, "unknown option '--'"},
+      {{"--trace", "picture.png"}, "unexpected argument 'picture.png'"},
+      {{"--trace", ""}, "unexpected argument ''"},
+      {{"--trace", "--focal-z"}, "--focal-z needs a value: an integer from -180 to 180"},
+      {{"--trace", "--grid-res"}, "--grid-res needs a value: an integer from 1 to 64"},
+      {{"--trace", "--size"}, "--size needs a value: WxH, each an integer from 0 to 16384"},
+      {{"--output"}, "--output needs a file name"},
+      {{"--output="}, "--output needs a file name"},
+      {{"--output", ""}, "--output needs a file name"},
+      {{"--trace", "--no-rays=x"}, "--no-rays takes no value"},
+      {{"--trace", "--no-chords="}, "--no-chords takes no value"},
+      {{"--trace=yes"}, "--trace takes no value"},
+      {{"--help=1"}, "--help takes no value"},
+      {{"--version="}, "--version takes no value"},
+      // The first mistake is the one reported.
+      {{"--grid-res", "0", "--frobnicate"}, "--grid-res must be an integer from 1 to 64"},
+      // A PNG has no empty images, whichever side is zero and wherever --size stands.
+      {{"--size", "0x0", "--output", "f.png"},
+       "--output needs a --size of at least 1x1, a PNG cannot be empty (got 0x0)"},
+      {{"--output", "f.png", "--size", "5x0", "--trace"},
+       "--output needs a --size of at least 1x1, a PNG cannot be empty (got 5x0)"},
+      {{"--size=0x5", "--output=f.png"},
+       "--output needs a --size of at least 1x1, a PNG cannot be empty (got 0x5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const UsageError e = Error(c.args);
+    EXPECT_EQ(e.message, "quorvex-render: " + c.message);
+    EXPECT_FALSE(e.show_usage);
+  }
+}
+
+TEST(RenderArgs, NothingToDoAsksForTheUsage) {
+  for (const Args& args : {Args{}, Args{"--focal-z", "30"}, Args{"--no-rays", "--size", "9x9"}}) {
+    SCOPED_TRACE(Joined(args));
+    const UsageError e = Error(args);
+    EXPECT_EQ(e.message, "quorvex-render: nothing to do: give --trace, --output FILE.png or both");
+    EXPECT_TRUE(e.show_usage);
+  }
+}
+
+TEST(RenderArgs, HelpAndVersionAnswerWhereTheyStand) {
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(ParseRenderArgs({"--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(ParseRenderArgs({"--version"})));
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(ParseRenderArgs({"--trace", "--help", "--bad"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(ParseRenderArgs({"--version", "--help"})));
+  EXPECT_TRUE(std::holds_alternative<UsageError>(ParseRenderArgs({"--bad", "--help"})));
+  // "--help" as the value of --output is a file name.
+  EXPECT_EQ(Request({"--output", "--help"}).output, "--help");
+}
+
+// Whatever bytes an argument holds, the message stays one short line.
+TEST(RenderArgs, MessagesStayOnOneLine) {
+  const std::string nasty = std::string("--x\n\r\t") + '\0' + "\x7f\x1b[2J";
+  EXPECT_EQ(Error({nasty, "--trace"}).message,
+            "quorvex-render: unknown option '--x\\x0A\\x0D\\x09\\x00\\x7F\\x1B[2J'");
+  const std::string longName = "--" + std::string(10000, 'a');
+  const std::string message = Error({longName}).message;
+  EXPECT_EQ(message, "quorvex-render: unknown option '--" + std::string(58, 'a') + "...'");
+  // The cap counts what is shown, escapes included.
+  std::string escapes;
+  for (int k = 0; k < 15; ++k) escapes += "\\x06";
+  EXPECT_EQ(Error({std::string(100, '\x06')}).message,
+            "quorvex-render: unexpected argument '" + escapes + "...'");
+}
+
+TEST(RenderArgs, UsageListsEveryOption) {
+  const std::string usage = RenderUsage();
+  for (const SliderOption& o : kSliderOptions) {
+    EXPECT_NE(usage.find(o.name + std::string(" ")), std::string::npos) << o.name;
+  }
+  for (const char* name : {"--no-rays", "--no-chords", "--size WxH", "--trace", "--output FILE.png",
+                           "--help", "--version", "-180..180", "1..64", "0..1000", "0..16384"}) {
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(usage.back(), '\n');
+}
+
+}  // namespace
+}  // namespace quorvex
