@@ -24,11 +24,17 @@ namespace quorvex {
 // - Ellipse(x1, y1, x2, y2): the pixels of the box x1 <= x < x2, y1 <= y < y2 whose
 //   centres lie inside the inscribed ellipse filled with the brush; those of them with
 //   a 4-neighbour outside it take the pen.
-// - Boxes with x2 < x1 or y2 < y1 are normalised first.
-// Everything is clipped to the bitmap in 64-bit arithmetic before any pixel is touched,
-// so the pixels inside are exactly those an unclipped drawing would give and the cost is
-// bounded by the bitmap, whatever the coordinates. A bitmap with no pixels receives no
-// drawing.
+// - Boxes with x2 < x1 or y2 < y1 are normalised first; an empty box draws nothing.
+// - The pen width widens lines only: rectangles and ellipses are outlined one pixel wide.
+// - No pixel centre ever lies exactly on an inscribed ellipse (in half pixels its
+//   coordinates have the box sides' opposite parities, and the equation then has no
+//   integer solution), so "inside" needs no tie rule.
+// - Negative sizes count as 0. LineTo moves the current position even when it draws
+//   nothing, as on a bitmap with no pixels.
+// Everything is clipped to the bitmap in 64-bit (128-bit for products) arithmetic before
+// any pixel is touched, so the pixels inside are exactly those an unclipped drawing would
+// give and the cost is bounded by the bitmap, whatever the coordinates. A bitmap with no
+// pixels receives no drawing.
 class RasterCanvas final : public Canvas {
  public:
   void SetSize(int width, int height) override;
