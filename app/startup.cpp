@@ -1,0 +1,82 @@
+// Start-up: Qt aborts with a core dump when it cannot open a display, which must not
+// look like a crash of ours, nor like success.
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QGuiApplication>
+#include <QString>
+
+namespace quorvex {
+
+std::string NoDisplayLine(const std::string& reason) {
+  return "quorvex: cannot open a display (" + reason +
+         "); render a frame with quorvex-render instead";
+}
+
+DisplayEnv CurrentDisplayEnv() {
+  auto get = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  return {get("QT_QPA_PLATFORM"), get("DISPLAY"), get("WAYLAND_DISPLAY")};
+}
+
+bool LacksDisplay(const std::vector<std::string>& args, const DisplayEnv& env) {
+  // A platform chosen on purpose (offscreen, vnc, ...) is Qt's to judge.
+  if (!env.qpaPlatform.empty()) return false;
+  for (std::size_t k = 0; k + 1 < args.size(); ++k) {
+    // Qt reads its options with one dash or two.
+    std::string_view option = args[k];
+    if (option.starts_with("--")) option.remove_prefix(1);
+    if (option == "-platform" || option == "-display") return false;
+  }
+  return env.display.empty() && env.waylandDisplay.empty();
+}
+
+namespace {
+
+// Qt's messages while the platform starts.
+std::vector<std::string>* heldMessages = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    const std::string line = NoDisplayLine("Qt could not start its platform plugin");
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    // Nothing of the half-built application is worth tearing down.
+    std::_Exit(1);
+  }
+  heldMessages->push_back(qFormatLogMessage(type, context, message).toStdString());
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
+  std::vector<std::string> held;
+  heldMessages = &held;
+  const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  heldMessages = nullptr;
+  for (const std::string& line : held) std::fprintf(stderr, "%s\n", line.c_str());
+  return app;
+}
+
+QIcon MainIcon() {
+  QIcon icon;
+  for (const int size : kIconSizes) {
+    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quorvex.png").arg(size),
+                 QSize(size, size));
+  }
+  return icon;
+}
+
+void SetUpApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("Quorvex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorvex"));
+  QApplication::setWindowIcon(MainIcon());
+}
+
+}  // namespace quorvex

@@ -1,0 +1,46 @@
+// Start-up of the program: the check for a display, the application's identity and
+// its icon.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QIcon>
+
+namespace quorvex {
+
+// The sizes of the application icon, square, in pixels.
+inline constexpr std::array<int, 8> kIconSizes = {16, 24, 32, 48, 64, 72, 128, 256};
+
+// The one line written to standard error when no window can be opened.
+std::string NoDisplayLine(const std::string& reason);
+
+// The variables that decide where Qt opens its windows.
+struct DisplayEnv {
+  std::string qpaPlatform;     // QT_QPA_PLATFORM
+  std::string display;         // DISPLAY
+  std::string waylandDisplay;  // WAYLAND_DISPLAY
+};
+DisplayEnv CurrentDisplayEnv();
+
+// True when Qt would certainly fail to open a window and abort: no platform chosen by
+// -platform or QT_QPA_PLATFORM, and no display named by DISPLAY, WAYLAND_DISPLAY or
+// -display. args are the arguments after the program's name.
+bool LacksDisplay(const std::vector<std::string>& args, const DisplayEnv& env);
+
+// Constructs the QApplication. If Qt finds no platform to run on it gives up with a
+// fatal message and aborts; instead, this prints NoDisplayLine and exits with status 1.
+// Qt's other messages from that time are held back and passed on once it has started.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
+
+// The application icon in all kIconSizes.
+QIcon MainIcon();
+
+// Name (the caption of the message boxes), desktop file name and icon. No display
+// name: Qt would append it to every window title.
+void SetUpApplication();
+
+}  // namespace quorvex
