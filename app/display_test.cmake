@@ -1,0 +1,29 @@
+# Starts quorvex (-DQUORVEX=<path>) where no display can be opened, where it must say so
+# in one line on standard error and end with status 1 instead of aborting, and on the
+# offscreen platform, which must start as usual.
+function(expect_complaint what)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ARGN} ${QUORVEX}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  string(REGEX MATCHALL "\n" breaks "${err}")
+  list(LENGTH breaks lines)
+  if(NOT status EQUAL 1 OR NOT lines EQUAL 1 OR NOT out STREQUAL ""
+     OR NOT err MATCHES "^quorvex: cannot open a display \\(.+\\); render a frame with quorvex-render instead\n$")
+    message(FATAL_ERROR "${what}: status ${status}, stdout [${out}], stderr [${err}]")
+  endif()
+  message(STATUS "${what}: ${err}")
+endfunction()
+
+set(no_env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM)
+expect_complaint("no display variables" ${no_env})
+# A display that does not answer: Qt finds out only when it tries.
+expect_complaint("display without a server" ${no_env} DISPLAY=:65000)
+
+# A platform chosen on purpose needs no display: the window opens and stays open until
+# it is closed, here by the timeout.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${no_env} QT_QPA_OFFSCREEN_NO_GLX=1
+                        ${QUORVEX} -platform offscreen
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 5)
+if(NOT status MATCHES "timeout")
+  message(FATAL_ERROR "-platform offscreen: status ${status}, stderr [${err}]")
+endif()
+message(STATUS "-platform offscreen: still running after 5 s")
