@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace quorvex {
 
@@ -74,6 +75,124 @@ Range StepsWithMinorOffsets(int64_t major, int64_t minor, Range t) {
   return Intersect(k, all);
 }
 
+// Fills n pixels from p with the color, four at a time where there are four: a run of
+// std::fill's single stores costs more than the memory it writes.
+inline void FillPixels(uint32_t* p, int64_t n, uint32_t color) {
+  if (n < 4) {
+    for (int64_t i = 0; i < n; ++i) p[i] = color;
+    return;
+  }
+  const uint32_t quad[4] = {color, color, color, color};
+  int64_t i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, quad, sizeof quad);
+  if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);  // overlaps what is written
+}
+
+// An x-major line drawn run by run. The steps that share a minor coordinate m are
+// neighbouring pixels of row m, or of the rows of the band around m when the pen is wide,
+// so each run is a span of a few rows. After the first run, Bresenham's error term rest
+// lies in [0, twoMinor), and with twoMajor = n0 twoMinor + e0 the next run is n0 + 1 steps
+// long when rest < e0 (rest becomes rest - e0 + twoMinor), n0 steps otherwise (rest
+// becomes rest - e0): no division and no branch per step.
+struct RowLine {
+  uint32_t* pixels;
+  std::ptrdiff_t stride;  // between rows
+  int64_t rows;
+  int64_t sign;       // of the steps along a row
+  int64_t minorSign;  // of the steps from row to row
+  int64_t twoMinor, below, above;
+  uint32_t color;
+  int64_t n0 = 0, e0 = 0;
+};
+
+struct RunWalk {
+  int64_t x;      // the column of the run's first step
+  int64_t m;      // the run's row
+  int64_t count;  // the steps left, the run's included
+  int64_t n;      // the run's length, unless the line ends first
+  int64_t rest;   // the error term after the run
+};
+
+inline void NextRun(const RowLine& l, RunWalk& w, int64_t length) {
+  w.count -= length;
+  w.x += l.sign * length;
+  w.m += l.minorSign;
+  const int64_t longer = -int64_t(w.rest < l.e0);  // all ones or zero
+  w.n = l.n0 - longer;
+  w.rest += (l.twoMinor & longer) - l.e0;
+}
+
+// A run of any length, its band cut to the bitmap.
+void AnyRun(const RowLine& l, const RunWalk& w, int64_t length) {
+  const int64_t left = l.sign > 0 ? w.x : w.x - (length - 1);
+  const int64_t lo = std::max<int64_t>(w.m - l.below, 0);
+  const int64_t hi = std::min(w.m + l.above, l.rows - 1);
+  for (int64_t r = lo; r <= hi; ++r) FillPixels(l.pixels + r * l.stride + left, length, l.color);
+}
+
+// The runs before the last one while their band lies inside the bitmap. They are n0 or
+// n0 + 1 long, so for S <= n0 and n0 + 1 <= 2 S a run is two stores of S pixels that meet
+// or overlap, whatever its length; S = 0 fills them as any span.
+template <int S>
+void InnerRuns(const RowLine& l, RunWalk& walk) {
+  uint32_t colors[S > 0 ? S : 1];
+  std::fill_n(colors, S > 0 ? S : 1, l.color);
+  // In locals: the pixel stores could otherwise alias the walk's state in memory.
+  const int64_t band = l.below + l.above + 1;
+  const int64_t sign = l.sign, n0 = l.n0, e0 = l.e0, twoMinor = l.twoMinor;
+  const std::ptrdiff_t stride = l.stride;
+  const std::ptrdiff_t rowStep = l.minorSign * stride;
+  const int64_t firstRow = std::max<int64_t>(l.below, 0);
+  const int64_t lastRow = l.rows - 1 - l.above;
+  int64_t x = walk.x, m = walk.m, count = walk.count, n = walk.n, rest = walk.rest;
+  std::ptrdiff_t top = (m - l.below) * stride;  // where the band's first row starts
+  while (count > n && m >= firstRow && m <= lastRow) {
+    uint32_t* p = l.pixels + top + (sign > 0 ? x : x - (n - 1));
+    for (int64_t k = 0; k < band; ++k, p += stride) {
+      if constexpr (S > 0) {
+        std::memcpy(p, colors, sizeof colors);
+        std::memcpy(p + n - S, colors, sizeof colors);
+      } else {
+        FillPixels(p, n, l.color);
+      }
+    }
+    count -= n;
+    x += sign * n;
+    m += l.minorSign;
+    top += rowStep;
+    const int64_t longer = -int64_t(rest < e0);
+    n = n0 - longer;
+    rest += (twoMinor & longer) - e0;
+  }
+  walk = {x, m, count, n, rest};
+}
+
+void DrawRowRuns(RowLine l, int64_t x, int64_t m, int64_t count, int64_t rest, int64_t twoMajor) {
+  if (l.twoMinor == 0) {  // a horizontal line is one run
+    AnyRun(l, {x, m, count, count, 0}, count);
+    return;
+  }
+  l.n0 = twoMajor / l.twoMinor;
+  l.e0 = twoMajor % l.twoMinor;
+  const int64_t first = (twoMajor - rest + l.twoMinor - 1) / l.twoMinor;
+  RunWalk w{x, m, count, first, rest + first * l.twoMinor - twoMajor};
+  void (*inner)(const RowLine&, RunWalk&) = l.n0 == 1   ? InnerRuns<1>
+                                            : l.n0 <= 3 ? InnerRuns<2>
+                                            : l.n0 <= 7 ? InnerRuns<4>
+                                            : l.n0 <= 15 ? InnerRuns<8>
+                                                         : InnerRuns<0>;
+  for (;;) {
+    if (w.count <= w.n) {
+      AnyRun(l, w, w.count);
+      return;
+    }
+    // The first run may be short; a band may reach past the top or bottom.
+    AnyRun(l, w, w.n);
+    NextRun(l, w, w.n);
+    inner(l, w);
+  }
+}
+
 // Walks the Bresenham path of the line along major/minor, each pixel widened across the
 // minor axis to [m - below, m + above], over only the steps that can reach the bitmap.
 void DrawPath(uint32_t* pixels, const Axis& major, const Axis& minor, int penWidth,
@@ -104,6 +223,13 @@ void DrawPath(uint32_t* pixels, const Axis& major, const Axis& minor, int penWid
   const std::ptrdiff_t majorStep = major.sign * major.stride;
   const std::ptrdiff_t minorStep = minor.sign * minor.stride;
   const int64_t count = steps.hi - steps.lo + 1;
+
+  if (major.stride == 1) {
+    DrawRowRuns({pixels, minor.stride, minor.size, major.sign, minor.sign, twoMinor, below,
+                 above, color},
+                a, m, count, rest, twoMajor);
+    return;
+  }
 
   if (width == 1) {
     std::ptrdiff_t i = a * major.stride + m * minor.stride;
@@ -138,7 +264,7 @@ void DrawPath(uint32_t* pixels, const Axis& major, const Axis& minor, int penWid
 
 void FillClipped(uint32_t* row, Range xs, Range columns, uint32_t color) {
   const Range span = Intersect(xs, columns);
-  if (!span.Empty()) std::fill(row + span.lo, row + span.hi + 1, color);
+  if (!span.Empty()) FillPixels(row + span.lo, span.hi - span.lo + 1, color);
 }
 
 // The rows of the ellipse inscribed in a box: for row y, the pixels whose centres lie
