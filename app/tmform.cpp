@@ -166,7 +166,10 @@ void TMForm::ConnectEvents() {
   connect(img, &ImageView::doubleClicked, this, &TMForm::OnImageDoubleClick);
   // The typed characters of the six angle sliders; the key releases of the whole
   // window are watched on its QWindow once it exists (showEvent).
-  for (QSlider* s : {TBfaz, TBfay, TBfax, TBax, TBay, TBaz}) s->installEventFilter(this);
+  keyPressHandlers_ = {{{TBfaz, &TMForm::TBfazKeyPress}, {TBfay, &TMForm::TBfayKeyPress},
+                        {TBfax, &TMForm::TBfaxKeyPress}, {TBax, &TMForm::TBaxKeyPress},
+                        {TBay, &TMForm::TBayKeyPress},   {TBaz, &TMForm::TBazKeyPress}}};
+  for (const auto& [slider, handler] : keyPressHandlers_) slider->installEventFilter(this);
 }
 
 void TMForm::PlaceControls() {
@@ -277,8 +280,13 @@ void TMForm::Handle(Handler&& handler) {
   } catch (...) {
     failure = std::current_exception();
   }
-  // Shown outside the catch block: the box runs an event loop of its own.
-  if (failure) quorvex::ShowException(failure);
+  if (!failure) return;
+  // Shown outside the catch block: the box runs an event loop of its own. Should even
+  // the box fail (out of memory), Qt must still not see the exception.
+  try {
+    quorvex::ShowException(failure);
+  } catch (...) {
+  }
 }
 
 void TMForm::SetPosition(QSlider* slider, int position) {
@@ -329,11 +337,7 @@ bool TMForm::eventFilter(QObject* watched, QEvent* event) {
     // A held key repeats its release on X11; the key goes up only once.
     if (!key->isAutoRepeat()) Handle([&] { FormKeyUp(key->key()); });
   } else if (event->type() == QEvent::KeyPress) {
-    const std::pair<QSlider*, void (TMForm::*)(char)> keyPress[] = {
-        {TBfaz, &TMForm::TBfazKeyPress}, {TBfay, &TMForm::TBfayKeyPress},
-        {TBfax, &TMForm::TBfaxKeyPress}, {TBax, &TMForm::TBaxKeyPress},
-        {TBay, &TMForm::TBayKeyPress},   {TBaz, &TMForm::TBazKeyPress}};
-    for (const auto& [slider, handler] : keyPress) {
+    for (const auto& [slider, handler] : keyPressHandlers_) {
       if (watched == slider) {
         const char key = TypedChar(*static_cast<const QKeyEvent*>(event));
         Handle([&] { (this->*handler)(key); });

@@ -5,6 +5,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ class TMForm : public QWidget {
  public:
   explicit TMForm(QWidget* parent = nullptr);
 
-  // The controls, in the order the form creates them.
+  // The controls, in the order the form declares them (it creates them in another).
   ImageView* img;
   QSlider* TBfaz;
   QSlider* TBfay;
@@ -96,6 +97,7 @@ class TMForm : public QWidget {
   void Handle(Handler&& handler);
 
   std::array<QSlider*, 10> sliders_{};
+  std::array<std::pair<QSlider*, void (TMForm::*)(char)>, 6> keyPressHandlers_{};
   std::array<QLabel*, 10> captionLabels_{};  // in the order of quorvex::kCaptionLabels
   std::array<Placement, 22> placements_{};   // every control but the image
   int redraws_ = 0;
