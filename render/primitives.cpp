@@ -1,13 +1,14 @@
 // The drawing primitives.
 #include "render/primitives.h"
 
-#include <optional>
-
 namespace quorvex {
 
-void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWidth, TColor color) {
-  const std::optional<Pixel> from = PixelOf(ProjectPoint(a, camera), camera.W, camera.H);
-  const std::optional<Pixel> to = PixelOf(ProjectPoint(b, camera), camera.W, camera.H);
+std::optional<Pixel> PixelOfPoint(const Camera& camera, Vec3 p) {
+  return PixelOf(ProjectPoint(p, camera), camera.W, camera.H);
+}
+
+void DrawSegment(Canvas& canvas, std::optional<Pixel> from, std::optional<Pixel> to, int penWidth,
+                 TColor color) {
   if (!from || !to) return;
   canvas.SetPenColor(color);
   canvas.SetPenWidth(penWidth);
@@ -15,7 +16,11 @@ void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWid
   canvas.LineTo(to->x, to->y);
 }
 
-void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color) {
+void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWidth, TColor color) {
+  DrawSegment(canvas, PixelOfPoint(camera, a), PixelOfPoint(camera, b), penWidth, color);
+}
+
+std::optional<MarkerBox> MarkerBoxOf(const Camera& camera, Vec3 p, int size) {
   const ScreenOffset o = ProjectPoint(p, camera);
   const double cx = double(camera.W / 2) + o.dx;
   const double cy = double(camera.H / 2) + o.dy;
@@ -23,11 +28,20 @@ void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor 
   const std::optional<int> y1 = TruncToPixel(cy - size);
   const std::optional<int> x2 = TruncToPixel(cx + size);
   const std::optional<int> y2 = TruncToPixel(cy + size);
-  if (!x1 || !y1 || !x2 || !y2) return;
+  if (!x1 || !y1 || !x2 || !y2) return std::nullopt;
+  return MarkerBox{*x1, *y1, *x2, *y2};
+}
+
+void DrawMarker(Canvas& canvas, std::optional<MarkerBox> box, TColor color) {
+  if (!box) return;
   canvas.SetPenColor(color);
   canvas.SetPenWidth(1);
   canvas.SetBrushColor(color);
-  canvas.Ellipse(*x1, *y1, *x2, *y2);
+  canvas.Ellipse(box->x1, box->y1, box->x2, box->y2);
+}
+
+void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color) {
+  DrawMarker(canvas, MarkerBoxOf(camera, p, size), color);
 }
 
 }  // namespace quorvex

@@ -1,6 +1,8 @@
 // DrawLine3D and DrawPoint3D: the two things a frame is made of, drawn through the camera.
 #pragma once
 
+#include <optional>
+
 #include "geometry/vec3.h"
 #include "render/canvas.h"
 #include "render/projection.h"
@@ -17,5 +19,24 @@ void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWid
 // H div 2 + dy - size, W div 2 + dx + size, H div 2 + dy + size, each a truncation of its
 // own sum. Skipped whole when a corner has no 32-bit pixel.
 void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color);
+
+// The two halves of each, for a point that several primitives of a redraw share: where
+// it lands is worked out once, the drawing is issued for every primitive.
+
+// The pixel of p: PixelOf(ProjectPoint(p, camera), W, H).
+std::optional<Pixel> PixelOfPoint(const Camera& camera, Vec3 p);
+
+// DrawLine3D between two pixels already found; nothing when either is missing.
+void DrawSegment(Canvas& canvas, std::optional<Pixel> from, std::optional<Pixel> to, int penWidth,
+                 TColor color);
+
+// The Ellipse box of DrawPoint3D.
+struct MarkerBox {
+  int x1, y1, x2, y2;
+};
+std::optional<MarkerBox> MarkerBoxOf(const Camera& camera, Vec3 p, int size);
+
+// DrawPoint3D with its box already found; nothing when it is missing.
+void DrawMarker(Canvas& canvas, std::optional<MarkerBox> box, TColor color);
 
 }  // namespace quorvex

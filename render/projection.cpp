@@ -43,17 +43,24 @@ ScreenOffset ProjectPoint(Vec3 p, float CamX, float CamY, float CamZ, int W, int
   return ProjectPoint(p, MakeCamera(CamX, CamY, CamZ, W, H));
 }
 
+namespace {
+
+// TruncToPixel's test alone.
+bool Truncates(double v) { return v > -2147483649.0 && v < 2147483648.0; }
+
+}  // namespace
+
 std::optional<int> TruncToPixel(double v) {
   // Strict bounds: every value between them truncates into [INT_MIN, INT_MAX]; NaN fails both.
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return std::nullopt;
+  if (!Truncates(v)) return std::nullopt;
   return static_cast<int>(v);
 }
 
 std::optional<Pixel> PixelOf(ScreenOffset o, int W, int H) {
-  const std::optional<int> x = TruncToPixel(double(W / 2) + o.dx);
-  const std::optional<int> y = TruncToPixel(double(H / 2) + o.dy);
-  if (!x || !y) return std::nullopt;
-  return Pixel{*x, *y};
+  const double x = double(W / 2) + o.dx;
+  const double y = double(H / 2) + o.dy;
+  if (!(Truncates(x) && Truncates(y))) return std::nullopt;
+  return Pixel{static_cast<int>(x), static_cast<int>(y)};
 }
 
 }  // namespace quorvex
