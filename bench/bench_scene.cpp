@@ -1,0 +1,37 @@
+// The lines of real frames.
+#include "bench/bench_scene.h"
+
+#include "geometry/ray_grid.h"
+
+namespace quorvex::bench {
+
+std::vector<Line> RealFrameLines() {
+  std::vector<SliderPositions> frames(4);
+  frames[1].TBfaz = 30;
+  frames[1].TBfay = 20;
+  frames[1].TBfd = 500;
+  frames[1].TBmsz = 600;
+  frames[2].TBfd = 50;
+  frames[2].TBmsz = 1000;
+  frames[3].TBfax = 45;
+  frames[3].TBfay = -60;
+  frames[3].TBmd = 0;
+  frames[3].TBmsz = 400;
+
+  std::vector<Line> lines;
+  lines.reserve(4096);
+  for (SliderPositions& s : frames) {
+    s.TBmn = 32;
+    const SceneParams p = MakeSceneParams(s);
+    const RayPassPrep prep = PrepareRayPass(p);
+    for (int i = 0; i < p.GridRes; ++i) {
+      for (int j = 0; j < p.GridRes; ++j) {
+        lines.push_back({prep.focal, GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize,
+                                               p.GridDist, prep.trig)});
+      }
+    }
+  }
+  return lines;
+}
+
+}  // namespace quorvex::bench

@@ -1,0 +1,43 @@
+// The scene every frame benchmark draws, and the lines the intersection benchmark uses.
+#pragma once
+
+#include <vector>
+
+#include "geometry/vec3.h"
+#include "render/canvas.h"
+#include "render/frame.h"
+#include "render/ray_pass.h"
+#include "render/scene.h"
+
+namespace quorvex::bench {
+
+// Grid resolution 64, camera X 20 and camera Z 30, the other sliders at their start
+// values: 4,096 rays, 4,096 chords and 4,096 markers.
+inline SliderPositions FrameSliders() {
+  SliderPositions s;
+  s.TBmn = 64;
+  s.TBax = 20;
+  s.TBaz = 30;
+  return s;
+}
+
+// Both boxes ticked.
+inline CheckBoxes FrameBoxes() { return {true, true}; }
+
+// One whole redraw of the picture at W x H: the ray pass prepared, then the frame.
+inline void DrawBenchFrame(Canvas& canvas, int W, int H, const SceneParams& params) {
+  const RayPassPrep prep = PrepareRayPass(params);
+  DrawFrame(canvas, W, H, params, prep, FrameBoxes());
+}
+
+// A line through the focal point F and a grid point G.
+struct Line {
+  Vec3 F, G;
+};
+
+// The lines of the rays of four real frames at grid resolution 32, 4,096 in all: the
+// start values (every line meets the cube), a focal point swung and far away with a wide
+// grid, a focal point inside the cube, and a grid through the cube's centre.
+std::vector<Line> RealFrameLines();
+
+}  // namespace quorvex::bench

@@ -1,0 +1,156 @@
+// quorvex_bench: what one redraw costs, on our raster canvas and on QPainter, and where
+// the time goes. Run through scripts/bench.sh; every benchmark is repeated and reported as
+// mean, median and spread, and the ratios of the medians follow the table.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/allocation_count.h"
+#include "bench/bench_scene.h"
+#include "bench/median_reporter.h"
+#include "bench/qpainter_canvas.h"
+#include "bench/scene_window_bench.h"
+#include "geometry/box_intersection.h"
+#include "render/raster_canvas.h"
+
+namespace quorvex::bench {
+namespace {
+
+struct Size {
+  int W, H;
+  const char* name;
+};
+
+constexpr Size kSizes[] = {{400, 300, "400x300"}, {1600, 1200, "1600x1200"}, {3840, 2160, "3840x2160"}};
+
+// A Canvas that only counts the calls it receives.
+class CountingCanvas final : public Canvas {
+ public:
+  long long calls = 0;
+  void SetSize(int, int) override { ++calls; }
+  void SetPenColor(TColor) override { ++calls; }
+  void SetPenWidth(int) override { ++calls; }
+  void SetBrushColor(TColor) override { ++calls; }
+  void Rectangle(int, int, int, int) override { ++calls; }
+  void MoveTo(int, int) override { ++calls; }
+  void LineTo(int, int) override { ++calls; }
+  void Ellipse(int, int, int, int) override { ++calls; }
+};
+
+// One frame drawn on a fresh canvas before timing, so that the bitmap exists.
+template <class C>
+void TimeFrames(benchmark::State& state, C& canvas, Size size) {
+  const SceneParams params = MakeSceneParams(FrameSliders());
+  DrawBenchFrame(canvas, size.W, size.H, params);
+  const AllocationCount allocations;
+  for (auto _ : state) {
+    DrawBenchFrame(canvas, size.W, size.H, params);
+    benchmark::ClobberMemory();
+  }
+  allocations.Report(state);
+}
+
+void BM_FrameRaster(benchmark::State& state, Size size) {
+  RasterCanvas canvas;
+  TimeFrames(state, canvas, size);
+  benchmark::DoNotOptimize(canvas.Pixels());
+}
+
+void BM_FrameQPainter(benchmark::State& state, Size size) {
+  QPainterCanvas canvas;
+  TimeFrames(state, canvas, size);
+  benchmark::DoNotOptimize(canvas.Image().constBits());
+}
+
+void BM_FrameTrace(benchmark::State& state, Size size) {
+  CountingCanvas canvas;
+  TimeFrames(state, canvas, size);
+  CountingCanvas oneFrame;
+  DrawBenchFrame(oneFrame, size.W, size.H, MakeSceneParams(FrameSliders()));
+  state.counters["calls"] = double(oneFrame.calls);
+}
+
+void BM_Clear(benchmark::State& state, Size size) {
+  RasterCanvas canvas;
+  ClearFrame(canvas, size.W, size.H);
+  const AllocationCount allocations;
+  for (auto _ : state) {
+    ClearFrame(canvas, size.W, size.H);
+    benchmark::ClobberMemory();
+  }
+  allocations.Report(state);
+  benchmark::DoNotOptimize(canvas.Pixels());
+  state.SetBytesProcessed(state.iterations() * int64_t(size.W) * size.H * 4);
+}
+
+// One call per iteration, going round the lines in order.
+void BM_IntersectLineBox(benchmark::State& state) {
+  const std::vector<Line> lines = RealFrameLines();
+  if (lines.size() != 4096) {
+    state.SkipWithError("the lines of the four frames are not 4,096");
+    return;
+  }
+  std::size_t k = 0;
+  long long hits = 0;
+  for (auto _ : state) {
+    const Line& line = lines[k];
+    k = (k + 1) & 4095;
+    const BoxHits result = IntersectLineBox(line.F, line.G);
+    benchmark::DoNotOptimize(result);
+    hits += result.count;
+  }
+  state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
+}
+
+void RegisterAll() {
+  for (const Size& s : kSizes) {
+    benchmark::RegisterBenchmark((std::string("BM_Frame/Raster/") + s.name).c_str(), BM_FrameRaster, s)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const Size& s : kSizes) {
+    benchmark::RegisterBenchmark((std::string("BM_Frame/QPainter/") + s.name).c_str(), BM_FrameQPainter, s)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("BM_Frame/Trace/400x300", BM_FrameTrace, kSizes[0])
+      ->Unit(benchmark::kMicrosecond);
+  for (const Size& s : kSizes) {
+    benchmark::RegisterBenchmark((std::string("BM_Clear/") + s.name).c_str(), BM_Clear, s)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("BM_IntersectLineBox", BM_IntersectLineBox);
+  RegisterSceneWindowBenchmark();
+}
+
+}  // namespace
+}  // namespace quorvex::bench
+
+// Medians by default: nine repetitions, aggregates only. Flags given on the command line
+// come later and win. The window needs the offscreen platform and an application object.
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static char repetitions[] = "--benchmark_repetitions=9";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args = {argv[0], repetitions, aggregatesOnly};
+  args.insert(args.end(), argv + 1, argv + argc);
+  const quorvex::bench::OutputFlags flags = quorvex::bench::ReadOutputFlags(args);
+
+  int benchArgc = int(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&benchArgc, args.data());
+  if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data())) return 1;
+
+  static int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  quorvex::bench::RegisterAll();
+
+  quorvex::bench::MedianReporter reporter(flags);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (reporter.IsConsole()) std::fputs(quorvex::bench::RatioSummary(reporter).c_str(), stdout);
+  return reporter.AnyError() ? 1 : 0;
+}

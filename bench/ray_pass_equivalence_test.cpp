@@ -1,0 +1,97 @@
+// The ray pass finds the focal point's pixel and marker box once per redraw. Its calls
+// must be exactly those of the plain pass that draws every ray with DrawLine3D and every
+// marker with DrawPoint3D, the focal point projected afresh each time.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geometry/box_intersection.h"
+#include "geometry/ray_grid.h"
+#include "render/primitives.h"
+#include "render/ray_pass.h"
+#include "render/recording_canvas_test.h"
+
+namespace quorvex {
+namespace {
+
+std::vector<std::string> PlainPass(const Camera& camera, const SceneParams& p,
+                                   const RayPassPrep& prep, CheckBoxes boxes) {
+  RecordingCanvas canvas;
+  for (int i = 0; i < p.GridRes; ++i) {
+    for (int j = 0; j < p.GridRes; ++j) {
+      const Vec3 grid =
+          GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize, p.GridDist, prep.trig);
+      const BoxHits hits = IntersectLineBox(prep.focal, grid);
+      if (boxes.CBray) DrawLine3D(canvas, camera, prep.focal, grid, 1, clLime);
+      if (hits.count == 2 && boxes.CBrisc) {
+        DrawLine3D(canvas, camera, hits.hits[0], hits.hits[1], 3, clRed);
+      }
+      DrawPoint3D(canvas, camera, prep.focal, 4, clAqua);
+    }
+  }
+  return canvas.calls;
+}
+
+struct Case {
+  SliderPositions sliders;
+  CheckBoxes boxes;
+  int W, H;
+};
+
+void ExpectSameCalls(const Case& c) {
+  const SceneParams p = MakeSceneParams(c.sliders);
+  const RayPassPrep prep = PrepareRayPass(p);
+  const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, c.W, c.H);
+  RecordingCanvas canvas;
+  DrawRayPass(canvas, camera, p, prep, c.boxes);
+  EXPECT_EQ(canvas.calls, PlainPass(camera, p, prep, c.boxes));
+}
+
+TEST(DrawRayPass, IssuesTheCallsOfThePlainPass) {
+  SliderPositions bench;
+  bench.TBmn = 64;
+  bench.TBax = 20;
+  bench.TBaz = 30;
+  ExpectSameCalls({{}, {}, 400, 300});
+  ExpectSameCalls({bench, {}, 400, 300});
+  ExpectSameCalls({bench, {}, 3840, 2160});
+  ExpectSameCalls({bench, {false, true}, 1600, 1200});
+  ExpectSameCalls({bench, {true, false}, 0, 0});
+}
+
+// On a 1600-pixel square the viewer's eye lies at y = -100: a focal point turned there
+// has no pixel, and the pass must then skip its rays and markers, as the plain pass does.
+TEST(DrawRayPass, SkipsRaysAndMarkersOfAFocalPointAtTheEye) {
+  SliderPositions s;
+  s.TBfaz = 90;
+  s.TBfd = 100;
+  const SceneParams p = MakeSceneParams(s);
+  const RayPassPrep prep = PrepareRayPass(p);
+  const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, 1600, 1600);
+  ASSERT_FALSE(PixelOf(ProjectPoint(prep.focal, camera), 1600, 1600));
+  RecordingCanvas canvas;
+  DrawRayPass(canvas, camera, p, prep, {});
+  const std::vector<std::string> plain = PlainPass(camera, p, prep, {});
+  EXPECT_EQ(canvas.calls, plain);
+  for (const std::string& call : plain) EXPECT_NE(call.rfind("Ellipse", 0), 0u) << call;
+}
+
+TEST(DrawRayPass, IssuesTheCallsOfThePlainPassAtRandomSettings) {
+  std::mt19937 random(7);
+  const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int k = 0; k < 200 && !testing::Test::HasFailure(); ++k) {
+    Case c;
+    c.sliders = {in(-180, 180), in(-180, 180), in(-180, 180), in(0, 1000), in(1, 12),
+                 in(0, 1000),   in(0, 1000),   in(-180, 180), in(-180, 180), in(-180, 180)};
+    c.boxes = {in(0, 1) == 1, in(0, 1) == 1};
+    c.W = in(0, 4000);
+    c.H = in(0, 4000);
+    SCOPED_TRACE(testing::Message() << "case " << k);
+    ExpectSameCalls(c);
+  }
+}
+
+}  // namespace
+}  // namespace quorvex

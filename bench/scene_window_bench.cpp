@@ -1,0 +1,72 @@
+// BM_DrawScene: TMForm::DrawScene on a shown window whose image is 1600 x 1200, with the
+// sliders of the frame benchmarks: the labels' captions, the frame and the repaint.
+#include "bench/scene_window_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
+#include <QString>
+
+#include "app/tmform.h"
+#include "bench/allocation_count.h"
+#include "bench/bench_scene.h"
+
+namespace quorvex::bench {
+
+namespace {
+
+constexpr int kImageWidth = 1600;
+constexpr int kImageHeight = 1200;
+
+void BM_DrawScene(benchmark::State& state) {
+  TMForm form;
+  const SliderPositions s = FrameSliders();
+  const CheckBoxes boxes = FrameBoxes();
+  form.TBfaz->setValue(s.TBfaz);
+  form.TBfay->setValue(s.TBfay);
+  form.TBfax->setValue(s.TBfax);
+  form.TBfd->setValue(s.TBfd);
+  form.TBmn->setValue(s.TBmn);
+  form.TBmsz->setValue(s.TBmsz);
+  form.TBmd->setValue(s.TBmd);
+  form.TBax->setValue(s.TBax);
+  form.TBay->setValue(s.TBay);
+  form.TBaz->setValue(s.TBaz);
+  form.CBray->setChecked(boxes.CBray);
+  form.CBrisc->setChecked(boxes.CBrisc);
+
+  // The image follows the window's edges: grow the window by what the image lacks.
+  form.show();
+  QApplication::processEvents();
+  form.resize(form.width() + kImageWidth - form.img->width(),
+              form.height() + kImageHeight - form.img->height());
+  QApplication::processEvents();
+  if (form.img->width() != kImageWidth || form.img->height() != kImageHeight || !form.isVisible()) {
+    state.SkipWithError(QStringLiteral("the image is %1 x %2, not 1600 x 1200 on a shown window")
+                            .arg(form.img->width())
+                            .arg(form.img->height())
+                            .toUtf8()
+                            .constData());
+    return;
+  }
+  form.DrawScene();
+
+  const int before = form.redrawCount();
+  const AllocationCount allocations;
+  for (auto _ : state) {
+    form.DrawScene();
+  }
+  allocations.Report(state);
+  if (form.redrawCount() - before != state.iterations()) state.SkipWithError("a redraw did not run");
+  benchmark::DoNotOptimize(form.img->Bitmap().Pixels());
+}
+
+}  // namespace
+
+void RegisterSceneWindowBenchmark() {
+  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200", BM_DrawScene)->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace quorvex::bench
