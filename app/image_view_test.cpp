@@ -8,6 +8,9 @@
 
 namespace {
 
+// Generous: on a machine busy with other builds a window can take seconds to show.
+constexpr int kShowTimeoutMs = 30000;
+
 constexpr quorvex::TColor kColours[] = {quorvex::clRed, quorvex::clLime, quorvex::clWhite,
                                         quorvex::clAqua};
 
@@ -43,10 +46,14 @@ void ImageViewTest::showsTheBitmapPixelForPixel() {
   view.resize(30, 20);
   DrawChecks(view.Bitmap(), 7, 5);
   view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QVERIFY(QTest::qWaitForWindowExposed(&view, kShowTimeoutMs));
 
   const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const qreal dpr = view.devicePixelRatioF();
+  // The scaled run says which ratio it set up, so that it cannot pass unscaled.
+  if (qEnvironmentVariableIsSet("QUORVEX_TEST_DPR")) {
+    QCOMPARE(dpr, qEnvironmentVariable("QUORVEX_TEST_DPR").toDouble());
+  }
   QCOMPARE(shot.size(), (QSizeF(30, 20) * dpr).toSize());
   const int scale = int(dpr);
   QCOMPARE(qreal(scale), dpr);  // the screens of this test scale by whole numbers
@@ -103,7 +110,7 @@ void ImageViewTest::doubleClick() {
   ImageView view;
   view.resize(40, 30);
   view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QVERIFY(QTest::qWaitForWindowExposed(&view, kShowTimeoutMs));
   QSignalSpy spy(&view, &ImageView::doubleClicked);
   if (twice) {
     QTest::mouseDClick(&view, Qt::MouseButton(button), {}, QPoint(10, 10));

@@ -75,9 +75,10 @@ void SetAll(TMForm& form, const Positions& p) {
   for (std::size_t k = 0; k < p.size(); ++k) Slider(form, kSliders[k])->setValue(p[k]);
 }
 
+// Generous: on a machine busy with other builds a window can take seconds to show.
 bool Show(TMForm& form) {
   form.show();
-  return QTest::qWaitForWindowActive(&form);
+  return QTest::qWaitForWindowActive(&form, 30000);
 }
 
 std::array<QLabel*, 10> CaptionLabels(TMForm& form) {
@@ -557,7 +558,7 @@ void FormTest::channelClickPagesOverAJumpingStyle() {
     s.setPageStep(2);
     s.resize(311, 30);
     s.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    QVERIFY(QTest::qWaitForWindowExposed(&s, 30000));
     QTest::mouseClick(&s, Qt::LeftButton, {}, ChannelOf(&s).afterThumb);
     if (c.pages) {
       QCOMPARE(s.value(), 2);
