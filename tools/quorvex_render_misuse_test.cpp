@@ -80,7 +80,17 @@ struct ToolRun {
 ToolRun RunTool(const std::vector<std::string>& args, const Limits& limits = {}) {
   Folder scratch;
   const std::string outPath = scratch / "stdout", errPath = scratch / "stderr";
-  std::vector<std::string> argv = {QUORVEX_RENDER_EXE};
+  std::string exe = QUORVEX_RENDER_EXE;
+  if (limits.unprivileged && geteuid() == 0) {
+    // The build folder may lie where "nobody" cannot reach it (under /root): run a copy
+    // from the scratch folder, which is open to everyone.
+    const fs::path copy = scratch.path() / "quorvex-render";
+    fs::copy_file(exe, copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    exe = copy.string();
+  }
+  std::vector<std::string> argv = {exe};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
