@@ -1,0 +1,167 @@
+// quorvex_soak: the window left running for a long lesson. It redraws the scene through
+// TMForm's own handlers -- random slider moves, check box clicks and window resizes --
+// and samples the resident memory (VmRSS) after the first thousand redraws and at the
+// end. After the warm-up every buffer has reached its largest size, so any further
+// growth is a leak: the exit status is 1 when it exceeds the tolerance.
+//
+//   quorvex_soak [redraws] [--seed N] [--tolerance-kb N]
+//
+// The Qt platform comes from QT_QPA_PLATFORM, offscreen when it is not set.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPixmapCache>
+#include <QScopedValueRollback>
+#include <QSlider>
+
+#include "app/tmform.h"
+
+namespace {
+
+constexpr long kWarmUpRedraws = 1000;
+
+// The window sizes the soak moves between. The largest comes first, during the warm-up,
+// so that the bitmap and the backing store reach their peak before the first sample.
+constexpr int kMinWidth = 200, kMaxWidth = 1000;
+constexpr int kMinHeight = 300, kMaxHeight = 1000;
+
+// Resident set size in kB, from /proc/self/status; -1 where there is none. Memory that
+// malloc holds free is handed back first, so the figure follows what is in use rather
+// than how the heap happens to be fragmented at that moment.
+long ResidentKb() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+struct Options {
+  long redraws = 100000;
+  unsigned seed = 1;
+  long toleranceKb = 1024;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    char* end = nullptr;
+    if ((a == "--seed" || a == "--tolerance-kb") && k + 1 < argc) {
+      const long v = std::strtol(argv[++k], &end, 10);
+      if (*end != '\0' || v < 0) return false;
+      if (a == "--seed") o.seed = unsigned(v);
+      else o.toleranceKb = v;
+    } else {
+      const long v = std::strtol(a.c_str(), &end, 10);
+      if (a.empty() || *end != '\0' || v < 1) return false;
+      o.redraws = v;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: quorvex_soak [redraws] [--seed N] [--tolerance-kb N]\n");
+    return 2;
+  }
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+
+  // Qt's pixmap cache keeps styled drawings of the sliders for every width they have had,
+  // up to 10 MB by design: a bounded cache of Qt's, filling over the first ~8000 redraws of
+  // random resizes, that would hide a leak of ours or pass for one.
+  QPixmapCache::setCacheLimit(0);
+
+  TMForm form;
+  const QScopedValueRollback<TMForm*> global(MForm, &form);
+  form.resize(kMaxWidth, kMaxHeight);
+  form.show();
+  QApplication::processEvents();
+
+  const std::array<QSlider*, 10> sliders = {form.TBfaz, form.TBfay, form.TBfax, form.TBfd,
+                                            form.TBmn,  form.TBmsz, form.TBmd,  form.TBax,
+                                            form.TBay,  form.TBaz};
+  std::mt19937 random(options.seed);
+  const auto uniform = [&random](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(random);
+  };
+
+  // Every sample is taken at the largest window: the backing store follows the window's
+  // size, so samples at different sizes would differ by megabytes of legitimate memory.
+  const auto sample = [&form] {
+    form.resize(kMaxWidth, kMaxHeight);
+    QApplication::processEvents();
+    return ResidentKb();
+  };
+
+  // A run shorter than the warm-up (the sanitizer run's) compares its end with itself.
+  const long warmUp = std::min(kWarmUpRedraws, options.redraws);
+  const int first = form.redrawCount();
+  const auto done = [&] { return long(form.redrawCount() - first); };
+  long resizes = 0, moves = 0, clicks = 0, warmKb = -1;
+  long events = 0;
+  long nextReport = std::max(options.redraws / 10, 1L);
+  const auto start = std::chrono::steady_clock::now();
+  while (done() < options.redraws) {
+    const int action = uniform(0, 99);
+    if (action < 3) {
+      form.resize(uniform(kMinWidth, kMaxWidth), uniform(kMinHeight, kMaxHeight));
+      ++resizes;
+    } else if (action < 6) {
+      (action % 2 ? form.CBray : form.CBrisc)->click();
+      ++clicks;
+    } else {
+      QSlider* s = sliders[std::size_t(uniform(0, 9))];
+      s->setValue(uniform(s->minimum(), s->maximum()));
+      ++moves;
+    }
+    // Let queued events (paints, deferred deletes, layout) run as they would in the loop.
+    if (++events % 32 == 0) QApplication::processEvents();
+    if (warmKb < 0 && done() >= warmUp) warmKb = sample();
+    // A tenth of the run at a time, to show the curve and not only its ends.
+    if (done() >= nextReport) {
+      std::printf("VmRSS at %ld redraws: %ld kB\n", done(), sample());
+      std::fflush(stdout);
+      nextReport += std::max(options.redraws / 10, 1L);
+    }
+  }
+  const long endKb = sample();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  const long growth = endKb - warmKb;
+  std::printf("redraws: %ld in %.1f s (%ld slider moves, %ld clicks, %ld resizes; seed %u)\n",
+              done(), seconds, moves, clicks, resizes, options.seed);
+  std::printf("VmRSS after %ld redraws: %ld kB\n", warmUp, warmKb);
+  std::printf("VmRSS at the end:        %ld kB\n", endKb);
+  std::printf("growth: %ld kB (tolerance %ld kB)\n", growth, options.toleranceKb);
+  if (warmKb < 0 || endKb < 0) {
+    std::fprintf(stderr, "quorvex_soak: cannot read VmRSS from /proc/self/status\n");
+    return 1;
+  }
+  if (growth > options.toleranceKb) {
+    std::fprintf(stderr, "quorvex_soak: resident memory grew by %ld kB after the warm-up\n", growth);
+    return 1;
+  }
+  return 0;
+}
