@@ -129,13 +129,17 @@ void RegisterAll() {
 }  // namespace
 }  // namespace quorvex::bench
 
-// Medians by default: nine repetitions, aggregates only. Flags given on the command line
-// come later and win. The window needs the offscreen platform and an application object.
+// Medians by default: nine repetitions of 0.2 s each, aggregates only, the repetitions
+// of all benchmarks run in random order so that a busy spell of the machine does not
+// land on one benchmark alone and tilt the ratios. Flags given on the command line come
+// later and win. The window needs the offscreen platform and an application object.
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static char repetitions[] = "--benchmark_repetitions=9";
+  static char minTime[] = "--benchmark_min_time=0.2";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
   static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-  std::vector<char*> args = {argv[0], repetitions, aggregatesOnly};
+  std::vector<char*> args = {argv[0], repetitions, minTime, interleaving, aggregatesOnly};
   args.insert(args.end(), argv + 1, argv + argc);
   const quorvex::bench::OutputFlags flags = quorvex::bench::ReadOutputFlags(args);
 

@@ -88,10 +88,16 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
                                       run.GetAdjustedCPUTime() / unit};
     }
   }
-  out_->ReportRuns(runs);
+  if (runs.empty()) return;
+  std::vector<Run>& slot = pending_[{runs.front().family_index, runs.front().per_family_instance_index}];
+  slot.insert(slot.end(), runs.begin(), runs.end());
 }
 
-void MedianReporter::Finalize() { out_->Finalize(); }
+void MedianReporter::Finalize() {
+  for (const auto& [order, runs] : pending_) out_->ReportRuns(runs);
+  pending_.clear();
+  out_->Finalize();
+}
 
 std::optional<MedianReporter::Times> MedianReporter::Median(const std::string& name) const {
   const auto it = medians_.find(name);

@@ -1,13 +1,17 @@
-// MedianReporter: hands every result on to the reporter the command line asked for,
-// and keeps the medians so that their ratios can be printed after the table.
+// MedianReporter: hands every result on to the reporter the command line asked for, in
+// the order the benchmarks were registered (their repetitions run interleaved, so they
+// finish in any order), and keeps the medians so that their ratios can be printed after
+// the table.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvex::bench {
@@ -42,6 +46,8 @@ class MedianReporter final : public benchmark::BenchmarkReporter {
   std::unique_ptr<benchmark::BenchmarkReporter> out_;
   bool console_;
   std::map<std::string, Times> medians_;
+  // The runs of each benchmark as they finish, keyed by registration order.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Run>> pending_;
   bool anyError_ = false;
 };
 
