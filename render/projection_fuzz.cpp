@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "geometry/vec3.h"
+#include "render/fuzz_reader.h"
 #include "render/canvas.h"
 #include "render/primitives.h"
 #include "render/projection.h"
@@ -21,24 +22,6 @@
 namespace {
 
 using namespace quorvex;
-
-class Reader {
- public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  template <typename T>
-  T Take() {
-    T v{};
-    const std::size_t n = size_ < sizeof v ? size_ : sizeof v;
-    std::memcpy(&v, data_, n);
-    data_ += n;
-    size_ -= n;
-    return v;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-};
 
 // The canvas calls of one primitive, each as its name and arguments.
 struct Call {
@@ -80,17 +63,17 @@ std::optional<int> ExpectedPixel(double v) {
   return int(t);
 }
 
-float Coordinate(Reader& in, bool grid) {
+float Coordinate(FuzzReader& in, bool grid) {
   if (grid) return float(in.Take<std::int16_t>()) / 8.0f;  // +-4096 in eighths
   return in.Take<float>();
 }
 
-float Angle(Reader& in, bool degrees) {
+float Angle(FuzzReader& in, bool degrees) {
   if (degrees) return DegToRad(int(in.Take<std::uint16_t>() % 361) - 180);
   return in.Take<float>();
 }
 
-int Side(Reader& in, bool window) {
+int Side(FuzzReader& in, bool window) {
   if (window) return int(in.Take<std::uint16_t>() % 16385);
   return in.Take<std::int32_t>();
 }
@@ -125,7 +108,7 @@ void CheckPixel(ScreenOffset o, int W, int H) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Reader in(data, size);
+  FuzzReader in(data, size);
   const std::uint8_t mode = in.Take<std::uint8_t>();
   const bool gridPoints = mode & 1, sliderAngles = mode & 2, windowSizes = mode & 4;
   g_p = {Coordinate(in, gridPoints), Coordinate(in, gridPoints), Coordinate(in, gridPoints)};

@@ -14,10 +14,12 @@
 #include <cstring>
 #include <vector>
 
+#include "render/fuzz_reader.h"
 #include "render/raster_canvas.h"
 
 namespace {
 
+using quorvex::FuzzReader;
 using quorvex::RasterCanvas;
 using quorvex::TColor;
 using std::int64_t;
@@ -33,27 +35,8 @@ constexpr int kMaxCalls = 48;
 const bool kTrace = std::getenv("QUORVEX_FUZZ_TRACE") != nullptr;
 #define TRACE(...) (kTrace ? void(std::fprintf(stderr, __VA_ARGS__)) : void())
 
-class Reader {
- public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool Empty() const { return size_ == 0; }
-  template <typename T>
-  T Take() {
-    T v{};
-    const std::size_t n = size_ < sizeof v ? size_ : sizeof v;
-    std::memcpy(&v, data_, n);
-    data_ += n;
-    size_ -= n;
-    return v;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-};
-
 // Mostly near the bitmap, often at the very ends of the 32-bit range.
-int Coordinate(Reader& in) {
+int Coordinate(FuzzReader& in) {
   const std::uint8_t tag = in.Take<std::uint8_t>();
   switch (tag % 5) {
     case 0: return in.Take<std::int32_t>();
@@ -63,7 +46,7 @@ int Coordinate(Reader& in) {
   }
 }
 
-int PenWidth(Reader& in) {
+int PenWidth(FuzzReader& in) {
   const std::uint8_t tag = in.Take<std::uint8_t>();
   if (tag % 8 == 0) return in.Take<std::int32_t>();
   return int(tag % 8) - 2;  // -1 .. 5
@@ -176,12 +159,12 @@ void Resize(RasterCanvas& canvas, Reference& ref, int w, int h) {
 }
 
 // Negative sides too: they count as 0.
-int Side(Reader& in) { return int(in.Take<std::uint8_t>() % (kMaxSide + 9)) - 8; }
+int Side(FuzzReader& in) { return int(in.Take<std::uint8_t>() % (kMaxSide + 9)) - 8; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Reader in(data, size);
+  FuzzReader in(data, size);
   RasterCanvas canvas;
   Reference ref;
   Resize(canvas, ref, Side(in), Side(in));
