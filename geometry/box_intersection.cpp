@@ -1,9 +1,14 @@
 // IntersectLineBox by the slope method.
+//
+// A redraw calls this for every ray, so the face loops are unrolled and the two x faces,
+// which every line tries, are worked out side by side in the lanes of a Double2. Each
+// step is still the plain method's step, and so is every result, work space included.
 #include "geometry/box_intersection.h"
 
 #include <cmath>
 #include <initializer_list>
 
+#include "geometry/double2.h"
 #include "geometry/rounding.h"
 
 namespace quorvex {
@@ -49,22 +54,32 @@ BoxHits IntersectLineBox(Vec3 F, Vec3 G) {
   const float slopeYXZ = distXZ != 0 ? RoundToFloat(dy / distXZ) : Sentinel(dy);
   const float slopeZX = G.x != F.x ? RoundToFloat(dz / dx) : Sentinel(dz);
 
-  int& count = result.count;
+  // Kept in a local until the end: a count in the result would be reloaded after every
+  // store to a hit.
+  int count = 0;
 
   // Faces x = -100 and x = +100: y from slopeYX, z from the distance in the xy-plane.
-  for (const float face : {-kHalfSide, kHalfSide}) {
-    Vec3& h = result.hits[count];
-    h.x = face;
-    h.y = RoundToFloat((double(face) - F.x) * slopeYX + F.y);
-    if (!InRange(h.y)) continue;
-    const double r = Hypot2(double(h.x) - F.x, double(h.y) - F.y);
-    const double s = Sigma(double(h.x) - F.x) * Sigma(dx);
-    h.z = RoundToFloat(r * s * slopeZXY + F.z);
-    if (InRange(h.z)) ++count;
+  // Both are always tried, so their candidates are worked out side by side in lanes; a z
+  // is worked out even where its y is already out of range, and then not used.
+  {
+    const Double2 along = Double2{-kHalfSide, kHalfSide} - F.x;
+    const Double2 y = RoundToFloat(along * slopeYX + F.y);
+    const Double2 r = Sqrt(along * along + (y - F.y) * (y - F.y));
+    const Double2 sigma = Select(along >= 0.0, Splat(1.0), Splat(-1.0)) * Sigma(dx);
+    const Double2 z = RoundToFloat(r * sigma * slopeZXY + F.z);
+    for (int k = 0; k < 2; ++k) {
+      Vec3& h = result.hits[count];
+      h.x = k == 0 ? -kHalfSide : kHalfSide;
+      h.y = float(y[k]);
+      if (!InRange(h.y)) continue;
+      h.z = float(z[k]);
+      if (InRange(h.z)) ++count;
+    }
   }
 
   // Faces y = -100 and y = +100: x through slopeYX, z from the distance in the xy-plane.
   if (slopeYX != 0) {
+#pragma GCC unroll 2
     for (const float face : {-kHalfSide, kHalfSide}) {
       if (count == 2) break;
       Vec3& h = result.hits[count];
@@ -80,6 +95,7 @@ BoxHits IntersectLineBox(Vec3 F, Vec3 G) {
 
   // Faces z = -100 and z = +100: x through slopeZX, y from the distance in the xz-plane.
   if (slopeZX != 0) {
+#pragma GCC unroll 2
     for (const float face : {-kHalfSide, kHalfSide}) {
       if (count == 2) break;
       Vec3& h = result.hits[count];
@@ -92,6 +108,7 @@ BoxHits IntersectLineBox(Vec3 F, Vec3 G) {
       if (InRange(h.y)) ++count;
     }
   }
+  result.count = count;
   return result;
 }
 

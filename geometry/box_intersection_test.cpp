@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "geometry/box_intersection_plain_test.h"
+
 namespace quorvex {
 namespace {
 
@@ -143,6 +145,51 @@ TEST(IntersectLineBox, EveryHitLiesOnTheSurfaceForRandomAndExtremeLines) {
     for (int i = 0; i < h.count; ++i) {
       ASSERT_TRUE(onSurface(h.hits[i])) << F.x << " " << F.y << " " << F.z << " / " << G.x
                                         << " " << G.y << " " << G.z;
+    }
+  }
+}
+
+// Coordinates that steer the method into each of its branches: on the faces and the
+// cube's planes through the centre, signed zeros, sentinel-sized and tiny values,
+// non-finite ones, and plain values around the cube.
+float Steering(std::mt19937& rng) {
+  static const float special[] = {0.0f, -0.0f, 100.0f, -100.0f, 50.0f, -50.0f, 200.0f, -200.0f,
+                                  99.99999f, -99.99999f, 100.00001f, 1e-30f, -1e-30f, 1e30f,
+                                  -1e30f, 3e38f, std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::denorm_min()};
+  const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
+  if (kind < 3) return special[std::uniform_int_distribution<int>(0, 18)(rng)];
+  if (kind < 5) return float(std::uniform_int_distribution<int>(-300, 300)(rng));
+  if (kind < 6) {
+    const std::uint32_t b = std::uniform_int_distribution<std::uint32_t>()(rng);
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    return f;
+  }
+  return std::uniform_real_distribution<float>(-400.0f, 400.0f)(rng);
+}
+
+// The result must be the plain method's bit for bit: count, hits and work space entry.
+TEST(IntersectLineBox, GivesThePlainMethodsResultBitForBit) {
+  std::mt19937 rng(515);
+  for (int k = 0; k < 300000; ++k) {
+    const Vec3 F{Steering(rng), Steering(rng), Steering(rng)};
+    Vec3 G{Steering(rng), Steering(rng), Steering(rng)};
+    // Lines along an axis or in a plane of the cube: G shares coordinates with F.
+    const int share = std::uniform_int_distribution<int>(0, 7)(rng);
+    if (share & 1) G.x = F.x;
+    if (share & 2) G.y = F.y;
+    if ((share & 4) && share != 7) G.z = F.z;
+    const BoxHits plain = plain::IntersectLineBox(F, G);
+    const BoxHits h = IntersectLineBox(F, G);
+    ASSERT_EQ(h.count, plain.count) << F.x << " " << F.y << " " << F.z << " / " << G.x << " "
+                                    << G.y << " " << G.z;
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(std::memcmp(&h.hits[i], &plain.hits[i], sizeof(Vec3)), 0)
+          << F.x << " " << F.y << " " << F.z << " / " << G.x << " " << G.y << " " << G.z
+          << ", entry " << i << ": " << h.hits[i].x << " " << h.hits[i].y << " " << h.hits[i].z
+          << " against " << plain.hits[i].x << " " << plain.hits[i].y << " " << plain.hits[i].z;
     }
   }
 }

@@ -13,12 +13,12 @@ CosSin RoundedCosSin(float angle) {
   return {RoundToFloat(std::cos(double(angle))), RoundToFloat(std::sin(double(angle)))};
 }
 
+}  // namespace
+
 // (index - GridCenter) * GridSize / GridResF, in this order, rounded once.
 float GridOffset(int index, float GridCenter, float GridResF, float GridSize) {
   return RoundToFloat(((double(index) - GridCenter) * GridSize) / GridResF);
 }
-
-}  // namespace
 
 FocalTrig MakeFocalTrig(float FocalZ, float FocalY, float FocalX) {
   return {RoundedCosSin(FocalZ), RoundedCosSin(FocalY), RoundedCosSin(FocalX)};
@@ -30,9 +30,23 @@ Vec3 FocalPoint(float FocalDist, const FocalTrig& trig) {
 
 Vec3 GridPoint(int i, int j, float GridCenter, float GridResF, float GridSize, float GridDist,
                const FocalTrig& trig) {
-  const float y0 = GridOffset(j, GridCenter, GridResF, GridSize);
-  const float z0 = GridOffset(i, GridCenter, GridResF, GridSize);
-  return RotateZYX({GridDist, y0, z0}, trig.z, trig.y, trig.x);
+  const GridColumn column = MakeGridColumn(j, GridCenter, GridResF, GridSize, GridDist, trig);
+  return GridPointsOf(column, column, GridOffset(i, GridCenter, GridResF, GridSize), trig).a;
+}
+
+GridColumn MakeGridColumn(int j, float GridCenter, float GridResF, float GridSize,
+                          float GridDist, const FocalTrig& trig) {
+  double x = GridDist, y = GridOffset(j, GridCenter, GridResF, GridSize);
+  TurnInPlace(x, y, trig.z);
+  return {float(x), float(y)};
+}
+
+// The turns by the Y angle in (x, z) and by the X angle in (y, z), as in RotateZYX.
+GridPointPair GridPointsOf(GridColumn a, GridColumn b, float z0, const FocalTrig& trig) {
+  Double2 x{a.x1, b.x1}, y{a.y1, b.y1}, z = Splat(z0);
+  TurnInPlace(x, z, trig.y);
+  TurnInPlace(y, z, trig.x);
+  return {{float(x[0]), float(y[0]), float(z[0])}, {float(x[1]), float(y[1]), float(z[1])}};
 }
 
 }  // namespace quorvex

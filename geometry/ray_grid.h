@@ -25,4 +25,23 @@ Vec3 FocalPoint(float FocalDist, const FocalTrig& trig);
 Vec3 GridPoint(int i, int j, float GridCenter, float GridResF, float GridSize, float GridDist,
                const FocalTrig& trig);
 
+// GridPoint in parts, for a pass over the whole grid. The offset of a row or column from
+// the grid's centre: (index - GridCenter) * GridSize / GridResF, rounded once.
+float GridOffset(int index, float GridCenter, float GridResF, float GridSize);
+
+// The first turn, by the focal Z angle, involves the column alone: (GridDist, y0)
+// turned in (x, y). It is the same for every point of the column.
+struct GridColumn {
+  float x1, y1;
+};
+GridColumn MakeGridColumn(int j, float GridCenter, float GridResF, float GridSize,
+                          float GridDist, const FocalTrig& trig);
+
+// The rest of GridPoint: the points of two columns at the row offset z0, worked out side
+// by side; a single point is a pair with the same column twice.
+struct GridPointPair {
+  Vec3 a, b;
+};
+GridPointPair GridPointsOf(GridColumn a, GridColumn b, float z0, const FocalTrig& trig);
+
 }  // namespace quorvex

@@ -115,5 +115,32 @@ TEST(GridPoint, FocalAnglesTurnFocalPointAndGridRigidly) {
   EXPECT_NEAR(length(FocalPoint(640, turned)), 640.0, 1e-3);
 }
 
+// A pass over the grid turns each column once and finishes two points of a row side by
+// side; every point must still be GridPoint's, the whole turn at once.
+TEST(GridPoint, ColumnsAndPairsOfPointsGiveTheWholeTurn) {
+  const struct {
+    Grid g;
+    int z, y, x;
+  } cases[] = {{{64, 200, 200}, 0, 0, 0},     {{64, 1000, 37}, 30, 45, 60},
+               {{5, 999, 1000}, -180, 90, -7}, {{9, 0, 0}, 123, -45, 180},
+               {{2, 1, 1000}, 89, 91, -91}};
+  for (const auto& c : cases) {
+    const FocalTrig trig = TrigOf(c.z, c.y, c.x);
+    const float center = (c.g.n - 1) * 0.5f, resF = float(c.g.n);
+    const auto column = [&](int j) {
+      return MakeGridColumn(j, center, resF, c.g.size, c.g.dist, trig);
+    };
+    for (int i = 0; i < c.g.n; ++i) {
+      const float z0 = GridOffset(i, center, resF, c.g.size);
+      for (int j = 0; j < c.g.n; ++j) {
+        const int other = c.g.n - 1 - j;
+        const GridPointPair pair = GridPointsOf(column(j), column(other), z0, trig);
+        ExpectSameBits(GridPointOf(i, j, c.g, trig), pair.a);
+        ExpectSameBits(GridPointOf(i, other, c.g, trig), pair.b);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvex

@@ -13,22 +13,13 @@ constexpr double kOneOver180 = 0.0055555555555555555556;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kOneOverPi = 0.31830988618379067154;
 
-struct Pair {
-  float u, v;
-};
-
-// One elementary step; both outputs come from the pair as it was before the step.
-Pair Turn(float u, float v, CosSin a) {
-  return {RoundToFloat(a.cos * u - a.sin * v), RoundToFloat(a.cos * v + a.sin * u)};
-}
-
 }  // namespace
 
 Vec3 RotateZYX(Vec3 p, CosSin z, CosSin y, CosSin x) {
-  const Pair xy = Turn(p.x, p.y, z);   // x1, y1
-  const Pair xz = Turn(xy.u, p.z, y);  // x2, z2
-  const Pair yz = Turn(xy.v, xz.v, x); // y3, z3
-  return {xz.u, yz.u, yz.v};
+  // Every value held in double is a float: the conversions back are exact.
+  double px = p.x, py = p.y, pz = p.z;
+  RotateZYXInPlace(px, py, pz, z, y, x);
+  return {static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
 }
 
 float DegToRad(int degrees) { return RoundToFloat(degrees * kOneOver180 * kPi); }

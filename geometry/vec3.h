@@ -2,6 +2,9 @@
 // the conversions between slider degrees and radians.
 #pragma once
 
+#include "geometry/double2.h"
+#include "geometry/rounding.h"
+
 namespace quorvex {
 
 // A scene point. The cube's corners lie at +-100 on every axis; with a camera at rest
@@ -20,6 +23,25 @@ struct CosSin {
 // to float. All angles zero (cos 1, sin 0) return p unchanged, except that -0 may
 // come back as +0.
 Vec3 RotateZYX(Vec3 p, CosSin z, CosSin y, CosSin x);
+
+// One step of RotateZYX on values held in double, or in the lanes of a Double2
+// (double2.h): u' = c*u - s*v, v' = c*v + s*u, both from the pair as it was before the
+// step and each rounded to float.
+template <class T>
+void TurnInPlace(T& u, T& v, CosSin a) {
+  const T u1 = RoundToFloat(a.cos * u - a.sin * v);
+  v = RoundToFloat(a.cos * v + a.sin * u);
+  u = u1;
+}
+
+// RotateZYX on values held in double or in lanes: each lane comes out as RotateZYX
+// would return it.
+template <class T>
+void RotateZYXInPlace(T& x, T& y, T& z, CosSin az, CosSin ay, CosSin ax) {
+  TurnInPlace(x, y, az);
+  TurnInPlace(x, z, ay);
+  TurnInPlace(y, z, ax);
+}
 
 // degrees * (1/180) * pi in double, rounded once to float. Rounding the product in
 // single precision instead changes 216 of the 361 slider positions.
