@@ -61,6 +61,22 @@ TEST(DrawRayPass, IssuesTheCallsOfThePlainPass) {
   ExpectSameCalls({bench, {true, false}, 0, 0});
 }
 
+// Rays are worked out in batches, two at a time, with the columns' first turns kept for
+// grids of up to 64 columns. Rows that end in a part batch or an odd ray, and a grid wider
+// than the sliders allow, must still give every call of the plain pass.
+TEST(DrawRayPass, IssuesTheCallsOfThePlainPassForEveryBatchShape) {
+  for (const int n : {1, 2, 15, 16, 17, 31, 33, 63, 64, 65, 70}) {
+    SliderPositions s;
+    s.TBmn = n;
+    s.TBfaz = 25;
+    s.TBfay = -40;
+    s.TBax = 20;
+    s.TBaz = 30;
+    SCOPED_TRACE(testing::Message() << "grid " << n << " x " << n);
+    ExpectSameCalls({s, {}, 400, 300});
+  }
+}
+
 // On a 1600-pixel square the viewer's eye lies at y = -100: a focal point turned there
 // has no pixel, and the pass must then skip its rays and markers, as the plain pass does.
 TEST(DrawRayPass, SkipsRaysAndMarkersOfAFocalPointAtTheEye) {

@@ -7,15 +7,6 @@ std::optional<Pixel> PixelOfPoint(const Camera& camera, Vec3 p) {
   return PixelOf(ProjectPoint(p, camera), camera.W, camera.H);
 }
 
-void DrawSegment(Canvas& canvas, std::optional<Pixel> from, std::optional<Pixel> to, int penWidth,
-                 TColor color) {
-  if (!from || !to) return;
-  canvas.SetPenColor(color);
-  canvas.SetPenWidth(penWidth);
-  canvas.MoveTo(from->x, from->y);
-  canvas.LineTo(to->x, to->y);
-}
-
 void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWidth, TColor color) {
   DrawSegment(canvas, PixelOfPoint(camera, a), PixelOfPoint(camera, b), penWidth, color);
 }
@@ -30,14 +21,6 @@ std::optional<MarkerBox> MarkerBoxOf(const Camera& camera, Vec3 p, int size) {
   const std::optional<int> y2 = TruncToPixel(cy + size);
   if (!x1 || !y1 || !x2 || !y2) return std::nullopt;
   return MarkerBox{*x1, *y1, *x2, *y2};
-}
-
-void DrawMarker(Canvas& canvas, std::optional<MarkerBox> box, TColor color) {
-  if (!box) return;
-  canvas.SetPenColor(color);
-  canvas.SetPenWidth(1);
-  canvas.SetBrushColor(color);
-  canvas.Ellipse(box->x1, box->y1, box->x2, box->y2);
 }
 
 void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color) {

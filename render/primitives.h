@@ -26,9 +26,20 @@ void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor 
 // The pixel of p: PixelOf(ProjectPoint(p, camera), W, H).
 std::optional<Pixel> PixelOfPoint(const Camera& camera, Vec3 p);
 
+// PixelOfPoint of two points at once, side by side (ProjectLanes).
+inline PixelPair PixelsOfPair(const Camera& camera, Vec3 a, Vec3 b) {
+  return PixelsOf(ProjectLanes(a, b, camera), camera.W, camera.H);
+}
+
 // DrawLine3D between two pixels already found; nothing when either is missing.
-void DrawSegment(Canvas& canvas, std::optional<Pixel> from, std::optional<Pixel> to, int penWidth,
-                 TColor color);
+inline void DrawSegment(Canvas& canvas, std::optional<Pixel> from, std::optional<Pixel> to,
+                        int penWidth, TColor color) {
+  if (!from || !to) return;
+  canvas.SetPenColor(color);
+  canvas.SetPenWidth(penWidth);
+  canvas.MoveTo(from->x, from->y);
+  canvas.LineTo(to->x, to->y);
+}
 
 // The Ellipse box of DrawPoint3D.
 struct MarkerBox {
@@ -37,6 +48,12 @@ struct MarkerBox {
 std::optional<MarkerBox> MarkerBoxOf(const Camera& camera, Vec3 p, int size);
 
 // DrawPoint3D with its box already found; nothing when it is missing.
-void DrawMarker(Canvas& canvas, std::optional<MarkerBox> box, TColor color);
+inline void DrawMarker(Canvas& canvas, std::optional<MarkerBox> box, TColor color) {
+  if (!box) return;
+  canvas.SetPenColor(color);
+  canvas.SetPenWidth(1);
+  canvas.SetBrushColor(color);
+  canvas.Ellipse(box->x1, box->y1, box->x2, box->y2);
+}
 
 }  // namespace quorvex

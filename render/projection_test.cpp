@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+
+#include "geometry/rounding.h"
+#include "render/primitives.h"
 
 namespace quorvex {
 namespace {
@@ -114,6 +119,76 @@ TEST(TruncToPixel, TruncatesTowardZeroWithinThe32BitRange) {
       {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
   };
   for (const Row& r : rows) EXPECT_EQ(TruncToPixel(r.v), r.expected) << r.v;
+}
+
+// Points around the cube, on its faces, beside and at the eye of a 1600-pixel square
+// (scaled depth -400 is y = -100 there), and far away.
+Vec3 AnyPoint(std::mt19937& rng) {
+  const auto coordinate = [&] {
+    switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+      case 0: return 100.0f;
+      case 1: return -100.0f;
+      case 2: return -99.99999f;
+      case 3: return float(std::uniform_int_distribution<int>(-1000, 1000)(rng));
+      default: return std::uniform_real_distribution<float>(-300.0f, 300.0f)(rng);
+    }
+  };
+  return {coordinate(), coordinate(), coordinate()};
+}
+
+Camera AnyCamera(std::mt19937& rng) {
+  const auto angle = [&] { return DegToRad(std::uniform_int_distribution<int>(-180, 180)(rng)); };
+  const int side = std::uniform_int_distribution<int>(0, 3)(rng) == 0
+                       ? 1600
+                       : std::uniform_int_distribution<int>(0, 4000)(rng);
+  const bool zeroAngles = std::uniform_int_distribution<int>(0, 3)(rng) == 0;
+  return zeroAngles ? MakeCamera(0, 0, 0, side, 1600)
+                    : MakeCamera(angle(), angle(), angle(), side,
+                                 std::uniform_int_distribution<int>(0, 4000)(rng));
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The projection written out step by step, one point at a time.
+ScreenOffset PlainProjection(Vec3 p, const Camera& c) {
+  const Vec3 r = RotateZYX(p, c.z, c.y, c.x);
+  const double V = c.V;
+  const float qx = RoundToFloat(V * r.x), qy = RoundToFloat(V * r.y), qz = RoundToFloat(V * r.z);
+  const double D = 1.0 + 0.0025 * qy;
+  if (D == 0.0) return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+  return {RoundToFloat(qx / D), RoundToFloat(qz / D)};
+}
+
+// Points are projected two at a time, each in its own lane; every lane must give what the
+// written-out projection gives, whatever the other lane holds, the eye included.
+TEST(ProjectPair, EachLaneIsThePlainProjectionOfItsPoint) {
+  std::mt19937 rng(2026);
+  int atTheEye = 0;
+  for (int k = 0; k < 100000; ++k) {
+    const Camera camera = AnyCamera(rng);
+    const Vec3 a = AnyPoint(rng), b = AnyPoint(rng);
+    const ScreenOffset plainA = PlainProjection(a, camera), plainB = PlainProjection(b, camera);
+    atTheEye += std::isnan(plainA.dx);
+    const OffsetPair pair = ProjectPair(a, b, camera);
+    const ScreenOffset one = ProjectPoint(a, camera);
+    ASSERT_TRUE(SameBits(pair.a.dx, plainA.dx) && SameBits(pair.a.dy, plainA.dy) &&
+                SameBits(pair.b.dx, plainB.dx) && SameBits(pair.b.dy, plainB.dy) &&
+                SameBits(one.dx, plainA.dx) && SameBits(one.dy, plainA.dy))
+        << "case " << k;
+
+    const PixelPair pixels = PixelsOfPair(camera, a, b);
+    ASSERT_EQ(pixels.a.has_value(), PixelOf(plainA, camera.W, camera.H).has_value()) << k;
+    ASSERT_EQ(pixels.b.has_value(), PixelOf(plainB, camera.W, camera.H).has_value()) << k;
+    if (pixels.a) {
+      EXPECT_EQ(pixels.a->x, PixelOf(plainA, camera.W, camera.H)->x);
+      EXPECT_EQ(pixels.a->y, PixelOf(plainA, camera.W, camera.H)->y);
+    }
+    if (pixels.b) {
+      EXPECT_EQ(pixels.b->x, PixelOf(plainB, camera.W, camera.H)->x);
+      EXPECT_EQ(pixels.b->y, PixelOf(plainB, camera.W, camera.H)->y);
+    }
+  }
+  EXPECT_GT(atTheEye, 0) << "no case reached the eye";
 }
 
 }  // namespace

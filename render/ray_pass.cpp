@@ -1,6 +1,7 @@
 // The ray pass.
 #include "render/ray_pass.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "geometry/box_intersection.h"
@@ -13,6 +14,19 @@ namespace {
 constexpr int kRayWidth = 1;
 constexpr int kChordWidth = 3;
 constexpr int kMarkerSize = 4;
+
+// Rays are worked out a batch at a time, each step for the whole batch before the next,
+// and only then drawn. One ray's steps form a long chain of dependent roundings and
+// divisions; steps of neighbouring rays are independent, and side by side the processor
+// overlaps them. The calls the canvas receives are those of one ray after another.
+constexpr int kBatch = 16;
+// Points go two at a time: a batch cut short by the end of a row ends in a spare lane,
+// which stays inside the arrays because a whole batch is even.
+static_assert(kBatch % 2 == 0);
+
+// The columns' first turns are found once per pass for grids up to this size, the largest
+// the sliders give; a larger grid finds them afresh for every row.
+constexpr int kKeptColumns = 64;
 
 }  // namespace
 
@@ -29,18 +43,50 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params
   const std::optional<Pixel> focalPixel = PixelOfPoint(camera, prep.focal);
   const std::optional<MarkerBox> marker = MarkerBoxOf(camera, prep.focal, kMarkerSize);
   const int n = params.GridRes;
+  const auto column = [&](int j) {
+    return MakeGridColumn(j, params.GridCenter, params.GridResF, params.GridSize,
+                          params.GridDist, prep.trig);
+  };
+  const bool keepColumns = n <= kKeptColumns;
+  GridColumn columns[kKeptColumns];
+  if (keepColumns) {
+    for (int j = 0; j < n; ++j) columns[j] = column(j);
+  }
+
+  Vec3 grid[kBatch];
+  BoxHits hits[kBatch];
+  std::optional<Pixel> end[kBatch], from[kBatch], to[kBatch];
   for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const Vec3 grid = GridPoint(i, j, params.GridCenter, params.GridResF, params.GridSize,
-                                  params.GridDist, prep.trig);
-      const BoxHits hits = IntersectLineBox(prep.focal, grid);
-      if (boxes.CBray) {
-        DrawSegment(canvas, focalPixel, PixelOfPoint(camera, grid), kRayWidth, clLime);
+    const float z0 = GridOffset(i, params.GridCenter, params.GridResF, params.GridSize);
+    for (int j0 = 0; j0 < n; j0 += kBatch) {
+      const int m = std::min(kBatch, n - j0);
+      for (int k = 0; k < m; k += 2) {
+        const int j = j0 + k, next = std::min(j + 1, n - 1);
+        const GridPointPair g = keepColumns
+                                    ? GridPointsOf(columns[j], columns[next], z0, prep.trig)
+                                    : GridPointsOf(column(j), column(next), z0, prep.trig);
+        grid[k] = g.a;
+        grid[k + 1] = g.b;
       }
-      if (hits.count == 2 && boxes.CBrisc) {
-        DrawLine3D(canvas, camera, hits.hits[0], hits.hits[1], kChordWidth, clRed);
+      for (int k = 0; k < m; ++k) hits[k] = IntersectLineBox(prep.focal, grid[k]);
+      for (int k = 0; k < m; k += 2) {
+        const PixelPair p = PixelsOfPair(camera, grid[k], grid[std::min(k + 1, m - 1)]);
+        end[k] = p.a;
+        end[k + 1] = p.b;
       }
-      DrawMarker(canvas, marker, clAqua);
+      for (int k = 0; k < m; ++k) {
+        if (hits[k].count != 2 || !boxes.CBrisc) continue;
+        const PixelPair p = PixelsOfPair(camera, hits[k].hits[0], hits[k].hits[1]);
+        from[k] = p.a;
+        to[k] = p.b;
+      }
+      for (int k = 0; k < m; ++k) {
+        if (boxes.CBray) DrawSegment(canvas, focalPixel, end[k], kRayWidth, clLime);
+        if (hits[k].count == 2 && boxes.CBrisc) {
+          DrawSegment(canvas, from[k], to[k], kChordWidth, clRed);
+        }
+        DrawMarker(canvas, marker, clAqua);
+      }
     }
   }
 }
