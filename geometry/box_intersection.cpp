@@ -33,26 +33,44 @@ double Sigma(double v) { return v >= 0 ? 1.0 : -1.0; }
 
 double Hypot2(double a, double b) { return std::sqrt(a * a + b * b); }
 
-bool IsFinite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+// x - x is 0 for every finite x and NaN for an infinity or NaN, and a sum with a NaN in
+// it is NaN: one comparison tests all six coordinates.
+bool AllFinite(Vec3 a, Vec3 b) {
+  const float zero =
+      (a.x - a.x) + (a.y - a.y) + (a.z - a.z) + (b.x - b.x) + (b.y - b.y) + (b.z - b.z);
+  return zero == 0;
 }
 
 }  // namespace
 
 BoxHits IntersectLineBox(Vec3 F, Vec3 G) {
   BoxHits result{0, {{0, 0, 0}, {0, 0, 0}}};
-  if (!IsFinite(F) || !IsFinite(G)) return result;
+  if (!AllFinite(F, G)) return result;
 
   const double dx = double(G.x) - F.x;
   const double dy = double(G.y) - F.y;
   const double dz = double(G.z) - F.z;
 
-  const float slopeYX = G.x != F.x ? RoundToFloat(dy / dx) : Sentinel(dy);
-  const float distXY = RoundToFloat(Hypot2(dx, dy));
-  const float slopeZXY = distXY != 0 ? RoundToFloat(dz / distXY) : Sentinel(dz);
-  const float distXZ = RoundToFloat(Hypot2(dx, dz));
-  const float slopeYXZ = distXZ != 0 ? RoundToFloat(dy / distXZ) : Sentinel(dy);
-  const float slopeZX = G.x != F.x ? RoundToFloat(dz / dx) : Sentinel(dz);
+  // The slopes come in pairs with the same kind of divisor, worked out in lanes where
+  // neither divisor is zero: slopeYX and slopeZX over dx, then slopeZXY and slopeYXZ
+  // over the distances in the xy- and xz-planes.
+  const Double2 dyz = {dy, dz};
+  double slopeYX, slopeZX;
+  if (G.x != F.x) {
+    const Double2 q = RoundToFloat(dyz / dx);
+    slopeYX = q[0], slopeZX = q[1];
+  } else {
+    slopeYX = Sentinel(dy), slopeZX = Sentinel(dz);
+  }
+  const Double2 dist = RoundToFloat(Sqrt(dx * dx + dyz * dyz));  // distXY, distXZ
+  double slopeZXY, slopeYXZ;
+  if (dist[0] != 0 && dist[1] != 0) {
+    const Double2 q = RoundToFloat(Double2{dz, dy} / dist);
+    slopeZXY = q[0], slopeYXZ = q[1];
+  } else {
+    slopeZXY = dist[0] != 0 ? RoundToFloat(dz / dist[0]) : Sentinel(dz);
+    slopeYXZ = dist[1] != 0 ? RoundToFloat(dy / dist[1]) : Sentinel(dy);
+  }
 
   // Kept in a local until the end: a count in the result would be reloaded after every
   // store to a hit.

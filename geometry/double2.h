@@ -41,7 +41,30 @@ inline Double2 Sqrt(Double2 v) {
 #endif
 }
 
-inline bool AnyLane(Mask2 mask) { return (mask[0] | mask[1]) != 0; }
+// The mask as two bits, lane 0 in bit 0.
+inline int LaneBits(Mask2 mask) {
+#if defined(__SSE2__)
+  return _mm_movemask_pd(__m128d(mask));
+#else
+  return (mask[0] != 0 ? 1 : 0) | (mask[1] != 0 ? 2 : 0);
+#endif
+}
+inline bool AnyLane(Mask2 mask) { return LaneBits(mask) != 0; }
+
+// Each lane truncated toward zero to a 32-bit integer, for lanes whose truncation fits;
+// any value at all may come back for the others, with no undefined behaviour.
+using Int2 = int __attribute__((vector_size(8)));
+inline Int2 TruncateLanes(Double2 v) {
+#if defined(__SSE2__)
+  const __m128i t = _mm_cvttpd_epi32(__m128d(v));  // defined for every input
+  return Int2{_mm_cvtsi128_si32(t), _mm_cvtsi128_si32(_mm_srli_si128(t, 4))};
+#else
+  const auto lane = [](double d) {
+    return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int>(d) : 0;
+  };
+  return Int2{lane(v[0]), lane(v[1])};
+#endif
+}
 
 // Where the mask is set, a; elsewhere b.
 inline Double2 Select(Mask2 mask, Double2 a, Double2 b) {

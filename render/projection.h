@@ -99,13 +99,11 @@ inline PixelPair PixelsOf(const OffsetLanes& o, int W, int H) {
   const Double2 y = double(H / 2) + o.dy;
   const Mask2 fits = (x > kBelowPixels) & (x < kAbovePixels) & (y > kBelowPixels) &
                      (y < kAbovePixels);
-  // A lane that does not fit is never converted: it becomes 0 first.
-  using Int2 = int __attribute__((vector_size(8)));
-  const Int2 px = __builtin_convertvector(Select(fits, x, Splat(0.0)), Int2);
-  const Int2 py = __builtin_convertvector(Select(fits, y, Splat(0.0)), Int2);
+  const int lanes = LaneBits(fits);
+  const Int2 px = TruncateLanes(x), py = TruncateLanes(y);
   PixelPair p;
-  if (fits[0]) p.a = Pixel{px[0], py[0]};
-  if (fits[1]) p.b = Pixel{px[1], py[1]};
+  if (lanes & 1) p.a = Pixel{px[0], py[0]};
+  if (lanes & 2) p.b = Pixel{px[1], py[1]};
   return p;
 }
 
