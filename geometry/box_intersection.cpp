@@ -41,9 +41,9 @@ bool AllFinite(Vec3 a, Vec3 b) {
   return zero == 0;
 }
 
-}  // namespace
-
-BoxHits IntersectLineBox(Vec3 F, Vec3 G) {
+// The method itself, expanded into both entry points: in IntersectLineBoxes' loop the
+// work that depends on F alone then moves out of the loop.
+[[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G) {
   BoxHits result{0, {{0, 0, 0}, {0, 0, 0}}};
   if (!AllFinite(F, G)) return result;
 
@@ -128,6 +128,14 @@ BoxHits IntersectLineBox(Vec3 F, Vec3 G) {
   }
   result.count = count;
   return result;
+}
+
+}  // namespace
+
+BoxHits IntersectLineBox(Vec3 F, Vec3 G) { return Intersect(F, G); }
+
+void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out) {
+  for (int k = 0; k < n; ++k) out[k] = Intersect(F, G[k]);
 }
 
 }  // namespace quorvex

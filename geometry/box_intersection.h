@@ -32,4 +32,8 @@ struct BoxHits {
 // finite and lies on the cube's surface.
 BoxHits IntersectLineBox(Vec3 F, Vec3 G);
 
+// IntersectLineBox(F, G[k]) into out[k] for n lines through the same point F: the ray
+// pass intersects its rays a batch at a time, and what depends on F alone is done once.
+void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out);
+
 }  // namespace quorvex

@@ -170,27 +170,38 @@ float Steering(std::mt19937& rng) {
   return std::uniform_real_distribution<float>(-400.0f, 400.0f)(rng);
 }
 
-// The result must be the plain method's bit for bit: count, hits and work space entry.
+void ExpectPlainResult(const BoxHits& h, Vec3 F, Vec3 G) {
+  const BoxHits plain = plain::IntersectLineBox(F, G);
+  ASSERT_EQ(h.count, plain.count) << F.x << " " << F.y << " " << F.z << " / " << G.x << " "
+                                  << G.y << " " << G.z;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(std::memcmp(&h.hits[i], &plain.hits[i], sizeof(Vec3)), 0)
+        << F.x << " " << F.y << " " << F.z << " / " << G.x << " " << G.y << " " << G.z
+        << ", entry " << i << ": " << h.hits[i].x << " " << h.hits[i].y << " " << h.hits[i].z
+        << " against " << plain.hits[i].x << " " << plain.hits[i].y << " " << plain.hits[i].z;
+  }
+}
+
+// The result must be the plain method's bit for bit: count, hits and work space entry,
+// for one line and for a batch of lines through one point.
 TEST(IntersectLineBox, GivesThePlainMethodsResultBitForBit) {
   std::mt19937 rng(515);
-  for (int k = 0; k < 300000; ++k) {
+  for (int k = 0; k < 100000; ++k) {
     const Vec3 F{Steering(rng), Steering(rng), Steering(rng)};
-    Vec3 G{Steering(rng), Steering(rng), Steering(rng)};
-    // Lines along an axis or in a plane of the cube: G shares coordinates with F.
-    const int share = std::uniform_int_distribution<int>(0, 7)(rng);
-    if (share & 1) G.x = F.x;
-    if (share & 2) G.y = F.y;
-    if ((share & 4) && share != 7) G.z = F.z;
-    const BoxHits plain = plain::IntersectLineBox(F, G);
-    const BoxHits h = IntersectLineBox(F, G);
-    ASSERT_EQ(h.count, plain.count) << F.x << " " << F.y << " " << F.z << " / " << G.x << " "
-                                    << G.y << " " << G.z;
-    for (int i = 0; i < 2; ++i) {
-      ASSERT_EQ(std::memcmp(&h.hits[i], &plain.hits[i], sizeof(Vec3)), 0)
-          << F.x << " " << F.y << " " << F.z << " / " << G.x << " " << G.y << " " << G.z
-          << ", entry " << i << ": " << h.hits[i].x << " " << h.hits[i].y << " " << h.hits[i].z
-          << " against " << plain.hits[i].x << " " << plain.hits[i].y << " " << plain.hits[i].z;
+    Vec3 G[3];
+    for (Vec3& g : G) {
+      g = {Steering(rng), Steering(rng), Steering(rng)};
+      // Lines along an axis or in a plane of the cube: G shares coordinates with F.
+      const int share = std::uniform_int_distribution<int>(0, 7)(rng);
+      if (share & 1) g.x = F.x;
+      if (share & 2) g.y = F.y;
+      if ((share & 4) && share != 7) g.z = F.z;
     }
+    ExpectPlainResult(IntersectLineBox(F, G[0]), F, G[0]);
+    BoxHits batch[3];
+    IntersectLineBoxes(F, G, 3, batch);
+    for (int i = 0; i < 3; ++i) ExpectPlainResult(batch[i], F, G[i]);
+    if (testing::Test::HasFatalFailure()) return;
   }
 }
 

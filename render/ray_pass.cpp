@@ -68,7 +68,7 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params
         grid[k] = g.a;
         grid[k + 1] = g.b;
       }
-      for (int k = 0; k < m; ++k) hits[k] = IntersectLineBox(prep.focal, grid[k]);
+      IntersectLineBoxes(prep.focal, grid, m, hits);
       for (int k = 0; k < m; k += 2) {
         const PixelPair p = PixelsOfPair(camera, grid[k], grid[std::min(k + 1, m - 1)]);
         end[k] = p.a;
