@@ -149,6 +149,10 @@ Camera AnyCamera(std::mt19937& rng) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+bool SamePixel(std::optional<Pixel> p, std::optional<Pixel> q) {
+  return p.has_value() == q.has_value() && (!p || (p->x == q->x && p->y == q->y));
+}
+
 // The projection written out step by step, one point at a time.
 ScreenOffset PlainProjection(Vec3 p, const Camera& c) {
   const Vec3 r = RotateZYX(p, c.z, c.y, c.x);
@@ -177,16 +181,8 @@ TEST(ProjectPair, EachLaneIsThePlainProjectionOfItsPoint) {
         << "case " << k;
 
     const PixelPair pixels = PixelsOfPair(camera, a, b);
-    ASSERT_EQ(pixels.a.has_value(), PixelOf(plainA, camera.W, camera.H).has_value()) << k;
-    ASSERT_EQ(pixels.b.has_value(), PixelOf(plainB, camera.W, camera.H).has_value()) << k;
-    if (pixels.a) {
-      EXPECT_EQ(pixels.a->x, PixelOf(plainA, camera.W, camera.H)->x);
-      EXPECT_EQ(pixels.a->y, PixelOf(plainA, camera.W, camera.H)->y);
-    }
-    if (pixels.b) {
-      EXPECT_EQ(pixels.b->x, PixelOf(plainB, camera.W, camera.H)->x);
-      EXPECT_EQ(pixels.b->y, PixelOf(plainB, camera.W, camera.H)->y);
-    }
+    EXPECT_TRUE(SamePixel(pixels.a, PixelOf(plainA, camera.W, camera.H))) << "case " << k;
+    EXPECT_TRUE(SamePixel(pixels.b, PixelOf(plainB, camera.W, camera.H))) << "case " << k;
   }
   EXPECT_GT(atTheEye, 0) << "no case reached the eye";
 }

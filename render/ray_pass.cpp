@@ -56,6 +56,7 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params
   Vec3 grid[kBatch];
   BoxHits hits[kBatch];
   std::optional<Pixel> end[kBatch], from[kBatch], to[kBatch];
+  const auto drawsChord = [&](int k) { return boxes.CBrisc && hits[k].count == 2; };
   for (int i = 0; i < n; ++i) {
     const float z0 = GridOffset(i, params.GridCenter, params.GridResF, params.GridSize);
     for (int j0 = 0; j0 < n; j0 += kBatch) {
@@ -69,22 +70,22 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params
         grid[k + 1] = g.b;
       }
       IntersectLineBoxes(prep.focal, grid, m, hits);
+      // Found whether rays are drawn or not: skipping them when they are not costs the
+      // usual frame, with rays, some 4 % more instructions in the loop's layout.
       for (int k = 0; k < m; k += 2) {
         const PixelPair p = PixelsOfPair(camera, grid[k], grid[std::min(k + 1, m - 1)]);
         end[k] = p.a;
         end[k + 1] = p.b;
       }
       for (int k = 0; k < m; ++k) {
-        if (hits[k].count != 2 || !boxes.CBrisc) continue;
+        if (!drawsChord(k)) continue;
         const PixelPair p = PixelsOfPair(camera, hits[k].hits[0], hits[k].hits[1]);
         from[k] = p.a;
         to[k] = p.b;
       }
       for (int k = 0; k < m; ++k) {
         if (boxes.CBray) DrawSegment(canvas, focalPixel, end[k], kRayWidth, clLime);
-        if (hits[k].count == 2 && boxes.CBrisc) {
-          DrawSegment(canvas, from[k], to[k], kChordWidth, clRed);
-        }
+        if (drawsChord(k)) DrawSegment(canvas, from[k], to[k], kChordWidth, clRed);
         DrawMarker(canvas, marker, clAqua);
       }
     }
