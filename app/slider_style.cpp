@@ -15,3 +15,11 @@ int ChannelPagingStyle::styleHint(StyleHint hint, const QStyleOption* option,
       return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 }
+
+int ChannelPagingStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                                    const QWidget* widget) const {
+  // Each style picks its own thumb length (Fusion's follows the slider's height); the
+  // window's sliders keep the 20 pixels of the design under every style.
+  if (metric == PM_SliderLength) return kSliderThumbLength;
+  return QProxyStyle::pixelMetric(metric, option, widget);
+}

@@ -1,5 +1,5 @@
-// ChannelPagingStyle: a slider style under which a left click in the channel moves the
-// thumb by one page, whatever the underlying style would do.
+// ChannelPagingStyle: the sliders' style. A left click in the channel moves the thumb by
+// one page, whatever the underlying style would do, and the thumb is 20 pixels long.
 #pragma once
 
 #include <QProxyStyle>
@@ -14,4 +14,9 @@ class ChannelPagingStyle : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
                 const QWidget* widget = nullptr,
                 QStyleHintReturn* returnData = nullptr) const override;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
 };
+
+// The length of a slider's thumb along its channel, in logical pixels.
+inline constexpr int kSliderThumbLength = 20;

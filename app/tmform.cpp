@@ -34,6 +34,8 @@ namespace {
 constexpr int kDesignWidth = 416;  // the client area the placements are designed for
 constexpr int kDesignHeight = 671;
 constexpr QRect kImageDesign(8, 8, 400, 300);
+// The picture never gets smaller than this, each way, through the window's minimum size.
+constexpr int kMinImageSide = 64;
 
 constexpr char kEnter = 13;
 
@@ -63,9 +65,11 @@ TMForm::TMForm(QWidget* parent) : QWidget(parent) {
   CreateControls();
   ConnectEvents();
 
-  // Centred on the screen's free area and never larger than it. The window is hidden,
-  // so the resize is only noted: the first frame comes when it is shown.
+  // Centred on the screen's free area and never larger than it, neither at the start
+  // nor at its smallest. The window is hidden, so the resize is only noted: the first
+  // frame comes when it is shown.
   const QRect available = screen()->availableGeometry();
+  setMinimumSize(MinimumClientSize().boundedTo(available.size()));
   const QSize client(std::min(kDesignWidth, available.width()),
                      std::min(kDesignHeight, available.height()));
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client, available));
@@ -170,6 +174,17 @@ void TMForm::ConnectEvents() {
                         {TBfax, &TMForm::TBfaxKeyPress}, {TBax, &TMForm::TBaxKeyPress},
                         {TBay, &TMForm::TBayKeyPress},   {TBaz, &TMForm::TBazKeyPress}}};
   for (const auto& [slider, handler] : keyPressHandlers_) slider->installEventFilter(this);
+}
+
+QSize TMForm::MinimumClientSize() const {
+  // Wide enough for the controls that keep their width (the right edge of "Draw
+  // intersections"), high enough for the strip of controls below a picture of
+  // kMinImageSide pixels.
+  int width = kImageDesign.left() + kMinImageSide + (kDesignWidth - kImageDesign.right() - 1);
+  for (const Placement& p : placements_) {
+    if (!qobject_cast<QSlider*>(p.control)) width = std::max(width, p.left + p.width);
+  }
+  return {width, kDesignHeight - kImageDesign.height() + kMinImageSide};
 }
 
 void TMForm::PlaceControls() {

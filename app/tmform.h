@@ -63,6 +63,10 @@ class TMForm : public QWidget {
   // The one redraw: the sliders to SceneParams, the captions, the frame, the repaint.
   void DrawScene();
 
+  // The smallest client area at which every control lies wholly inside the window and
+  // the picture keeps 64 x 64 pixels: 343 x 435.
+  QSize MinimumClientSize() const;
+
   // How many redraws have started.
   int redrawCount() const { return redraws_; }
 

@@ -125,6 +125,7 @@ int CountPixels(const QImage& image, QRgb colour) {
 // The groove of a slider, left and right of its thumb, as its style lays it out.
 struct Channel {
   QPoint beforeThumb, afterThumb;
+  QRect thumb;
 };
 Channel ChannelOf(QSlider* s) {
   QStyleOptionSlider opt;
@@ -143,7 +144,8 @@ Channel ChannelOf(QSlider* s) {
   const QRect groove = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, s);
   const QRect thumb = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
   const int y = thumb.center().y();
-  return {QPoint((groove.left() + thumb.left()) / 2, y), QPoint((thumb.right() + groove.right()) / 2, y)};
+  return {QPoint((groove.left() + thumb.left()) / 2, y), QPoint((thumb.right() + groove.right()) / 2, y),
+          thumb};
 }
 
 // A style that moves the thumb to the cursor on a left click in the channel, as some
@@ -178,8 +180,8 @@ class FormTest : public QObject {
   void accessibleNames();
   void layoutFollowsAnchors_data();
   void layoutFollowsAnchors();
-  void tinyWindows_data();
-  void tinyWindows();
+  void smallestWindow_data();
+  void smallestWindow();
   void sliderChanges_data();
   void sliderChanges();
   void channelClickPages_data();
@@ -237,6 +239,13 @@ void FormTest::sliderSettings() {
   QCOMPARE(s->singleStep(), 1);
   QCOMPARE(s->pageStep(), 2);
   QVERIFY(s->hasTracking());
+  // The thumb is 20 pixels long under every style the platform offers.
+  for (const QString& key : QStyleFactory::keys()) {
+    QVERIFY(QApplication::setStyle(key));
+    TMForm styled;
+    auto* t = styled.findChild<QSlider*>(name);
+    QCOMPARE(ChannelOf(t).thumb.width(), 20);
+  }
 }
 
 void FormTest::startState() {
@@ -272,9 +281,16 @@ void FormTest::startGeometry() {
   const QRect available = form.screen()->availableGeometry();
   const QSize expected(std::min(416, available.width()), std::min(671, available.height()));
   QCOMPARE(form.size(), expected);
+  // At its smallest too: on a screen below the minimum the window still fits.
+  QCOMPARE(form.minimumSize(), QSize(343, 435).boundedTo(available.size()));
   QVERIFY(Show(form));
   QCOMPARE(form.size(), expected);
+  // The platform may shift a window that fills the area to keep its frame on the screen.
   QVERIFY(available.contains(form.geometry().topLeft()));
+  QVERIFY2(form.width() <= available.width() && form.height() <= available.height(),
+           qPrintable(QStringLiteral("window %1,%2 %3x%4 on %5,%6 %7x%8")
+                          .arg(form.geometry().x()).arg(form.geometry().y()).arg(form.width()).arg(form.height())
+                          .arg(available.x()).arg(available.y()).arg(available.width()).arg(available.height())));
   // Centred when there is room for it; a window filling the area may be shifted by the
   // platform to keep its frame on the screen.
   const QPoint offset = form.geometry().center() - available.center();
@@ -393,7 +409,7 @@ void FormTest::layoutFollowsAnchors_data() {
   QTest::newRow("wider") << 200 << 0;
   QTest::newRow("taller") << 0 << 57;
   QTest::newRow("both") << 300 << 90;
-  QTest::newRow("narrower and shorter") << -100 << -60;
+  QTest::newRow("narrower and shorter") << -70 << -60;
 }
 
 void FormTest::layoutFollowsAnchors() {
@@ -433,31 +449,46 @@ void FormTest::layoutFollowsAnchors() {
   }
 }
 
-void FormTest::tinyWindows_data() {
+void FormTest::smallestWindow_data() {
+  QTest::addColumn<QSize>("asked");
   QTest::addColumn<QSize>("client");
-  QTest::newRow("1 x 1") << QSize(1, 1);
-  QTest::newRow("image just gone") << QSize(16, 371);
-  QTest::newRow("image one pixel") << QSize(17, 372);
-  QTest::newRow("sliders just gone") << QSize(105, 500);
-  QTest::newRow("no height") << QSize(416, 200);
-  QTest::newRow("no width") << QSize(10, 671);
+  const QSize minimum(343, 435);
+  QTest::newRow("the minimum") << minimum << minimum;
+  QTest::newRow("one pixel more each way") << QSize(344, 436) << QSize(344, 436);
+  QTest::newRow("1 x 1") << QSize(1, 1) << minimum;
+  QTest::newRow("where the image would vanish") << QSize(16, 371) << minimum;
+  QTest::newRow("where the sliders would vanish") << QSize(105, 500) << QSize(343, 500);
+  QTest::newRow("too low") << QSize(416, 200) << QSize(416, 435);
+  QTest::newRow("too narrow") << QSize(10, 671) << QSize(343, 671);
 }
 
-void FormTest::tinyWindows() {
+void FormTest::smallestWindow() {
+  QFETCH(QSize, asked);
   QFETCH(QSize, client);
   TMForm form;
+  QCOMPARE(form.minimumSize(), QSize(343, 435));
+  QCOMPARE(form.MinimumClientSize(), QSize(343, 435));
   QVERIFY(Show(form));
   const int before = form.redrawCount();
-  form.resize(client);
+  form.resize(asked);
   QTRY_COMPARE(form.size(), client);
-  QVERIFY(form.redrawCount() > before);
-  const QSize image(std::max(0, client.width() - 16), std::max(0, client.height() - 371));
+  QCOMPARE(form.redrawCount() > before, client != QSize(416, 671));
+  const QSize image(client.width() - 16, client.height() - 371);
+  QVERIFY(image.width() >= 64 && image.height() >= 64);
   QCOMPARE(form.img->size(), image);
   QCOMPARE(QSize(form.img->Bitmap().Width(), form.img->Bitmap().Height()), image);
-  QCOMPARE(form.img->Picture().isNull(), image.isEmpty());
-  QCOMPARE(form.TBfaz->width(), std::max(0, client.width() - 105));
+  QCOMPARE(form.TBfaz->width(), client.width() - 105);
   QCOMPARE(form.TBaz->y(), 643 + client.height() - 671);
-  // Back to a normal size, the frame is the library's again.
+  // Every control lies wholly inside the window, and none overlaps the picture. The
+  // bottom slider's rectangle is designed 2 pixels taller than the room below it (643 +
+  // 30 in a client area 671 high), empty space under its ticks; it keeps that at any size.
+  const QRect inside(0, 0, client.width(), client.height() + 2);
+  for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QVERIFY2(inside.contains(w->geometry()), qPrintable(w->objectName()));
+    if (w != form.img) QVERIFY2(!w->geometry().intersects(form.img->geometry()), qPrintable(w->objectName()));
+  }
+  QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, image.width(), image.height())));
+  // Back to the start size, the frame is the library's again.
   form.resize(416, 671);
   QTRY_COMPARE(form.size(), QSize(416, 671));
   QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, 400, 300)));
