@@ -11,10 +11,6 @@ namespace quorvex {
 
 namespace {
 
-constexpr int kRayWidth = 1;
-constexpr int kChordWidth = 3;
-constexpr int kMarkerSize = 4;
-
 // Rays are worked out a batch at a time, each step for the whole batch before the next,
 // and only then drawn. One ray's steps form a long chain of dependent roundings and
 // divisions; steps of neighbouring rays are independent, and side by side the processor

@@ -9,6 +9,12 @@
 
 namespace quorvex {
 
+// The pens of the pass: the green ray's width, the red chord's, and the size of the
+// focal marker (DrawPoint3D).
+inline constexpr int kRayWidth = 1;
+inline constexpr int kChordWidth = 3;
+inline constexpr int kMarkerSize = 4;
+
 // What the pass needs that does not change from ray to ray, formed once per redraw
 // before the captions are written.
 struct RayPassPrep {

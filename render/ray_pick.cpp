@@ -1,0 +1,117 @@
+// Picking a ray: the raster canvas's line rule run backwards for one pixel.
+#include "render/ray_pick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "geometry/box_intersection.h"
+#include "geometry/ray_grid.h"
+#include "render/primitives.h"
+
+namespace quorvex {
+
+namespace {
+
+// Products of two 33-bit values.
+__extension__ typedef unsigned __int128 Wide;
+
+// The pixels of ray (i, j) that the pass draws with; the chord's only when asked for.
+RayPixels PixelsAt(const Camera& camera, const SceneParams& params, const RayPassPrep& prep,
+                   std::optional<Pixel> focal, int i, int j, bool chord) {
+  const Vec3 grid = GridPoint(i, j, params.GridCenter, params.GridResF, params.GridSize,
+                              params.GridDist, prep.trig);
+  RayPixels r{focal, PixelOfPoint(camera, grid), std::nullopt, std::nullopt};
+  if (chord) {
+    const BoxHits hits = IntersectLineBox(prep.focal, grid);
+    if (hits.count == 2) {
+      const PixelPair p = PixelsOfPair(camera, hits.hits[0], hits.hits[1]);
+      r.entry = p.a;
+      r.exit = p.b;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+std::optional<int> LineDistance2(Pixel a, Pixel b, int penWidth, Pixel p, int W, int H) {
+  // In the line's own axes: steps k = 0 .. n - 1 along the major axis, each colouring the
+  // band [m - below, m + above] across it, m = start + sign * floor((2 k d + n) / (2 n)).
+  int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+  if (dx == 0 && dy == 0) return std::nullopt;
+  const bool alongX = std::abs(dx) >= std::abs(dy);
+  const int64_t majorStart = alongX ? a.x : a.y, minorStart = alongX ? a.y : a.x;
+  const int64_t majorDelta = alongX ? dx : dy, minorDelta = alongX ? dy : dx;
+  const int64_t pMajor = alongX ? p.x : p.y, pMinor = alongX ? p.y : p.x;
+  const int64_t majorSize = alongX ? W : H, minorSize = alongX ? H : W;
+  const int64_t n = std::abs(majorDelta), d = std::abs(minorDelta);
+  const int64_t majorSign = majorDelta < 0 ? -1 : 1, minorSign = minorDelta < 0 ? -1 : 1;
+  const int64_t width = std::max(penWidth, 1);
+  const int64_t below = (width - 1) / 2, above = width / 2;
+  constexpr int64_t R = kPickRadius;
+
+  // Most lines pass far from p: the drawn pixels stay within half a pixel of the exact
+  // line across the major axis, so a line more than this away there cannot come within
+  // R of p over the 2 R + 1 steps that might.
+  const double exact = double(minorStart) +
+                       double(minorDelta) * (double(pMajor - majorStart) / double(majorDelta));
+  if (std::abs(exact - double(pMinor)) > double(2 * R + 2 + std::max(below, above))) {
+    return std::nullopt;
+  }
+
+  // The steps whose major coordinate lies within R of p and inside the bitmap.
+  const int64_t lo = std::max<int64_t>(pMajor - R, 0), hi = std::min(pMajor + R, majorSize - 1);
+  int64_t k0 = majorSign > 0 ? lo - majorStart : majorStart - hi;
+  int64_t k1 = majorSign > 0 ? hi - majorStart : majorStart - lo;
+  k0 = std::max<int64_t>(k0, 0);
+  k1 = std::min(k1, n - 1);
+  std::optional<int> best;
+  for (int64_t k = k0; k <= k1; ++k) {
+    const int64_t offset = int64_t((Wide(2) * k * d + n) / (Wide(2) * n));
+    const int64_t m = minorStart + minorSign * offset;
+    const int64_t bandLo = std::max<int64_t>(m - below, 0);
+    const int64_t bandHi = std::min(m + above, minorSize - 1);
+    if (bandLo > bandHi) continue;
+    const int64_t across = pMinor < bandLo ? bandLo - pMinor : pMinor > bandHi ? pMinor - bandHi : 0;
+    const int64_t along = majorStart + majorSign * k - pMajor;
+    const int64_t d2 = along * along + across * across;
+    if (d2 <= R * R && (!best || d2 < *best)) best = int(d2);
+  }
+  return best;
+}
+
+std::optional<RayCell> PickRay(const SceneParams& params, const RayPassPrep& prep, int W, int H,
+                               CheckBoxes boxes, Pixel p) {
+  if (p.x < 0 || p.y < 0 || p.x >= W || p.y >= H) return std::nullopt;
+  if (!boxes.CBray && !boxes.CBrisc) return std::nullopt;
+  const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
+  const std::optional<Pixel> focal = PixelOfPoint(camera, prep.focal);
+  std::optional<RayCell> picked;
+  int best = kPickRadius * kPickRadius + 1;
+  // Later drawn lies on top: of two as near, the later wins.
+  const auto consider = [&](std::optional<Pixel> a, std::optional<Pixel> b, int penWidth, RayCell cell) {
+    if (!a || !b) return;
+    const std::optional<int> d2 = LineDistance2(*a, *b, penWidth, p, W, H);
+    if (d2 && *d2 <= best) {
+      best = *d2;
+      picked = cell;
+    }
+  };
+  for (int i = 0; i < params.GridRes; ++i) {
+    for (int j = 0; j < params.GridRes; ++j) {
+      const RayPixels r = PixelsAt(camera, params, prep, focal, i, j, boxes.CBrisc);
+      if (boxes.CBray) consider(r.focal, r.grid, kRayWidth, {i, j});
+      consider(r.entry, r.exit, kChordWidth, {i, j});
+    }
+  }
+  return picked;
+}
+
+RayPixels PixelsOfRay(const SceneParams& params, const RayPassPrep& prep, int W, int H, RayCell cell) {
+  const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
+  return PixelsAt(camera, params, prep, PixelOfPoint(camera, prep.focal), cell.row, cell.column, true);
+}
+
+}  // namespace quorvex

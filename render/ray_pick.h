@@ -1,0 +1,43 @@
+// Which ray lies under the pointer: the one drawn topmost at a pixel of the picture, or
+// the nearest drawn one within a few pixels, found from the pixel coordinates the ray
+// pass draws with.
+#pragma once
+
+#include <optional>
+
+#include "render/projection.h"
+#include "render/ray_pass.h"
+#include "render/scene.h"
+
+namespace quorvex {
+
+// A ray of the grid by its row i and column j, both from 0.
+struct RayCell {
+  int row, column;
+  friend bool operator==(RayCell, RayCell) = default;
+};
+
+// How far from the pointer a drawn ray may lie and still be picked, in pixels.
+inline constexpr int kPickRadius = 3;
+
+// The squared distance in pixels from p to the nearest pixel inside a W x H bitmap that
+// the raster canvas colours for MoveTo(a), LineTo(b) with the pen width, 0 when it colours
+// p itself; nothing when no such pixel lies within kPickRadius of p.
+std::optional<int> LineDistance2(Pixel a, Pixel b, int penWidth, Pixel p, int W, int H);
+
+// The ray the pointer at pixel p of the W x H picture is on: of the drawn green rays and
+// red chords (only what the check boxes let the pass draw), the last drawn that covers
+// p, or else the nearest within kPickRadius, the later drawn of two as near. Nothing when
+// none is that close.
+std::optional<RayCell> PickRay(const SceneParams& params, const RayPassPrep& prep, int W, int H,
+                               CheckBoxes boxes, Pixel p);
+
+// Where one ray is drawn: the pixels of its green line's ends and of its chord's ends,
+// each missing when the pass would not draw it (no 32-bit pixel, or no chord).
+struct RayPixels {
+  std::optional<Pixel> focal, grid;
+  std::optional<Pixel> entry, exit;  // the chord, when the line has two crossings
+};
+RayPixels PixelsOfRay(const SceneParams& params, const RayPassPrep& prep, int W, int H, RayCell cell);
+
+}  // namespace quorvex
