@@ -17,6 +17,7 @@
 #include "bench/scene_window_bench.h"
 #include "geometry/box_intersection.h"
 #include "render/raster_canvas.h"
+#include "render/ray_pick.h"
 
 namespace quorvex::bench {
 namespace {
@@ -107,6 +108,28 @@ void BM_IntersectLineBox(benchmark::State& state) {
   state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
 }
 
+// One pick per iteration, the pointer going round a grid of points over the picture
+// (some on rays, some between them, some where no ray is drawn).
+void BM_PickRay(benchmark::State& state, Size size) {
+  const SceneParams params = MakeSceneParams(FrameSliders());
+  const RayPassPrep prep = PrepareRayPass(params);
+  std::vector<Pixel> points;
+  for (int y = 1; y < 8; ++y) {
+    for (int x = 1; x < 8; ++x) points.push_back({size.W * x / 8, size.H * y / 8});
+  }
+  std::size_t k = 0;
+  long long picked = 0;
+  const AllocationCount allocations;
+  for (auto _ : state) {
+    const std::optional<RayCell> cell = PickRay(params, prep, size.W, size.H, FrameBoxes(), points[k]);
+    benchmark::DoNotOptimize(cell);
+    picked += cell.has_value();
+    k = (k + 1) % points.size();
+  }
+  allocations.Report(state);
+  state.counters["picked"] = benchmark::Counter(double(picked), benchmark::Counter::kAvgIterations);
+}
+
 void RegisterAll() {
   for (const Size& s : kSizes) {
     benchmark::RegisterBenchmark((std::string("BM_Frame/Raster/") + s.name).c_str(), BM_FrameRaster, s)
@@ -123,6 +146,8 @@ void RegisterAll() {
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("BM_IntersectLineBox", BM_IntersectLineBox);
+  benchmark::RegisterBenchmark("BM_PickRay/1600x1200", BM_PickRay, kSizes[1])
+      ->Unit(benchmark::kMicrosecond);
   RegisterSceneWindowBenchmark();
 }
 

@@ -17,21 +17,31 @@ namespace {
 // Products of two 33-bit values.
 __extension__ typedef unsigned __int128 Wide;
 
-// The pixels of ray (i, j) that the pass draws with; the chord's only when asked for.
-RayPixels PixelsAt(const Camera& camera, const SceneParams& params, const RayPassPrep& prep,
-                   std::optional<Pixel> focal, int i, int j, bool chord) {
-  const Vec3 grid = GridPoint(i, j, params.GridCenter, params.GridResF, params.GridSize,
-                              params.GridDist, prep.trig);
-  RayPixels r{focal, PixelOfPoint(camera, grid), std::nullopt, std::nullopt};
-  if (chord) {
-    const BoxHits hits = IntersectLineBox(prep.focal, grid);
-    if (hits.count == 2) {
-      const PixelPair p = PixelsOfPair(camera, hits.hits[0], hits.hits[1]);
-      r.entry = p.a;
-      r.exit = p.b;
-    }
+// The pixels of rays (i, j0) .. (i, j0 + m - 1) that the pass draws with, into out; the
+// chords' only when asked for. The crossings of a row go through the batch intersection,
+// which gives each line the hits IntersectLineBox gives it, at a fraction of the cost.
+constexpr int kBatch = 64;
+void PixelsOfRow(const Camera& camera, const SceneParams& params, const RayPassPrep& prep,
+                 std::optional<Pixel> focal, int i, int j0, int m, bool chords, RayPixels* out) {
+  Vec3 grid[kBatch]{};
+  BoxHits hits[kBatch];
+  for (int k = 0; k < m; ++k) {
+    grid[k] = GridPoint(i, j0 + k, params.GridCenter, params.GridResF, params.GridSize,
+                        params.GridDist, prep.trig);
   }
-  return r;
+  if (chords) IntersectLineBoxes(prep.focal, grid, m, hits);
+  for (int k = 0; k < m; k += 2) {
+    const int next = std::min(k + 1, m - 1);
+    const PixelPair p = PixelsOfPair(camera, grid[k], grid[next]);
+    out[k] = {focal, p.a, std::nullopt, std::nullopt};
+    out[next] = {focal, p.b, std::nullopt, std::nullopt};
+  }
+  for (int k = 0; chords && k < m; ++k) {
+    if (hits[k].count != 2) continue;
+    const PixelPair p = PixelsOfPair(camera, hits[k].hits[0], hits[k].hits[1]);
+    out[k].entry = p.a;
+    out[k].exit = p.b;
+  }
 }
 
 }  // namespace
@@ -99,11 +109,15 @@ std::optional<RayCell> PickRay(const SceneParams& params, const RayPassPrep& pre
       picked = cell;
     }
   };
+  RayPixels row[kBatch];
   for (int i = 0; i < params.GridRes; ++i) {
-    for (int j = 0; j < params.GridRes; ++j) {
-      const RayPixels r = PixelsAt(camera, params, prep, focal, i, j, boxes.CBrisc);
-      if (boxes.CBray) consider(r.focal, r.grid, kRayWidth, {i, j});
-      consider(r.entry, r.exit, kChordWidth, {i, j});
+    for (int j0 = 0; j0 < params.GridRes; j0 += kBatch) {
+      const int m = std::min(kBatch, params.GridRes - j0);
+      PixelsOfRow(camera, params, prep, focal, i, j0, m, boxes.CBrisc, row);
+      for (int k = 0; k < m; ++k) {
+        if (boxes.CBray) consider(row[k].focal, row[k].grid, kRayWidth, {i, j0 + k});
+        consider(row[k].entry, row[k].exit, kChordWidth, {i, j0 + k});
+      }
     }
   }
   return picked;
@@ -111,7 +125,9 @@ std::optional<RayCell> PickRay(const SceneParams& params, const RayPassPrep& pre
 
 RayPixels PixelsOfRay(const SceneParams& params, const RayPassPrep& prep, int W, int H, RayCell cell) {
   const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
-  return PixelsAt(camera, params, prep, PixelOfPoint(camera, prep.focal), cell.row, cell.column, true);
+  RayPixels r;
+  PixelsOfRow(camera, params, prep, PixelOfPoint(camera, prep.focal), cell.row, cell.column, 1, true, &r);
+  return r;
 }
 
 }  // namespace quorvex
