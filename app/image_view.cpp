@@ -1,6 +1,8 @@
-// ImageView: paints the bitmap 1:1 in logical pixels.
+// ImageView: paints the bitmap 1:1 in logical pixels, the pin over it, and turns mouse
+// events into gestures.
 #include "app/image_view.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +17,11 @@ QImage ImageView::Picture() const {
                 qsizetype(w) * qsizetype(sizeof(std::uint32_t)), QImage::Format_RGB32);
 }
 
+void ImageView::SetPin(std::optional<quorvex::RayPixels> pin) {
+  pin_ = pin;
+  update();
+}
+
 void ImageView::paintEvent(QPaintEvent*) {
   // Wrapped afresh on every paint: a redraw that failed half-way may have resized the
   // bitmap, and a QImage kept from before would point at its old buffer.
@@ -25,10 +32,79 @@ void ImageView::paintEvent(QPaintEvent*) {
   // quorvex-render makes at this size; smoothing would blur the one-pixel lines.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(QRect(0, 0, picture.width(), picture.height()), picture);
+  if (!pin_) return;
+
+  // The pin over the picture, through the centres of the pixels the frame drew from, so
+  // that it covers the ray it highlights.
+  painter.setClipRect(QRect(0, 0, picture.width(), picture.height()));
+  auto centre = [](quorvex::Pixel p) { return QPointF(p.x + 0.5, p.y + 0.5); };
+  auto line = [&](const std::optional<quorvex::Pixel>& a, const std::optional<quorvex::Pixel>& b,
+                  int width) {
+    if (!a || !b) return;
+    painter.setPen(QPen(QColor(kPinColour), width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(centre(*a), centre(*b));
+  };
+  line(pin_->focal, pin_->grid, quorvex::kRayWidth);
+  line(pin_->entry, pin_->exit, quorvex::kChordWidth);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(QPen(QColor(kPinColour), 2));
+  painter.setBrush(Qt::NoBrush);
+  for (const auto& hit : {pin_->entry, pin_->exit}) {
+    if (hit) painter.drawEllipse(centre(*hit), 5.0, 5.0);
+  }
+}
+
+bool ImageView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<const QHelpEvent*>(event);
+    emit toolTipWanted(help->pos(), help->globalPos());
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  press_ = event->position().toPoint();
+  shiftAtPress_ = event->modifiers().testFlag(Qt::ShiftModifier);
+  dragging_ = false;
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+  if (!press_ || !(event->buttons() & Qt::LeftButton)) {
+    QWidget::mouseMoveEvent(event);
+    return;
+  }
+  const QPoint offset = event->position().toPoint() - *press_;
+  if (!dragging_) {
+    // Short of the drag distance a press is still a click that trembled.
+    if (offset.manhattanLength() < QApplication::startDragDistance()) return;
+    dragging_ = true;
+    emit dragStarted(shiftAtPress_);
+  }
+  emit dragMoved(offset);
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !press_) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  const QPoint at = *press_;
+  const bool click = !dragging_;
+  press_.reset();
+  dragging_ = false;
+  if (click) emit clicked(at);
 }
 
 void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
+    // The double-click stands in for the second press: its release is no click.
+    press_.reset();
+    dragging_ = false;
     emit doubleClicked();
     return;
   }

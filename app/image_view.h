@@ -1,11 +1,16 @@
 // ImageView: the picture of the window, a bitmap shown at its natural size from the
-// top-left corner, and the double-click that resets the rotation.
+// top-left corner, with the pinned ray drawn over it; and the mouse on it, told as
+// gestures: a double-click, a drag from a press point, a click, a resting pointer.
 #pragma once
 
+#include <optional>
+
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 
 #include "render/raster_canvas.h"
+#include "render/ray_pick.h"
 
 class ImageView : public QWidget {
   Q_OBJECT
@@ -24,13 +29,39 @@ class ImageView : public QWidget {
   // Paints the bitmap on screen now, before returning.
   void Repaint() { repaint(); }
 
+  // The pinned ray, drawn over the bitmap when painted (never into it): its line and
+  // chord in kPinColour, its crossings of the cube ringed. Nothing to unpin.
+  void SetPin(std::optional<quorvex::RayPixels> pin);
+  const std::optional<quorvex::RayPixels>& Pin() const { return pin_; }
+
  signals:
   void doubleClicked();
+  // A left press has moved the platform's drag distance from where it went down: a drag
+  // begins. shift tells whether Shift was held at the press.
+  void dragStarted(bool shift);
+  // Every later move of that drag: the pointer's offset from the press point, in logical
+  // pixels.
+  void dragMoved(QPoint offset);
+  // A left press released without having become a drag, at the press point.
+  void clicked(QPoint at);
+  // The pointer rests at this point and asks for a tooltip, to be shown at global.
+  void toolTipWanted(QPoint at, QPoint global);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   quorvex::RasterCanvas bitmap_;
+  std::optional<quorvex::RayPixels> pin_;
+  std::optional<QPoint> press_;  // a left press that may still become a click or a drag
+  bool shiftAtPress_ = false;
+  bool dragging_ = false;
 };
+
+// The pinned ray's colour: magenta, which the frame never uses.
+inline constexpr QRgb kPinColour = 0xFFFF00FFu;

@@ -1,6 +1,8 @@
 // Tests of ImageView: the bitmap shown 1:1 from the top-left corner, enlarged without
 // smoothing on a scaled screen (this test also runs on a screen scaled by two), and the
 // double-click.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +41,8 @@ class ImageViewTest : public QObject {
   void doubleClick_data();
   void doubleClick();
   void takesNoFocus();
+  void gestures_data();
+  void gestures();
 };
 
 void ImageViewTest::showsTheBitmapPixelForPixel() {
@@ -123,6 +127,62 @@ void ImageViewTest::doubleClick() {
 void ImageViewTest::takesNoFocus() {
   ImageView view;
   QCOMPARE(view.focusPolicy(), Qt::NoFocus);
+}
+
+void ImageViewTest::gestures_data() {
+  // A script of events on the view ("press", "shift press", "move X Y", "release",
+  // "double") and the signals it gives, in order.
+  QTest::addColumn<QStringList>("events");
+  QTest::addColumn<QStringList>("signals_");
+  const int d = QApplication::startDragDistance();
+  const QString far = QStringLiteral("move %1 10").arg(10 + d);
+  const QString near = QStringLiteral("move %1 10").arg(10 + d - 1);
+  QTest::newRow("click") << QStringList{"press", "release"} << QStringList{"clicked 10 10"};
+  QTest::newRow("trembling click") << QStringList{"press", near, "release"} << QStringList{"clicked 10 10"};
+  QTest::newRow("drag") << QStringList{"press", far, "move 4 30", "release"}
+                        << QStringList{"started 0", QStringLiteral("moved %1 0").arg(d), "moved -6 20"};
+  QTest::newRow("shift drag") << QStringList{"shift press", far, "release"}
+                              << QStringList{"started 1", QStringLiteral("moved %1 0").arg(d)};
+  QTest::newRow("drag back to the press point") << QStringList{"press", far, "move 10 10", "release"}
+                                                << QStringList{"started 0", QStringLiteral("moved %1 0").arg(d), "moved 0 0"};
+  QTest::newRow("double-click") << QStringList{"press", "release", "double", "release"}
+                                << QStringList{"clicked 10 10", "double"};
+  QTest::newRow("moving without a button") << QStringList{far, "move 30 30"} << QStringList{};
+}
+
+void ImageViewTest::gestures() {
+  QFETCH(QStringList, events);
+  QFETCH(QStringList, signals_);
+  ImageView view;
+  view.resize(60, 50);
+  QStringList seen;
+  connect(&view, &ImageView::clicked, [&](QPoint at) { seen << QStringLiteral("clicked %1 %2").arg(at.x()).arg(at.y()); });
+  connect(&view, &ImageView::dragStarted, [&](bool shift) { seen << QStringLiteral("started %1").arg(int(shift)); });
+  connect(&view, &ImageView::dragMoved, [&](QPoint d) { seen << QStringLiteral("moved %1 %2").arg(d.x()).arg(d.y()); });
+  connect(&view, &ImageView::doubleClicked, [&] { seen << QStringLiteral("double"); });
+  QPoint at(10, 10);
+  Qt::MouseButtons held;
+  auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
+    QMouseEvent event(type, QPointF(at), QPointF(view.mapToGlobal(at)), button, held, modifiers);
+    QCoreApplication::sendEvent(&view, &event);
+  };
+  for (const QString& e : events) {
+    const QStringList words = e.split(QLatin1Char(' '));
+    if (words[0] == QLatin1String("move")) {
+      at = QPoint(words[1].toInt(), words[2].toInt());
+      send(QEvent::MouseMove, Qt::NoButton);
+    } else if (e.endsWith(QLatin1String("press"))) {
+      held = Qt::LeftButton;
+      send(QEvent::MouseButtonPress, Qt::LeftButton, words[0] == QLatin1String("shift") ? Qt::ShiftModifier : Qt::NoModifier);
+    } else if (e == QLatin1String("double")) {
+      held = Qt::LeftButton;
+      send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    } else {
+      held = {};
+      send(QEvent::MouseButtonRelease, Qt::LeftButton);
+    }
+  }
+  QCOMPARE(seen, signals_);
 }
 
 QTEST_MAIN(ImageViewTest)

@@ -6,11 +6,17 @@
 #include "app/tmform.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -25,6 +31,7 @@
 #include "app/startup.h"
 #include "render/frame.h"
 #include "render/ray_pass.h"
+#include "render/ray_pick.h"
 #include "render/scene.h"
 
 TMForm* MForm = nullptr;
@@ -42,6 +49,13 @@ constexpr char kEnter = 13;
 const char kHelpText[] =
     "Double-click to surface to reset rotation,\n"
     "Press Enter to reset slider position.";
+
+// The image's tooltip away from the rays.
+const char kImageHints[] =
+    "Drag to turn the camera, Shift+drag to swing the focal point.\n"
+    "Click a ray to pin it and read its numbers.\n"
+    "Double-click to set the angles to 0.\n"
+    "Right-click for the menu, F1 for help.";
 
 // The character a key press types, as the trackbar's key-press event gives it.
 char TypedChar(const QKeyEvent& event) {
@@ -63,6 +77,7 @@ TMForm::TMForm(QWidget* parent) : QWidget(parent) {
   setWindowIcon(quorvex::MainIcon());
 
   CreateControls();
+  CreateActions();
   ConnectEvents();
 
   // Centred on the screen's free area and never larger than it, neither at the start
@@ -163,11 +178,39 @@ void TMForm::CreateControls() {
   }
 }
 
+void TMForm::CreateActions() {
+  auto action = [this](const char* text, const QKeySequence& keys, void (TMForm::*slot)()) {
+    auto* a = new QAction(QString::fromUtf8(text), this);
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, slot] { Handle([&] { (this->*slot)(); }); });
+    addAction(a);        // the shortcut, wherever the focus is in the window
+    img->addAction(a);   // the picture's menu
+    return a;
+  };
+  savePictureAction = action("Save picture\u2026", QKeySequence(Qt::CTRL | Qt::Key_S), &TMForm::OnSavePicture);
+  copyPictureAction = action("Copy picture", QKeySequence(Qt::CTRL | Qt::Key_C), &TMForm::OnCopyPicture);
+  img->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+  // Esc drops the pin; it is no item of the menu.
+  auto* unpin = new QAction(this);
+  unpin->setShortcut(Qt::Key_Escape);
+  unpin->setShortcutContext(Qt::WindowShortcut);
+  connect(unpin, &QAction::triggered, this, &TMForm::Unpin);
+  addAction(unpin);
+}
+
 void TMForm::ConnectEvents() {
   for (QSlider* s : sliders_) connect(s, &QSlider::valueChanged, this, &TMForm::OnSliderChange);
   connect(CBray, &QCheckBox::clicked, this, &TMForm::OnCheckBoxClick);
   connect(CBrisc, &QCheckBox::clicked, this, &TMForm::OnCheckBoxClick);
   connect(img, &ImageView::doubleClicked, this, &TMForm::OnImageDoubleClick);
+  connect(img, &ImageView::dragStarted, this, &TMForm::OnImageDragStart);
+  connect(img, &ImageView::dragMoved, this, &TMForm::OnImageDrag);
+  connect(img, &ImageView::clicked, this, &TMForm::OnImageClick);
+  connect(img, &ImageView::toolTipWanted, this, &TMForm::OnImageToolTip);
+  pinDelay_.setSingleShot(true);
+  connect(&pinDelay_, &QTimer::timeout, this, [this] { Handle([this] { PinAt(pendingClick_); }); });
   // The typed characters of the six angle sliders; the key releases of the whole
   // window are watched on its QWindow once it exists (showEvent).
   keyPressHandlers_ = {{{TBfaz, &TMForm::TBfazKeyPress}, {TBfay, &TMForm::TBfayKeyPress},
@@ -252,19 +295,8 @@ void TMForm::FormKeyUp(int key) {
 void TMForm::DrawScene() {
   ++redraws_;
 
-  // 1. The positions, in the order the sliders are read; reading changes nothing.
-  quorvex::SliderPositions at;
-  at.TBmn = TBmn->value();
-  at.TBmsz = TBmsz->value();
-  at.TBmd = TBmd->value();
-  at.TBfaz = TBfaz->value();
-  at.TBfay = TBfay->value();
-  at.TBfax = TBfax->value();
-  at.TBfd = TBfd->value();
-  at.TBax = TBax->value();
-  at.TBay = TBay->value();
-  at.TBaz = TBaz->value();
-  const quorvex::SceneParams params = quorvex::MakeSceneParams(at);
+  // 1. The positions.
+  const quorvex::SceneParams params = quorvex::MakeSceneParams(Positions());
 
   // 2. What the ray pass needs of the focal angles, once for every ray.
   const quorvex::RayPassPrep prep = quorvex::PrepareRayPass(params);
@@ -281,8 +313,102 @@ void TMForm::DrawScene() {
   quorvex::DrawFrame(img->Bitmap(), img->width(), img->height(), params, prep,
                      quorvex::CheckBoxes{CBray->isChecked(), CBrisc->isChecked()});
 
-  // 7. On screen before returning.
+  // 7. On screen before returning, with the pin drawn over it.
+  FollowPin(params, prep);
   img->Repaint();
+}
+
+quorvex::SliderPositions TMForm::Positions() const {
+  // In the order the sliders are read; reading changes nothing.
+  quorvex::SliderPositions at;
+  at.TBmn = TBmn->value();
+  at.TBmsz = TBmsz->value();
+  at.TBmd = TBmd->value();
+  at.TBfaz = TBfaz->value();
+  at.TBfay = TBfay->value();
+  at.TBfax = TBfax->value();
+  at.TBfd = TBfd->value();
+  at.TBax = TBax->value();
+  at.TBay = TBay->value();
+  at.TBaz = TBaz->value();
+  return at;
+}
+
+// --- The mouse on the picture ------------------------------------------------------
+
+std::optional<quorvex::RayCell> TMForm::RayAt(QPoint at) const {
+  const quorvex::SceneParams params = quorvex::MakeSceneParams(Positions());
+  return quorvex::PickRay(params, quorvex::PrepareRayPass(params), img->Bitmap().Width(),
+                          img->Bitmap().Height(), {CBray->isChecked(), CBrisc->isChecked()},
+                          {at.x(), at.y()});
+}
+
+QString TMForm::RayText(quorvex::RayCell cell) const {
+  return QStringLiteral("Ray row %1, column %2").arg(cell.row).arg(cell.column);
+}
+
+void TMForm::PinAt(QPoint at) {
+  const std::optional<quorvex::RayCell> cell = RayAt(at);
+  if (!cell) {
+    Unpin();
+    return;
+  }
+  pinned_ = cell;
+  const quorvex::SceneParams params = quorvex::MakeSceneParams(Positions());
+  FollowPin(params, quorvex::PrepareRayPass(params));
+}
+
+void TMForm::Unpin() {
+  pinDelay_.stop();
+  pinned_.reset();
+  img->SetPin(std::nullopt);
+}
+
+void TMForm::FollowPin(const quorvex::SceneParams& params, const quorvex::RayPassPrep& prep) {
+  if (!pinned_) return;
+  if (pinned_->row >= params.GridRes || pinned_->column >= params.GridRes) {
+    Unpin();
+    return;
+  }
+  img->SetPin(quorvex::PixelsOfRay(params, prep, img->Bitmap().Width(), img->Bitmap().Height(),
+                                   *pinned_));
+}
+
+void TMForm::SetPositionsOnce(std::initializer_list<std::pair<QSlider*, int>> writes) {
+  bool moved = false;
+  {
+    const QScopedValueRollback<bool> batch(inBatchWrite_, true);
+    for (const auto& [slider, position] : writes) {
+      const int before = slider->value();
+      slider->setValue(position);
+      moved |= slider->value() != before;
+    }
+  }
+  if (moved) TBfazChange();
+}
+
+void TMForm::SavePicture(const QString& path) {
+  const QImage picture = img->Picture();
+  if (picture.isNull()) throw std::runtime_error("The picture is empty: there is nothing to save.");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+    throw std::runtime_error(QStringLiteral("Cannot save the picture as %1: %2")
+                                 .arg(path, file.errorString())
+                                 .toStdString());
+  }
+}
+
+void TMForm::OnSavePicture() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"),
+                                                    QStringLiteral("quorvex.png"),
+                                                    QStringLiteral("PNG image (*.png)"));
+  if (!path.isEmpty()) SavePicture(path);
+}
+
+void TMForm::OnCopyPicture() {
+  // A copy: the clipboard keeps it after the bitmap has moved on.
+  const QImage picture = img->Picture();
+  if (!picture.isNull()) QGuiApplication::clipboard()->setImage(picture.copy());
 }
 
 // --- Where events arrive -----------------------------------------------------------
@@ -313,6 +439,7 @@ void TMForm::SetPosition(QSlider* slider, int position) {
 }
 
 void TMForm::OnSliderChange() {
+  if (inBatchWrite_) return;  // the batch redraws once, when it is done
   if (inPositionWrite_) {
     // The redraw of a reset's own write: its failure ends the reset, which reports it
     // once, rather than a box here and the reset going on to the next slider.
@@ -331,7 +458,33 @@ void TMForm::OnCheckBoxClick() {
 }
 
 void TMForm::OnImageDoubleClick() {
+  // The click before it pins nothing: a double-click only resets, as ever.
+  pinDelay_.stop();
   Handle([this] { imgDblClick(); });
+}
+
+void TMForm::OnImageDragStart(bool shift) {
+  pinDelay_.stop();
+  // Horizontally a Z angle, vertically the camera's X or the focal point's Y angle.
+  dragSliders_ = shift ? std::array<QSlider*, 2>{TBfaz, TBfay} : std::array<QSlider*, 2>{TBaz, TBax};
+  dragPress_ = {dragSliders_[0]->value(), dragSliders_[1]->value()};
+}
+
+void TMForm::OnImageDrag(QPoint offset) {
+  const quorvex::TurnAngles a = quorvex::DragTurn(dragPress_, offset.x(), offset.y());
+  Handle([&] { SetPositionsOnce({{dragSliders_[0], a.horizontal}, {dragSliders_[1], a.vertical}}); });
+}
+
+void TMForm::OnImageClick(QPoint at) {
+  pendingClick_ = at;
+  pinDelay_.start(QApplication::doubleClickInterval());
+}
+
+void TMForm::OnImageToolTip(QPoint at, QPoint global) {
+  Handle([&] {
+    const std::optional<quorvex::RayCell> cell = RayAt(at);
+    QToolTip::showText(global, cell ? RayText(*cell) : QString::fromLatin1(kImageHints), img);
+  });
 }
 
 void TMForm::resizeEvent(QResizeEvent* event) {

@@ -7,10 +7,15 @@
 #include <functional>
 #include <utility>
 
+#include <QTimer>
 #include <QWidget>
 
+#include "app/drag_turn.h"
 #include "app/image_view.h"
+#include "render/ray_pick.h"
+#include "render/scene.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QSlider;
@@ -63,6 +68,25 @@ class TMForm : public QWidget {
   // The one redraw: the sliders to SceneParams, the captions, the frame, the repaint.
   void DrawScene();
 
+  // The picture's menu, whose actions are also the window's shortcuts.
+  QAction* savePictureAction;  // Ctrl+S
+  QAction* copyPictureAction;  // Ctrl+C
+
+  // Writes the frame as it stands, without the pin, to path as a PNG. Throws with the
+  // reason when it cannot; a file that was there is then left as it was.
+  void SavePicture(const QString& path);
+
+  // The ray a click pinned, by its cell; nothing when no ray is pinned.
+  std::optional<quorvex::RayCell> PinnedRay() const { return pinned_; }
+  // Pins the ray drawn at this point of the picture, or unpins when none is.
+  void PinAt(QPoint at);
+  void Unpin();
+
+  // The ray under this point of the picture, as hovering and clicking find it.
+  std::optional<quorvex::RayCell> RayAt(QPoint at) const;
+  // The numbers of a ray of the current frame, as its tooltip and the panel show them.
+  QString RayText(quorvex::RayCell cell) const;
+
   // The smallest client area at which every control lies wholly inside the window and
   // the picture keeps 64 x 64 pixels: 343 x 435.
   QSize MinimumClientSize() const;
@@ -86,8 +110,18 @@ class TMForm : public QWidget {
   };
 
   void CreateControls();
+  void CreateActions();
   void ConnectEvents();
   void PlaceControls();
+
+  // The ten positions, read in the order the redraw reads them.
+  quorvex::SliderPositions Positions() const;
+
+  // Sets several sliders and redraws once if any of them moved.
+  void SetPositionsOnce(std::initializer_list<std::pair<QSlider*, int>> writes);
+
+  // The pin drawn over the new frame, or dropped when the grid no longer has its cell.
+  void FollowPin(const quorvex::SceneParams& params, const quorvex::RayPassPrep& prep);
 
   // Sets a slider's position as the trackbar does: a change redraws, nested in the
   // write. A failure of that redraw ends the caller's reset and is rethrown here.
@@ -97,6 +131,12 @@ class TMForm : public QWidget {
   void OnSliderChange();
   void OnCheckBoxClick();
   void OnImageDoubleClick();
+  void OnImageDragStart(bool shift);
+  void OnImageDrag(QPoint offset);
+  void OnImageClick(QPoint at);
+  void OnImageToolTip(QPoint at, QPoint global);
+  void OnSavePicture();
+  void OnCopyPicture();
   template <class Handler>
   void Handle(Handler&& handler);
 
@@ -106,6 +146,14 @@ class TMForm : public QWidget {
   std::array<Placement, 22> placements_{};   // every control but the image
   int redraws_ = 0;
   bool inPositionWrite_ = false;
+  bool inBatchWrite_ = false;
+  // The drag: the two sliders it turns and their angles at the press.
+  std::array<QSlider*, 2> dragSliders_{};
+  quorvex::TurnAngles dragPress_;
+  // A click pins once the double-click interval has passed without a double-click.
+  QTimer pinDelay_;
+  QPoint pendingClick_;
+  std::optional<quorvex::RayCell> pinned_;
   std::exception_ptr writeFailure_;
 };
 

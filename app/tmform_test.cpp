@@ -8,7 +8,13 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -202,6 +208,17 @@ class FormTest : public QObject {
   void redrawFailure();
   void failureEndsTheReset_data();
   void failureEndsTheReset();
+  void dragTurns_data();
+  void dragTurns();
+  void dragFailureIsReported();
+  void pinFollowsItsRay();
+  void pinWaitsForTheDoubleClick();
+  void hoverShowsRayOrHints();
+  void savePicture();
+  void savePictureFailure_data();
+  void savePictureFailure();
+  void copyPicture();
+  void menuAndShortcuts();
 };
 
 // --- Start --------------------------------------------------------------------------
@@ -949,6 +966,251 @@ void FormTest::failureEndsTheReset() {
   QTest::mouseDClick(form.img, Qt::LeftButton, {}, QPoint(50, 50));
   QCOMPARE(Describe(Read(form)), Describe(Positions{0, 0, 0, 321, 7, 650, 90, 0, 0, 0}));
   QCOMPARE(int(probe.boxes().size()), 1);
+}
+
+// --- The mouse on the picture -------------------------------------------------------
+
+namespace {
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = {}) {
+  QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, modifiers);
+  QCoreApplication::sendEvent(w, &event);
+}
+
+}  // namespace
+
+void FormTest::dragTurns_data() {
+  QTest::addColumn<bool>("shift");
+  QTest::addColumn<Positions>("start");
+  QTest::addColumn<QList<QPoint>>("moves");  // offsets from the press point
+  QTest::addColumn<Positions>("after");
+  QTest::addColumn<QList<int>>("redrawsPerMove");
+  // TBfaz TBfay TBfax TBfd TBmn TBmsz TBmd TBax TBay TBaz
+  const Positions rest{0, 0, 0, 200, 5, 200, 200, 0, 0, 0};
+  QTest::newRow("right and down") << false << rest << QList<QPoint>{{30, 40}}
+                                  << Positions{0, 0, 0, 200, 5, 200, 200, -40, 0, 30} << QList<int>{1};
+  QTest::newRow("on and back to the press point")
+      << false << Positions{0, 0, 0, 200, 5, 200, 200, 12, 7, -5}
+      << QList<QPoint>{{20, 0}, {20, -15}, {0, 0}} << Positions{0, 0, 0, 200, 5, 200, 200, 12, 7, -5}
+      << QList<int>{1, 1, 1};
+  QTest::newRow("past 180") << false << Positions{0, 0, 0, 200, 5, 200, 200, -175, 0, 170}
+                            << QList<QPoint>{{15, 10}}
+                            << Positions{0, 0, 0, 200, 5, 200, 200, 175, 0, -175} << QList<int>{1};
+  QTest::newRow("a move that changes nothing") << false << rest << QList<QPoint>{{10, 0}, {10, 0}}
+                                               << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 10}
+                                               << QList<int>{1, 0};
+  QTest::newRow("Shift swings the focal point") << true << rest << QList<QPoint>{{-25, 35}}
+                                                << Positions{-25, -35, 0, 200, 5, 200, 200, 0, 0, 0}
+                                                << QList<int>{1};
+  const int near = QApplication::startDragDistance() - 1;
+  QTest::newRow("short of the drag distance") << false << rest << QList<QPoint>{{near, 0}, {0, near}}
+                                              << rest << QList<int>{0, 0};
+  QTest::newRow("no movement") << false << rest << QList<QPoint>{} << rest << QList<int>{};
+}
+
+void FormTest::dragTurns() {
+  QFETCH(bool, shift);
+  QFETCH(Positions, start);
+  QFETCH(QList<QPoint>, moves);
+  QFETCH(Positions, after);
+  QFETCH(QList<int>, redrawsPerMove);
+  TMForm form;
+  QVERIFY(Show(form));
+  SetAll(form, start);
+  std::vector<Positions> seen;
+  form.testHookAfterCaptions = [&] { seen.push_back(Read(form)); };
+  const QPoint press(120, 90);
+  const auto modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+  SendMouse(form.img, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton, modifiers);
+  for (int k = 0; k < moves.size(); ++k) {
+    const std::size_t before = seen.size();
+    // Shift matters at the press only.
+    SendMouse(form.img, QEvent::MouseMove, press + moves[k], Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(int(seen.size() - before), redrawsPerMove[k]);
+  }
+  const std::size_t beforeRelease = seen.size();
+  SendMouse(form.img, QEvent::MouseButtonRelease, press + (moves.isEmpty() ? QPoint() : moves.back()),
+            Qt::LeftButton, Qt::NoButton);
+  QCOMPARE(seen.size(), beforeRelease);
+  QCOMPARE(Describe(Read(form)), Describe(after));
+  // The last redraw saw both sliders of its move set, and the frame is the library's.
+  if (!seen.empty()) QCOMPARE(Describe(seen.back()), Describe(after));
+  QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(ToScene(after), 400, 300)));
+  // Captions follow, as for any slider change.
+  QCOMPARE(form.LblCaz->text(), QStringLiteral("Cam. Z (%1):").arg(At(after, "TBaz")));
+}
+
+void FormTest::dragFailureIsReported() {
+  TMForm form;
+  QVERIFY(Show(form));
+  form.testHookAfterCaptions = [] { throw std::runtime_error("no frame while turning"); };
+  ModalBoxProbe probe;
+  SendMouse(form.img, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(form.img, QEvent::MouseMove, {80, 50}, Qt::NoButton, Qt::LeftButton);
+  QTRY_COMPARE(int(probe.boxes().size()), 1);
+  QCOMPARE(probe.boxes()[0].text, QStringLiteral("no frame while turning"));
+  SendMouse(form.img, QEvent::MouseButtonRelease, {80, 50}, Qt::LeftButton, Qt::NoButton);
+  form.testHookAfterCaptions = nullptr;
+  QCOMPARE(form.TBaz->value(), 30);
+}
+
+void FormTest::pinFollowsItsRay() {
+  // At the start frame the chords of row 2 lie on the picture's centre row, and the last
+  // drawn of them, ray (2, 4), covers the centre.
+  TMForm form;
+  QVERIFY(Show(form));
+  const QPoint centre(200, 150);
+  QCOMPARE(form.RayAt(centre), (std::optional<quorvex::RayCell>{{2, 4}}));
+  QTest::mouseClick(form.img, Qt::LeftButton, {}, centre);
+  QTRY_VERIFY(form.PinnedRay().has_value());
+  QCOMPARE(*form.PinnedRay(), (quorvex::RayCell{2, 4}));
+  // An overlay: the bitmap is still the frame, the screen shows the pin.
+  const int redraws = form.redrawCount();
+  QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, 400, 300)));
+  QCOMPARE(form.img->grab().toImage().pixel(centre), kPinColour);
+  QCOMPARE(form.redrawCount(), redraws);
+
+  // Through redraws the pin keeps its cell while the grid has it.
+  form.TBmd->setValue(150);
+  QCOMPARE(form.PinnedRay(), (std::optional<quorvex::RayCell>{{2, 4}}));
+  SliderPositions s;
+  s.TBmd = 150;
+  const quorvex::SceneParams params = quorvex::MakeSceneParams(s);
+  const quorvex::RayPixels expected = quorvex::PixelsOfRay(params, quorvex::PrepareRayPass(params), 400, 300, {2, 4});
+  QVERIFY(form.img->Pin().has_value());
+  QCOMPARE(form.img->Pin()->exit->x, expected.exit->x);
+  QCOMPARE(form.img->Pin()->exit->y, expected.exit->y);
+  form.TBmn->setValue(4);  // a 4 x 4 grid has no column 4
+  QVERIFY(!form.PinnedRay().has_value());
+  QVERIFY(!form.img->Pin().has_value());
+
+  // Esc unpins; so does a click on empty picture.
+  form.TBmn->setValue(5);
+  form.TBmd->setValue(200);
+  form.PinAt(centre);
+  QVERIFY(form.PinnedRay().has_value());
+  QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+  QVERIFY(!form.PinnedRay().has_value());
+  form.PinAt(centre);
+  QVERIFY(form.PinnedRay().has_value());
+  QTest::mouseClick(form.img, Qt::LeftButton, {}, QPoint(5, 5));
+  QTRY_VERIFY(!form.PinnedRay().has_value());
+}
+
+void FormTest::pinWaitsForTheDoubleClick() {
+  // A double-click resets the angles and leaves the pin as it was, on a ray or not.
+  TMForm form;
+  QVERIFY(Show(form));
+  form.TBaz->setValue(3);
+  const QPoint onRay = [&] {
+    for (int x = 150; x < 260; ++x) {
+      if (form.RayAt({x, 150})) return QPoint(x, 150);
+    }
+    return QPoint();
+  }();
+  QVERIFY(!onRay.isNull());
+  QTest::mouseDClick(form.img, Qt::LeftButton, {}, onRay);
+  QCOMPARE(form.TBaz->value(), 0);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  QVERIFY(!form.PinnedRay().has_value());
+
+  form.PinAt({200, 150});
+  const auto pinned = form.PinnedRay();
+  QVERIFY(pinned.has_value());
+  form.TBaz->setValue(3);
+  QTest::mouseDClick(form.img, Qt::LeftButton, {}, QPoint(5, 5));
+  QCOMPARE(form.TBaz->value(), 0);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  QCOMPARE(form.PinnedRay(), pinned);
+}
+
+void FormTest::hoverShowsRayOrHints() {
+  TMForm form;
+  QVERIFY(Show(form));
+  const int redraws = form.redrawCount();
+  auto hover = [&](QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, form.img->mapToGlobal(at));
+    QCoreApplication::sendEvent(form.img, &help);
+    return QToolTip::text();
+  };
+  QCOMPARE(hover({200, 150}), form.RayText({2, 4}));
+  QVERIFY(form.RayText({2, 4}).startsWith(QStringLiteral("Ray row 2, column 4")));
+  const QString hints = hover({5, 5});
+  for (const char* hint : {"Drag", "Shift+drag", "Double-click", "Right-click", "F1"}) {
+    QVERIFY2(hints.contains(QLatin1String(hint)), qPrintable(hints));
+  }
+  // With both boxes cleared no ray is drawn, and none is found.
+  form.CBray->setChecked(false);
+  form.CBrisc->setChecked(false);
+  QCOMPARE(hover({200, 150}), hints);
+  // Hovering draws nothing.
+  QCOMPARE(form.redrawCount(), redraws);
+}
+
+void FormTest::savePicture() {
+  TMForm form;
+  QVERIFY(Show(form));
+  form.TBfaz->setValue(30);
+  form.PinAt({200, 150});
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("picture.png"));
+  form.SavePicture(path);
+  // The frame as quorvex-render draws it: no pin.
+  SliderPositions s;
+  s.TBfaz = 30;
+  QVERIFY(SamePixels(QImage(path), ExpectedFrame(s, 400, 300)));
+}
+
+void FormTest::savePictureFailure_data() {
+  QTest::addColumn<QString>("where");
+  QTest::newRow("a folder") << "folder";
+  QTest::newRow("below a file") << "below a file";
+}
+
+void FormTest::savePictureFailure() {
+  QFETCH(QString, where);
+  TMForm form;
+  QVERIFY(Show(form));
+  QTemporaryDir dir;
+  QFile kept(dir.filePath(QStringLiteral("kept")));
+  QVERIFY(kept.open(QIODevice::WriteOnly));
+  kept.write("keep me");
+  kept.close();
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+  const QString path = where == QLatin1String("folder") ? dir.filePath(QStringLiteral("folder"))
+                                                        : dir.filePath(QStringLiteral("kept/picture.png"));
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.SavePicture(path));
+  QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(kept.readAll(), QByteArray("keep me"));
+}
+
+void FormTest::copyPicture() {
+  TMForm form;
+  QVERIFY(Show(form));
+  form.TBaz->setValue(-45);
+  form.PinAt({200, 150});
+  QGuiApplication::clipboard()->clear();
+  form.copyPictureAction->trigger();
+  SliderPositions s;
+  s.TBaz = -45;
+  QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), ExpectedFrame(s, 400, 300)));
+  // Ctrl+C with a slider focused does the same.
+  QGuiApplication::clipboard()->clear();
+  QTRY_VERIFY(form.TBfaz->hasFocus());
+  QTest::keyClick(form.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), ExpectedFrame(s, 400, 300)));
+}
+
+void FormTest::menuAndShortcuts() {
+  TMForm form;
+  QCOMPARE(form.img->contextMenuPolicy(), Qt::ActionsContextMenu);
+  QStringList menu;
+  for (QAction* a : form.img->actions()) menu << a->text() + QLatin1Char('\t') + a->shortcut().toString();
+  QCOMPARE(menu, (QStringList{QString::fromUtf8("Save picture\u2026\tCtrl+S"), "Copy picture\tCtrl+C"}));
+  // The picture takes no part in the Tab order.
+  QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(FormTest)
