@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include "app/message_box.h"
+#include "app/ray_panel.h"
 #include "app/slider_style.h"
 #include "app/startup.h"
 #include "render/frame.h"
@@ -179,6 +180,7 @@ void TMForm::CreateControls() {
 }
 
 void TMForm::CreateActions() {
+  rayPanel = new RayPanel(this);
   auto action = [this](const char* text, const QKeySequence& keys, void (TMForm::*slot)()) {
     auto* a = new QAction(QString::fromUtf8(text), this);
     a->setShortcut(keys);
@@ -209,6 +211,7 @@ void TMForm::ConnectEvents() {
   connect(img, &ImageView::dragMoved, this, &TMForm::OnImageDrag);
   connect(img, &ImageView::clicked, this, &TMForm::OnImageClick);
   connect(img, &ImageView::toolTipWanted, this, &TMForm::OnImageToolTip);
+  connect(rayPanel, &RayPanel::closed, this, &TMForm::Unpin);
   pinDelay_.setSingleShot(true);
   connect(&pinDelay_, &QTimer::timeout, this, [this] { Handle([this] { PinAt(pendingClick_); }); });
   // The typed characters of the six angle sliders; the key releases of the whole
@@ -362,6 +365,7 @@ void TMForm::Unpin() {
   pinDelay_.stop();
   pinned_.reset();
   img->SetPin(std::nullopt);
+  rayPanel->hide();
 }
 
 void TMForm::FollowPin(const quorvex::SceneParams& params, const quorvex::RayPassPrep& prep) {
@@ -372,6 +376,9 @@ void TMForm::FollowPin(const quorvex::SceneParams& params, const quorvex::RayPas
   }
   img->SetPin(quorvex::PixelsOfRay(params, prep, img->Bitmap().Width(), img->Bitmap().Height(),
                                    *pinned_));
+  rayPanel->ShowText(RayText(*pinned_));
+  // F1 there too, as in every window of the program.
+  if (QWindow* window = rayPanel->windowHandle()) window->installEventFilter(this);
 }
 
 void TMForm::SetPositionsOnce(std::initializer_list<std::pair<QSlider*, int>> writes) {
@@ -500,7 +507,8 @@ void TMForm::showEvent(QShowEvent* event) {
 }
 
 bool TMForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease && watched == windowHandle()) {
+  const bool ourWindow = watched == windowHandle() || watched == rayPanel->windowHandle();
+  if (event->type() == QEvent::KeyRelease && ourWindow && watched->isWindowType()) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     // A held key repeats its release on X11; the key goes up only once.
     if (!key->isAutoRepeat()) Handle([&] { FormKeyUp(key->key()); });

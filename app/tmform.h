@@ -16,6 +16,7 @@
 #include "render/scene.h"
 
 class QAction;
+class RayPanel;
 class QCheckBox;
 class QLabel;
 class QSlider;
@@ -75,6 +76,9 @@ class TMForm : public QWidget {
   // Writes the frame as it stands, without the pin, to path as a PNG. Throws with the
   // reason when it cannot; a file that was there is then left as it was.
   void SavePicture(const QString& path);
+
+  // The pinned ray's numbers, in a window of their own; hidden while nothing is pinned.
+  RayPanel* rayPanel;
 
   // The ray a click pinned, by its cell; nothing when no ray is pinned.
   std::optional<quorvex::RayCell> PinnedRay() const { return pinned_; }

@@ -18,6 +18,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSlider>
@@ -27,6 +29,7 @@
 #include <QWindow>
 
 #include "app/modal_box_probe.h"
+#include "app/ray_panel.h"
 #include "app/slider_style.h"
 #include "app/startup.h"
 #include "app/tmform.h"
@@ -214,6 +217,8 @@ class FormTest : public QObject {
   void pinFollowsItsRay();
   void pinWaitsForTheDoubleClick();
   void hoverShowsRayOrHints();
+  void rayPanel_data();
+  void rayPanel();
   void savePicture();
   void savePictureFailure_data();
   void savePictureFailure();
@@ -501,6 +506,7 @@ void FormTest::smallestWindow() {
   // 30 in a client area 671 high), empty space under its ticks; it keeps that at any size.
   const QRect inside(0, 0, client.width(), client.height() + 2);
   for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isWindow()) continue;  // the ray panel, a window of its own
     QVERIFY2(inside.contains(w->geometry()), qPrintable(w->objectName()));
     if (w != form.img) QVERIFY2(!w->geometry().intersects(form.img->geometry()), qPrintable(w->objectName()));
   }
@@ -1125,6 +1131,65 @@ void FormTest::pinWaitsForTheDoubleClick() {
   QCOMPARE(form.PinnedRay(), pinned);
 }
 
+void FormTest::rayPanel_data() {
+  QTest::addColumn<QString>("ending");  // how the pin ends
+  QTest::newRow("Esc in the panel") << "panel Esc";
+  QTest::newRow("Esc in the main window") << "window Esc";
+  QTest::newRow("closing the panel") << "close";
+}
+
+void FormTest::rayPanel() {
+  QFETCH(QString, ending);
+  TMForm form;
+  QVERIFY(Show(form));
+  QVERIFY(!form.rayPanel->isVisible());
+  form.PinAt({200, 150});
+  QVERIFY(form.rayPanel->isVisible());
+  QVERIFY(!form.rayPanel->isModal());
+  QVERIFY(form.rayPanel->windowTitle().startsWith(QStringLiteral("Ray")));
+  QCOMPARE(form.rayPanel->Text(), form.RayText({2, 4}));
+  QVERIFY(QTest::qWaitForWindowExposed(form.rayPanel, 30000));
+
+  // The Copy button, and Ctrl+A, Ctrl+C in the text.
+  QGuiApplication::clipboard()->clear();
+  form.rayPanel->copyButton->click();
+  QCOMPARE(QGuiApplication::clipboard()->text(), form.RayText({2, 4}));
+  QGuiApplication::clipboard()->clear();
+  form.rayPanel->activateWindow();
+  form.rayPanel->text->setFocus();
+  QTest::keyClick(form.rayPanel->text, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(form.rayPanel->text, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), form.RayText({2, 4}));
+
+  // F1 in the panel shows the help, as in the main window.
+  {
+    ModalBoxProbe probe;
+    QTest::keyRelease(form.rayPanel->windowHandle(), Qt::Key_F1);
+    QCOMPARE(int(probe.boxes().size()), 1);
+    QCOMPARE(probe.boxes()[0].text, QString::fromLatin1(kHelp));
+  }
+
+  // The panel follows its ray through a redraw.
+  form.TBaz->setValue(10);
+  QCOMPARE(form.rayPanel->Text(), form.RayText({2, 4}));
+
+  // Esc works in the window that has the keyboard.
+  if (ending == QLatin1String("panel Esc")) {
+    form.rayPanel->activateWindow();
+    QTRY_VERIFY(form.rayPanel->isActiveWindow());
+    QTest::keyClick(form.rayPanel->windowHandle(), Qt::Key_Escape);
+  } else if (ending == QLatin1String("window Esc")) {
+    form.activateWindow();
+    QTRY_VERIFY(form.isActiveWindow());
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+  } else {
+    form.rayPanel->close();
+  }
+  QVERIFY(!form.PinnedRay().has_value());
+  QVERIFY(!form.rayPanel->isVisible());
+  QVERIFY(!form.img->Pin().has_value());
+}
+
 void FormTest::hoverShowsRayOrHints() {
   TMForm form;
   QVERIFY(Show(form));
@@ -1198,6 +1263,8 @@ void FormTest::copyPicture() {
   QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), ExpectedFrame(s, 400, 300)));
   // Ctrl+C with a slider focused does the same.
   QGuiApplication::clipboard()->clear();
+  form.activateWindow();
+  QTRY_VERIFY(form.isActiveWindow());
   QTRY_VERIFY(form.TBfaz->hasFocus());
   QTest::keyClick(form.windowHandle(), Qt::Key_C, Qt::ControlModifier);
   QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), ExpectedFrame(s, 400, 300)));
