@@ -12,6 +12,7 @@ quorvex_packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev
   fonts-dejavu-core fonts-dejavu-extra
+  xvfb xdotool xclip
 )
 
 quorvex_install_missing() {
