@@ -1,0 +1,72 @@
+// quorvex_make_screenshots: the README's pictures of the window, made on the offscreen
+// platform: <dir>/window.png (the window at its start) and <dir>/pinned-ray.png (a ray
+// pinned, with its panel beside the window). Run by hand when the window changes; the
+// PNGs are kept in the repository.
+#include <cstdio>
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QSlider>
+#include <QTest>
+
+#include "app/ray_panel.h"
+#include "app/startup.h"
+#include "app/tmform.h"
+
+namespace {
+
+bool Save(const QImage& image, const QDir& dir, const char* name) {
+  const QString path = dir.filePath(QString::fromLatin1(name));
+  if (!image.save(path, "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+// Two windows side by side on the window background, top-aligned, 12 pixels apart.
+QImage SideBySide(const QImage& left, const QImage& right, const QColor& background) {
+  QImage both(left.width() + 12 + right.width(), std::max(left.height(), right.height()),
+              QImage::Format_RGB32);
+  both.fill(background);
+  QPainter painter(&both);
+  painter.drawImage(0, 0, left);
+  painter.drawImage(left.width() + 12, 0, right);
+  return both;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: quorvex_make_screenshots DIR\n");
+    return 2;
+  }
+  const QDir dir(QString::fromLocal8Bit(argv[1]));
+  quorvex::SetUpApplication();
+  QApplication::setStyle(QStringLiteral("Fusion"));
+
+  TMForm form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  if (!Save(form.grab().toImage(), dir, "window.png")) return 1;
+
+  // The camera turned a little, and the ray under a point right of the focal point pinned.
+  form.TBaz->setValue(25);
+  form.TBax->setValue(15);
+  for (int x = 150; x < 300; ++x) {
+    if (form.RayAt({x, 160})) {
+      form.PinAt({x, 160});
+      break;
+    }
+  }
+  if (!form.PinnedRay()) return 1;
+  QTest::qWait(50);
+  const QImage pinned = SideBySide(form.grab().toImage(), form.rayPanel->grab().toImage(),
+                                   form.palette().color(QPalette::Window));
+  return Save(pinned, dir, "pinned-ray.png") ? 0 : 1;
+}
