@@ -1,10 +1,11 @@
 # Man pages made at build time by help2man from the program's own --help and --version,
 # so that a page never drifts from the program; what --help cannot say (examples, the
 # files written, see also) comes from an include file beside the program's source.
+# The fuzz build's programs are instrumented, never installed: it makes no pages.
 include(GNUInstallDirs)
 find_program(QUORVEX_HELP2MAN help2man)
 find_program(QUORVEX_GZIP gzip)
-if(NOT QUORVEX_HELP2MAN OR NOT QUORVEX_GZIP)
+if((NOT QUORVEX_HELP2MAN OR NOT QUORVEX_GZIP) AND NOT QUORVEX_FUZZ)
   message(WARNING "help2man or gzip not found: the man pages are left out "
                   "(apt-get install help2man; scripts/setup.sh installs it)")
 endif()
@@ -12,7 +13,7 @@ endif()
 # quorvex_add_man_page(<program target> <include file>): <name>.1.gz in the build folder
 # of the program, installed into man1.
 function(quorvex_add_man_page target include_file)
-  if(NOT QUORVEX_HELP2MAN OR NOT QUORVEX_GZIP)
+  if(NOT QUORVEX_HELP2MAN OR NOT QUORVEX_GZIP OR QUORVEX_FUZZ)
     return()
   endif()
   get_target_property(name ${target} OUTPUT_NAME)
