@@ -30,7 +30,7 @@ quorvex_install_packages() {
   local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q)
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then
-      echo "$(basename "$0"): these Debian packages are missing; run it as root or install sudo: ${missing[*]}" >&2
+      echo "$0: these Debian packages are missing; run it as root or install sudo: ${missing[*]}" >&2
       exit 1
     fi
     # Asks for the password now, on the terminal, not into the log.
