@@ -10,6 +10,8 @@
 #   package_test.sh install DEB VERSION BUILT_QUORVEX_RENDER
 # A check that cannot run here says why and exits with 77, which CTest counts as skipped.
 set -euo pipefail
+# A command that fails unexpectedly says where, instead of ending the check in silence.
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 skip() { echo "skipped: $*"; exit 77; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -65,6 +67,7 @@ build)
   build=$1 deb=$2
   need cpack cmake
   need dpkg-shlibdeps dpkg-dev
+  need file file
   rm -f "$deb"
   (cd "$build" && cpack --config CPackConfig.cmake)
   [ -f "$deb" ] || fail "cpack made no $deb"
@@ -76,9 +79,11 @@ lintian)
   need lintian lintian
   # Every tag is shown, informational ones included; an error or a warning that is not
   # overridden (with its reason) in packaging/lintian-overrides fails.
-  lintian --fail-on error,warning --display-info --show-overrides "$deb" 2>&1 |
-    grep -v '^running with root privileges is not recommended!$' || true
-  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"
+  status=0
+  # (--show-overrides would count the overridden warnings as failures.)
+  out=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
+  grep -v '^running with root privileges is not recommended!$' <<<"$out" || true
+  [ "$status" -eq 0 ] || fail "lintian exited with $status: errors or warnings"
   echo "lintian: no error, no warning that is not overridden"
   ;;
 
@@ -148,7 +153,7 @@ drwxr-xr-x root/root ./usr/share/metainfo/
   for package in fonts-dejavu-extra libqt6widgets6 libqt6gui6 libqt6core6 zlib1g libc6 libstdc++6; do
     [[ ", $depends," =~ ,\ "$package"[\ ,] ]] || fail "Depends lacks $package: $depends"
   done
-  summary=$(field Description | head -n 1)
+  summary=$(field Description | sed -n 1p)
   [ "$summary" = "rays meeting a cube, drawn in perspective" ] || fail "Description: $summary"
   [ "$(field Description | wc -l)" -gt 3 ] || fail "the description has no paragraph"
   echo "$(basename "$deb"): the expected files and fields"

@@ -4,7 +4,7 @@
 #   sudo apt install "$(realpath "$(scripts/package.sh | tail -n 1)")"
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-quorvex_install_missing dpkg-dev
+quorvex_install_missing "${quorvex_package_tools[@]}"
 quorvex_build
 log=$(cmake --build "$QUORVEX_BUILD_DIR" --target package 2>&1) || { echo "$log" >&2; exit 1; }
 echo "$log"

@@ -14,9 +14,11 @@ quorvex_packages=(
   qt6-base-dev libgl-dev libxkbcommon-dev zlib1g-dev
   fonts-dejavu-core fonts-dejavu-extra
 )
-# What the checks of the Debian package and the desktop data use (dpkg-dev: the
-# package's library dependencies; man-db comes with lintian).
-quorvex_package_tools=(dpkg-dev desktop-file-utils appstream lintian)
+# To make the Debian package: CPack finds the programs with file and their libraries'
+# packages with dpkg-shlibdeps (dpkg-dev).
+quorvex_package_tools=(dpkg-dev file)
+# To check it and the desktop data (man-db comes with lintian).
+quorvex_check_tools=("${quorvex_package_tools[@]}" desktop-file-utils appstream lintian)
 
 # quorvex_install_packages PACKAGE...: installs those that are missing, with sudo when
 # not run as root. apt's long output goes to a log file, kept only when a step fails.
