@@ -44,7 +44,7 @@ configure_file(${quorvex_pkg_source}/copyright.in ${quorvex_pkg_build}/copyright
 # -9n: the most compression, as Debian wants it, and the same bytes every build.
 add_custom_command(OUTPUT ${quorvex_pkg_build}/changelog.Debian.gz
   COMMAND ${CMAKE_COMMAND} -E copy ${quorvex_pkg_source}/changelog ${quorvex_pkg_build}/changelog.Debian
-  COMMAND gzip -9 -n -f ${quorvex_pkg_build}/changelog.Debian
+  COMMAND ${QUORVEX_GZIP} -9 -n -f ${quorvex_pkg_build}/changelog.Debian
   DEPENDS ${quorvex_pkg_source}/changelog
   VERBATIM)
 add_custom_target(quorvex_debian_changelog ALL DEPENDS ${quorvex_pkg_build}/changelog.Debian.gz)
