@@ -11,14 +11,14 @@
 #include "app/modal_box_probe.h"
 #include "app/startup.h"
 #include "app/tmform.h"
-#include "render/allocation_limit_test.h"
+#include "render/allocation_hook.h"
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 #include "render/scene.h"
 
 namespace {
 
-using quorvex::testing::AllocationLimit;
+using quorvex::AllocationLimit;
 
 bool SameFrame(const QImage& image, const quorvex::SliderPositions& s, int w, int h) {
   quorvex::RasterCanvas canvas;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -15,29 +16,30 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-TEST(QuoteForTerminal, ShowsPrintableTextAsItIs) {
-  struct Case {
-    const char* name;
-    std::string text, quoted;
-  };
-  const Case cases[] = {
-      {"plain path", "/tmp/frame.png", "'/tmp/frame.png'"},
-      {"empty", "", "''"},
-      {"spaces and quotes", "my 'best' frame.png", "'my 'best' frame.png'"},
-      {"accented letters", "caf\xc3\xa9.png", "'caf\xc3\xa9.png'"},
-      {"four-byte character", "\xf0\x9f\x8e\xa8.png", "'\xf0\x9f\x8e\xa8.png'"},
-  };
+// A text and its quote, checked by one loop.
+struct Case {
+  const char* name;
+  std::string text, quoted;
+};
+
+void ExpectQuotes(std::initializer_list<Case> cases) {
   for (const Case& c : cases) {
     EXPECT_EQ(QuoteForTerminal(c.text), c.quoted) << c.name;
   }
 }
 
+TEST(QuoteForTerminal, ShowsPrintableTextAsItIs) {
+  ExpectQuotes({
+      {"plain path", "/tmp/frame.png", "'/tmp/frame.png'"},
+      {"empty", "", "''"},
+      {"spaces and quotes", "my 'best' frame.png", "'my 'best' frame.png'"},
+      {"accented letters", "caf\xc3\xa9.png", "'caf\xc3\xa9.png'"},
+      {"four-byte character", "\xf0\x9f\x8e\xa8.png", "'\xf0\x9f\x8e\xa8.png'"},
+  });
+}
+
 TEST(QuoteForTerminal, EscapesWhatATerminalWouldActOn) {
-  struct Case {
-    const char* name;
-    std::string text, quoted;
-  };
-  const Case cases[] = {
+  ExpectQuotes({
       {"line breaks, tab, NUL, DEL, escape sequence",
        std::string("--x\n\r\t") + '\0' + "\x7f\x1b[2J", "'--x\\x0a\\x0d\\x09\\x00\\x7f\\x1b[2J'"},
       {"a forged second line", "a.png\nquorvex-render: done", "'a.png\\x0aquorvex-render: done'"},
@@ -52,19 +54,12 @@ TEST(QuoteForTerminal, EscapesWhatATerminalWouldActOn) {
       {"overlong slash", "\xc0\xaf", "'\\xc0\\xaf'"},
       {"surrogate", "\xed\xa0\x80", "'\\xed\\xa0\\x80'"},
       {"past U+10FFFF", "\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(QuoteForTerminal(c.text), c.quoted) << c.name;
-  }
+  });
 }
 
 TEST(QuoteForTerminal, ShortensInTheMiddleOnCharacterBoundaries) {
   const std::string ellipsis = "\xe2\x80\xa6";
-  struct Case {
-    const char* name;
-    std::string text, quoted;
-  };
-  const Case cases[] = {
+  ExpectQuotes({
       {"exactly the limit", std::string(80, 'a'), "'" + std::string(80, 'a') + "'"},
       {"one byte over", std::string(81, 'a'), "'" + std::string(40, 'a') + ellipsis + std::string(40, 'a') + "'"},
       {"long option", "--" + std::string(10000, 'a'),
@@ -79,10 +74,7 @@ TEST(QuoteForTerminal, ShortensInTheMiddleOnCharacterBoundaries) {
        "'" + Repeat("\\x06", 10) + ellipsis + Repeat("\\x06", 10) + "'"},
       {"the file name stays visible", "/srv/" + std::string(200, 'd') + "/frame.png",
        "'/srv/" + std::string(35, 'd') + ellipsis + std::string(30, 'd') + "/frame.png'"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(QuoteForTerminal(c.text), c.quoted) << c.name;
-  }
+  });
   EXPECT_EQ(QuoteForTerminal(std::string(30, 'b'), 10), "'bbbbb" + ellipsis + "bbbbb'");
 }
 

@@ -7,14 +7,13 @@
 #include <new>
 #include <vector>
 
-#include "render/allocation_limit_test.h"
+#include "render/allocation_hook.h"
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 
 namespace quorvex {
 namespace {
 
-using testing::AllocationLimit;
 
 // A picture the canvas could not lose without a test seeing it.
 void Paint(RasterCanvas& canvas, int w, int h) {

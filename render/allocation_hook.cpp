@@ -1,7 +1,7 @@
-// The replaced operator new behind AllocationLimit. Every form but the aligned ones is
-// replaced, so that none goes around the limit; nothing tested asks for extended
-// alignment.
-#include "render/allocation_limit_test.h"
+// The replaced operator new behind AllocationsSoFar and AllocationLimit. Every form but
+// the aligned ones is replaced, so that none goes around the count or the limit (the
+// sanitizers bring their own of each); nothing measured asks for extended alignment.
+#include "render/allocation_hook.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -10,10 +10,12 @@
 
 namespace {
 
+std::atomic<long long> gAllocations{0};
 std::atomic<std::size_t> gMaxBytes{std::numeric_limits<std::size_t>::max()};
 std::atomic<long> gRefused{0};
 
 void* Allocate(std::size_t size) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (size > gMaxBytes.load(std::memory_order_relaxed)) {
     gRefused.fetch_add(1, std::memory_order_relaxed);
     return nullptr;
@@ -39,7 +41,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-namespace quorvex::testing {
+namespace quorvex {
+
+long long AllocationsSoFar() { return gAllocations.load(std::memory_order_relaxed); }
 
 AllocationLimit::AllocationLimit(std::size_t maxBytes) { gMaxBytes.store(maxBytes); }
 
@@ -47,4 +51,4 @@ AllocationLimit::~AllocationLimit() { gMaxBytes.store(std::numeric_limits<std::s
 
 long AllocationLimit::Refused() { return gRefused.load(); }
 
-}  // namespace quorvex::testing
+}  // namespace quorvex
