@@ -51,6 +51,7 @@ struct WriteResult {
 //   to the process's own descriptor, so a shell's ">> log" appends.
 // - A folder is refused ("it is a folder"), a missing folder too ("the folder does not
 //   exist"); any other failure gives the system's reason.
+// One write at a time per process: the signal clean-up keeps one temporary file in mind.
 WriteResult WriteFileSafely(const std::string& path, const ContentProducer& produce,
                             WriteOptions options = {});
 WriteResult WriteFileSafely(const std::string& path, std::span<const std::byte> content,
