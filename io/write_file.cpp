@@ -266,26 +266,31 @@ WriteResult ReplaceAtomically(const FinalTarget& target, const ContentProducer& 
     }
   }
 
-  auto fail = [&](WriteResult result) {
-    fd.Close();
-    unlinkat(folder.get(), temporary, 0);
-    signals.Disarm();
-    return result;
-  };
+  // Until the rename, the temporary file goes whenever this function is left, by a
+  // failure or by an exception of the producer (before the signals are given back).
+  struct RemoveUnlessRenamed {
+    int folder;
+    const char* name;
+    bool renamed = false;
+    ~RemoveUnlessRenamed() {
+      if (!renamed) unlinkat(folder, name, 0);
+    }
+  } temporaryFile{folder.get(), temporary};
   if (target.exists) {
     const struct stat& old = target.status;
     // Owner and group where allowed (root; or a group of ours), then the mode, as chown
     // may clear the set-id bits.
     if (fchown(fd.get(), old.st_uid, old.st_gid) != 0) (void)fchown(fd.get(), uid_t(-1), old.st_gid);
-    if (fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(Failure(errno));
+    if (fchmod(fd.get(), old.st_mode & 07777) != 0) return Failure(errno);
   }
-  if (WriteResult result = Produce(fd.get(), produce); !result.ok) return fail(result);
+  if (WriteResult result = Produce(fd.get(), produce); !result.ok) return result;
   // On disk before the rename, so a crash leaves the old file or the new one, whole.
-  if (fsync(fd.get()) != 0) return fail(Failure(errno));
-  if (const int err = fd.Close(); err != 0) return fail(Failure(err));
+  if (fsync(fd.get()) != 0) return Failure(errno);
+  if (const int err = fd.Close(); err != 0) return Failure(err);
   if (renameat(folder.get(), temporary, folder.get(), name.c_str()) != 0) {
-    return fail(Failure(errno));
+    return Failure(errno);
   }
+  temporaryFile.renamed = true;
   signals.Disarm();
   return {};
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -339,6 +340,18 @@ TEST(WriteFileSafely, FailedContentKeepsTheOldFile) {
            return std::string("the compressor failed");
          });
          return r.ok ? 0 : r.reason == "the compressor failed" ? 1 : 2;
+       }},
+      {"the producer throws",
+       [&] {
+         try {
+           WriteFileSafely(path, [](const ByteSink& sink) -> std::string {
+             sink(std::as_bytes(std::span("part", 4)));
+             throw std::bad_alloc();
+           });
+         } catch (const std::bad_alloc&) {
+           return 1;
+         }
+         return 2;
        }},
       {"the file size limit",
        [&] {
