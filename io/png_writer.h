@@ -9,7 +9,7 @@
 
 namespace quorvex {
 
-// Encodes width x height pixels, row after row, as an 8-bit RGB PNG (colour type 2, no
+// Encodes width x height pixels, row after row, as an 8-bit RGB PNG (color type 2, no
 // interlace, filter type 0 on every row), handing the bytes to the sink as they are
 // made: memory stays flat however large the image is. Pixels are 0xFFRRGGBB words as the
 // raster canvas stores them; the top byte is ignored. width and height must be at least
