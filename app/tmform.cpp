@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QToolTip>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +30,7 @@
 #include "app/message_box.h"
 #include "app/ray_panel.h"
 #include "app/slider_style.h"
+#include "io/png_writer.h"
 #include "app/startup.h"
 #include "render/frame.h"
 #include "render/ray_pass.h"
@@ -407,13 +408,14 @@ void TMForm::SetPositionsOnce(std::initializer_list<std::pair<QSlider*, int>> wr
 }
 
 void TMForm::SavePicture(const QString& path) {
-  const QImage picture = img->Picture();
-  if (picture.isNull()) throw std::runtime_error("The picture is empty: there is nothing to save.");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-    throw std::runtime_error(QStringLiteral("Cannot save the picture as %1: %2")
-                                 .arg(path, file.errorString())
-                                 .toStdString());
+  // quorvex-render's encoder and its way of writing: the same bytes for the same frame,
+  // and a file that appears whole or not at all.
+  const quorvex::RasterCanvas& bitmap = img->Bitmap();
+  const std::size_t pixels = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
+  std::string error;
+  if (!quorvex::WritePng(QFile::encodeName(path).toStdString(), {bitmap.Pixels(), pixels},
+                         bitmap.Width(), bitmap.Height(), error)) {
+    throw std::runtime_error(error);
   }
 }
 
