@@ -1,19 +1,13 @@
-// Start-up of the program: the check for a display, the application's identity and
-// its icon.
+// Start-up of the program: the check for a display and the application's identity.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
-#include <QIcon>
 
 namespace quorvex {
-
-// The sizes of the application icon, square, in pixels.
-inline constexpr std::array<int, 8> kIconSizes = {16, 24, 32, 48, 64, 72, 128, 256};
 
 // The one line written to standard error when no window can be opened.
 std::string NoDisplayLine(const std::string& reason);
@@ -35,9 +29,6 @@ bool LacksDisplay(const std::vector<std::string>& args, const DisplayEnv& env);
 // fatal message and aborts; instead, this prints NoDisplayLine and exits with status 1.
 // Qt's other messages from that time are held back and passed on once it has started.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
-
-// The application icon in all kIconSizes.
-QIcon MainIcon();
 
 // Name (the caption of the message boxes), desktop file name and icon. No display
 // name: Qt would append it to every window title.

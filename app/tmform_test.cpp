@@ -96,8 +96,7 @@ QStringList Captions(TMForm& form) {
 quorvex::RasterCanvas ExpectedFrame(const SliderPositions& s, int w, int h,
                                     quorvex::CheckBoxes boxes = {}) {
   quorvex::RasterCanvas canvas;
-  const quorvex::SceneParams params = quorvex::MakeSceneParams(s);
-  quorvex::DrawFrame(canvas, w, h, params, quorvex::PrepareRayPass(params), boxes);
+  quorvex::DrawFrame(canvas, w, h, quorvex::MakeScene(s), boxes);
   return canvas;
 }
 
@@ -311,7 +310,7 @@ void FormTest::captionsFitLeftOfSliders() {
   const QFontMetrics metrics(font);
   QString widest;
   auto measure = [&](const SliderPositions& s) {
-    for (const std::string& c : quorvex::MakeCaptions(quorvex::MakeSceneParams(s))) {
+    for (const std::string& c : quorvex::MakeCaptions(quorvex::MakeScene(s))) {
       const QString text = QString::fromStdString(c);
       if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) widest = text;
     }
@@ -510,7 +509,7 @@ void FormTest::sliderChanges() {
   for (const Positions& p : seen) QCOMPARE(p, Read(form));
   if (redraws > 0) {
     const SliderPositions sp = ToScene(Read(form));
-    const auto captions = quorvex::MakeCaptions(quorvex::MakeSceneParams(sp));
+    const auto captions = quorvex::MakeCaptions(quorvex::MakeScene(sp));
     QStringList expected;
     for (const std::string& c : captions) expected << QString::fromStdString(c);
     QCOMPARE(Captions(form), expected);

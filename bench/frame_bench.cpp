@@ -45,11 +45,10 @@ class CountingCanvas final : public Canvas {
 // One frame drawn on a fresh canvas before timing, so that the bitmap exists.
 template <class C>
 void TimeFrames(benchmark::State& state, C& canvas, Size size) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
-  DrawBenchFrame(canvas, size.W, size.H, params);
+  DrawBenchFrame(canvas, size.W, size.H);
   const AllocationCount allocations;
   for (auto _ : state) {
-    DrawBenchFrame(canvas, size.W, size.H, params);
+    DrawBenchFrame(canvas, size.W, size.H);
     benchmark::ClobberMemory();
   }
   allocations.Report(state);
@@ -71,7 +70,7 @@ void BM_FrameTrace(benchmark::State& state, Size size) {
   CountingCanvas canvas;
   TimeFrames(state, canvas, size);
   CountingCanvas oneFrame;
-  DrawBenchFrame(oneFrame, size.W, size.H, MakeSceneParams(FrameSliders()));
+  DrawBenchFrame(oneFrame, size.W, size.H);
   state.counters["calls"] = double(oneFrame.calls);
 }
 

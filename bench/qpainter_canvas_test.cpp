@@ -108,11 +108,10 @@ TEST(QPainterCanvas, EmptyBoxesAndBitmapsDrawNothing) {
 // The benchmark's frame: the same colours in nearly the same places. Lines may differ
 // where the two rasterisers round a tie differently.
 TEST(QPainterCanvas, DrawsTheBenchmarkFrameAsTheRasterCanvasDoes) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
   RasterCanvas raster;
   QPainterCanvas painter;
-  DrawBenchFrame(raster, 400, 300, params);
-  DrawBenchFrame(painter, 400, 300, params);
+  DrawBenchFrame(raster, 400, 300);
+  DrawBenchFrame(painter, 400, 300);
   const QImage& image = painter.Image();
   ASSERT_EQ(image.size(), QSize(400, 300));
 

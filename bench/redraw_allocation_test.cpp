@@ -31,21 +31,19 @@ TEST(AllocationCount, CountsEveryOperatorNew) {
 }
 
 TEST(Redraw, TheFrameLogicAllocatesNothing) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
   NullCanvas canvas;
   const AllocationCount count;
-  DrawBenchFrame(canvas, 400, 300, params);
-  DrawBenchFrame(canvas, 3840, 2160, params);
+  DrawBenchFrame(canvas, 400, 300);
+  DrawBenchFrame(canvas, 3840, 2160);
   EXPECT_EQ(count.Since(), 0);
 }
 
 TEST(Redraw, TheRasterCanvasAllocatesOnlyItsBitmap) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
   RasterCanvas canvas;
-  DrawBenchFrame(canvas, 1600, 1200, params);
+  DrawBenchFrame(canvas, 1600, 1200);
   const AllocationCount count;
-  DrawBenchFrame(canvas, 1600, 1200, params);
-  DrawBenchFrame(canvas, 400, 300, params);  // smaller: the buffer is kept
+  DrawBenchFrame(canvas, 1600, 1200);
+  DrawBenchFrame(canvas, 400, 300);  // smaller: the buffer is kept
   EXPECT_EQ(count.Since(), 0);
 }
 

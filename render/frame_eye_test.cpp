@@ -27,11 +27,10 @@ struct Drawn {
 };
 
 Drawn Draw(const SliderPositions& s, int W, int H, CheckBoxes boxes = {}) {
-  const SceneParams params = MakeSceneParams(s);
-  const RayPassPrep prep = PrepareRayPass(params);
+  const Scene scene = MakeScene(s);
   Drawn d;
   const auto start = std::chrono::steady_clock::now();
-  DrawFrame(d.canvas, W, H, params, prep, boxes);
+  DrawFrame(d.canvas, W, H, scene, boxes);
   d.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return d;
 }

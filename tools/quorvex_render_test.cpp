@@ -98,11 +98,10 @@ std::vector<std::string> Lines(const std::string& text) {
 // writes them: the program must pass every option through to the right slider.
 std::string LibraryTrace(const SliderPositions& sliders, CheckBoxes boxes, int W, int H) {
   std::ostringstream out;
-  const SceneParams params = MakeSceneParams(sliders);
-  const RayPassPrep prep = PrepareRayPass(params);
-  WriteCaptionTrace(out, MakeCaptions(params));
+  const Scene scene = MakeScene(sliders);
+  WriteCaptionTrace(out, MakeCaptions(scene));
   TraceCanvas canvas(out);
-  DrawFrame(canvas, W, H, params, prep, boxes);
+  DrawFrame(canvas, W, H, scene, boxes);
   return out.str();
 }
 
@@ -121,8 +120,10 @@ TEST(QuorvexRender, DefaultTrace) {
   EXPECT_EQ(run.err, "");
   const auto lines = Lines(run.out);
   ASSERT_GE(lines.size(), 23u);
+  const char* const labels[] = {"LblFz",    "LblFy",   "LblFx",  "LblFdst", "LblGres",
+                                "LblGsize", "LblGdst", "LblCax", "LblCay",  "LblCaz"};
   for (std::size_t k = 0; k < 10; ++k) {
-    EXPECT_EQ(lines[k].rfind("caption " + std::string(kCaptionLabels[k]) + " ", 0), 0u) << lines[k];
+    EXPECT_EQ(lines[k].rfind("caption " + std::string(labels[k]) + " ", 0), 0u) << lines[k];
   }
   EXPECT_EQ(lines[0], "caption LblFz Foc. Z (0 deg):");
   EXPECT_EQ(lines[9], "caption LblCaz Cam. Z (0):");
