@@ -113,10 +113,10 @@ bool SamePixels(const QImage& image, const quorvex::RasterCanvas& canvas) {
   return true;
 }
 
-int CountPixels(const QImage& image, QRgb colour) {
+int CountPixels(const QImage& image, QRgb color) {
   int n = 0;
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == color;
   }
   return n;
 }

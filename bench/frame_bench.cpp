@@ -12,6 +12,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/bench_scene.h"
+#include "bench/counting_canvas.h"
 #include "bench/median_reporter.h"
 #include "bench/qpainter_canvas.h"
 #include "bench/scene_window_bench.h"
@@ -27,20 +28,6 @@ struct Size {
 };
 
 constexpr Size kSizes[] = {{400, 300, "400x300"}, {1600, 1200, "1600x1200"}, {3840, 2160, "3840x2160"}};
-
-// A Canvas that only counts the calls it receives.
-class CountingCanvas final : public Canvas {
- public:
-  long long calls = 0;
-  void SetSize(int, int) override { ++calls; }
-  void SetPenColor(TColor) override { ++calls; }
-  void SetPenWidth(int) override { ++calls; }
-  void SetBrushColor(TColor) override { ++calls; }
-  void Rectangle(int, int, int, int) override { ++calls; }
-  void MoveTo(int, int) override { ++calls; }
-  void LineTo(int, int) override { ++calls; }
-  void Ellipse(int, int, int, int) override { ++calls; }
-};
 
 // One frame drawn on a fresh canvas before timing, so that the bitmap exists.
 template <class C>

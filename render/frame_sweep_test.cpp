@@ -1,7 +1,7 @@
 // The sweep: every combination of the extreme and middle positions of the ten sliders,
 // drawn on the raster canvas with both check boxes ticked, and every combination of the
 // six angles at the degenerate and the largest window sizes. Each frame must come back in
-// bounded time, sized as asked, with nothing but the five colours of the picture in it.
+// bounded time, sized as asked, with nothing but the five colors of the picture in it.
 // Slow under the sanitizers, so CTest labels it "sweep" and CI runs it optimised only.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ std::string Describe(const SliderPositions& s, int W, int H) {
   return text + "--size " + std::to_string(W) + "x" + std::to_string(H);
 }
 
-bool PictureColour(std::uint32_t p) {
+bool PictureColor(std::uint32_t p) {
   switch (p) {
     case 0xFF000000u:  // background
     case 0xFFFFFFFFu:  // cube
@@ -88,7 +88,7 @@ bool DrawAndCheck(RasterCanvas& canvas, const SliderPositions& s, int W, int H, 
     const std::uint32_t* p = canvas.Pixels();
     const std::size_t n = std::size_t(W) * std::size_t(H);
     for (std::size_t k = 0; k < n; ++k) {
-      if (!PictureColour(p[k])) {
+      if (!PictureColor(p[k])) {
         char text[80];
         std::snprintf(text, sizeof text, "pixel (%zu, %zu) is %08X", k % std::size_t(W),
                       k / std::size_t(W), p[k]);
@@ -115,7 +115,7 @@ void Report(const char* name, const SweepStats& stats) {
 // side by side.
 class AllSlidersAtTheirExtremes : public testing::TestWithParam<int> {};
 
-TEST_P(AllSlidersAtTheirExtremes, At400x300EveryFrameFinishesInThePictureColours) {
+TEST_P(AllSlidersAtTheirExtremes, At400x300EveryFrameFinishesInThePictureColors) {
   RasterCanvas canvas;  // one canvas for all frames, as the window keeps its bitmap
   SweepStats stats;
   SliderPositions s;
@@ -140,7 +140,7 @@ struct Size {
 
 class AnglesAtExtremeSizes : public testing::TestWithParam<Size> {};
 
-TEST_P(AnglesAtExtremeSizes, EveryAngleCombinationFinishesInThePictureColours) {
+TEST_P(AnglesAtExtremeSizes, EveryAngleCombinationFinishesInThePictureColors) {
   const Size size = GetParam();
   std::vector<const Slider*> angles;  // the focal and camera angles
   for (const Slider& slider : kSliders) {

@@ -10,12 +10,12 @@
 
 namespace quorvex {
 
-// Sets the pen's colour and width, moves to the pixel of a and draws to the pixel of b.
+// Sets the pen's color and width, moves to the pixel of a and draws to the pixel of b.
 // A segment with an end at or beside the viewer's eye (no pixel) is skipped whole: the
 // canvas receives no call at all.
 void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWidth, TColor color);
 
-// The focal marker at p (MarkerBoxOf): pen width 1, pen and brush in the colour, then
+// The focal marker at p (MarkerBoxOf): pen width 1, pen and brush in the color, then
 // Ellipse over the box. Skipped whole when the box has no pixels.
 void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color);
 

@@ -7,7 +7,7 @@
 
 namespace quorvex {
 
-// Writes width x height pixels, row after row, as an 8-bit RGB PNG (colour type 2, no
+// Writes width x height pixels, row after row, as an 8-bit RGB PNG (color type 2, no
 // interlace). Pixels are 0xFFRRGGBB words as the raster canvas stores them; the top
 // byte is ignored.
 //

@@ -22,8 +22,6 @@ namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::ReadPng;
 
 class TempDir {
  public:
@@ -92,7 +90,7 @@ TEST(WritePng, PixelsComeBackExactly) {
     EXPECT_EQ(png.width, std::uint32_t(c.width));
     EXPECT_EQ(png.height, std::uint32_t(c.height));
     EXPECT_EQ(png.bitDepth, 8);
-    EXPECT_EQ(png.colourType, 2);
+    EXPECT_EQ(png.colorType, 2);
     EXPECT_EQ(png.pixels, pixels);
     if (c.noise) {
       EXPECT_GT(png.idatChunks, 1);
@@ -103,7 +101,7 @@ TEST(WritePng, PixelsComeBackExactly) {
 
 TEST(WritePng, ChannelsLandInRgbOrder) {
   TempDir dir;
-  // Red, green, blue and cyan, the marker's colour; the top byte is not alpha.
+  // Red, green, blue and cyan, the marker's color; the top byte is not alpha.
   const std::vector<std::uint32_t> pixels = {0xFFFF0000u, 0xFF00FF00u, 0x000000FFu, 0xFF00FFFFu};
   std::string error;
   ASSERT_TRUE(WritePng(dir / "rgb.png", pixels, 4, 1, error)) << error;

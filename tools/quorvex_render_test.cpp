@@ -184,7 +184,7 @@ TEST(QuorvexRender, WritesThePng) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
-  const auto png = testing::ReadPng(dir / "f.png");
+  const auto png = ReadPng(dir / "f.png");
   ASSERT_EQ(png.error, "");
   EXPECT_EQ(png.width, 123u);
   EXPECT_EQ(png.height, 45u);
@@ -199,7 +199,7 @@ TEST(QuorvexRender, DefaultPngShowsTheMarker) {
   const ToolRun run = RunTool({"--output=" + (dir / "d.png"), "--trace"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, LibraryTrace({}, {}, 400, 300));
-  const auto png = testing::ReadPng(dir / "d.png");
+  const auto png = ReadPng(dir / "d.png");
   ASSERT_EQ(png.error, "");
   ASSERT_EQ(png.width, 400u);
   ASSERT_EQ(png.height, 300u);
@@ -283,7 +283,7 @@ TEST(QuorvexRender, ReplacesAnExistingPng) {
   std::ofstream(path) << std::string(500000, 'z');
   const ToolRun run = RunTool({"--size", "20x10", "--output", path});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto png = testing::ReadPng(path);
+  const auto png = ReadPng(path);
   ASSERT_EQ(png.error, "");  // leftovers of the old file would be data after IEND
   EXPECT_EQ(png.width, 20u);
 }
