@@ -27,6 +27,7 @@
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 #include "render/scene.h"
+#include "render/sliders.h"
 
 using quorvex::SliderPositions;
 
@@ -34,9 +35,7 @@ namespace {
 
 const char kHelp[] = "Double-click to surface to reset rotation,\nPress Enter to reset slider position.";
 
-// The sliders in the order of SliderPositions.
-const std::array<const char*, 10> kSliders = {"TBfaz", "TBfay", "TBfax", "TBfd", "TBmn",
-                                              "TBmsz", "TBmd",  "TBax",  "TBay", "TBaz"};
+using quorvex::kSliders;  // the sliders, in the order of SliderPositions
 // The angle sliders in the order a double-click resets them.
 const std::array<const char*, 6> kResetOrder = {"TBax", "TBay", "TBaz", "TBfaz", "TBfay", "TBfax"};
 
@@ -50,29 +49,33 @@ using Positions = std::array<int, 10>;
 
 Positions Read(TMForm& form) {
   Positions p{};
-  for (std::size_t k = 0; k < kSliders.size(); ++k) p[k] = Slider(form, kSliders[k])->value();
+  for (std::size_t k = 0; k < kSliders.size(); ++k) p[k] = Slider(form, kSliders[k].control)->value();
   return p;
 }
 
 int& At(Positions& p, const char* name) {
   for (std::size_t k = 0; k < kSliders.size(); ++k) {
-    if (std::strcmp(kSliders[k], name) == 0) return p[k];
+    if (std::strcmp(kSliders[k].control, name) == 0) return p[k];
   }
   qFatal("no slider %s", name);
 }
 
 QString Describe(const Positions& p) {
   QStringList parts;
-  for (std::size_t k = 0; k < p.size(); ++k) parts << QStringLiteral("%1=%2").arg(kSliders[k]).arg(p[k]);
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    parts << QStringLiteral("%1=%2").arg(QLatin1String(kSliders[k].control)).arg(p[k]);
+  }
   return parts.join(QLatin1Char(' '));
 }
 
 SliderPositions ToScene(const Positions& p) {
-  return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]};
+  SliderPositions s;
+  for (std::size_t k = 0; k < p.size(); ++k) s.*kSliders[k].position = p[k];
+  return s;
 }
 
 void SetAll(TMForm& form, const Positions& p) {
-  for (std::size_t k = 0; k < p.size(); ++k) Slider(form, kSliders[k])->setValue(p[k]);
+  for (std::size_t k = 0; k < p.size(); ++k) Slider(form, kSliders[k].control)->setValue(p[k]);
 }
 
 // Generous: on a machine busy with other builds a window can take seconds to show.

@@ -29,16 +29,22 @@ struct Size {
 
 constexpr Size kSizes[] = {{400, 300, "400x300"}, {1600, 1200, "1600x1200"}, {3840, 2160, "3840x2160"}};
 
-// One frame drawn on a fresh canvas before timing, so that the bitmap exists.
-template <class C>
-void TimeFrames(benchmark::State& state, C& canvas, Size size) {
-  DrawBenchFrame(canvas, size.W, size.H);
+// Times draw, after one call before timing so that the bitmap exists, and reports the
+// allocations of the timed calls.
+template <class Draw>
+void Time(benchmark::State& state, Draw draw) {
+  draw();
   const AllocationCount allocations;
   for (auto _ : state) {
-    DrawBenchFrame(canvas, size.W, size.H);
+    draw();
     benchmark::ClobberMemory();
   }
   allocations.Report(state);
+}
+
+template <class C>
+void TimeFrames(benchmark::State& state, C& canvas, Size size) {
+  Time(state, [&] { DrawBenchFrame(canvas, size.W, size.H); });
 }
 
 void BM_FrameRaster(benchmark::State& state, Size size) {
@@ -63,13 +69,7 @@ void BM_FrameTrace(benchmark::State& state, Size size) {
 
 void BM_Clear(benchmark::State& state, Size size) {
   RasterCanvas canvas;
-  ClearFrame(canvas, size.W, size.H);
-  const AllocationCount allocations;
-  for (auto _ : state) {
-    ClearFrame(canvas, size.W, size.H);
-    benchmark::ClobberMemory();
-  }
-  allocations.Report(state);
+  Time(state, [&] { ClearFrame(canvas, size.W, size.H); });
   benchmark::DoNotOptimize(canvas.Pixels());
   state.SetBytesProcessed(state.iterations() * int64_t(size.W) * size.H * 4);
 }

@@ -42,7 +42,7 @@ std::optional<MarkerBox> MarkerBoxOf(const Camera& camera, Vec3 p, int size) {
   // The near corner in lane 0, the far one in lane 1: cx + -size is exactly cx - size.
   const Double2 spread{-double(size), double(size)};
   const Double2 xs = Splat(cx) + spread, ys = Splat(cy) + spread;
-  if ((LanesWithPixels(xs) & LanesWithPixels(ys)) != 3) return std::nullopt;
+  if (LaneBits(HasPixel(xs) & HasPixel(ys)) != 3) return std::nullopt;
   const Int2 x = TruncateLanes(xs), y = TruncateLanes(ys);
   return MarkerBox{x[0], y[0], x[1], y[1]};
 }

@@ -44,7 +44,9 @@ struct OffsetLanes {
 // Turns the points by the camera angles (Z first, X last), scales them by V and divides
 // by D = 1 + 0.0025 * (scaled depth). Points behind the eye come out mirrored through the
 // centre. At the eye itself (D == 0) there is no offset: a lane there comes back NaN.
-inline OffsetLanes ProjectLanes(Vec3 a, Vec3 b, const Camera& camera) {
+// The pair path runs for every ray: always inlined, it costs the ray pass no call and no
+// result in memory.
+[[gnu::always_inline]] inline OffsetLanes ProjectLanes(Vec3 a, Vec3 b, const Camera& camera) {
   Double2 x{a.x, b.x}, y{a.y, b.y}, z{a.z, b.z};
   RotateZYXInPlace(x, y, z, camera.z, camera.y, camera.x);
   const double V = camera.V;
@@ -72,10 +74,8 @@ ScreenOffset ProjectPoint(Vec3 p, float CamX, float CamY, float CamZ, int W, int
 inline constexpr double kBelowPixels = -2147483649.0;
 inline constexpr double kAbovePixels = 2147483648.0;
 
-// The lanes of v that have a pixel, lane 0 in bit 0.
-inline int LanesWithPixels(Double2 v) {
-  return LaneBits((v > kBelowPixels) & (v < kAbovePixels));
-}
+// Set in the lanes of v that have a pixel.
+inline Mask2 HasPixel(Double2 v) { return (v > kBelowPixels) & (v < kAbovePixels); }
 
 struct Pixel {
   int x, y;
@@ -87,10 +87,10 @@ struct PixelPair {
 
 // The pixels of two offsets: trunc(W div 2 + dx), trunc(H div 2 + dy), each sum in double;
 // nothing for a lane with no pixel.
-inline PixelPair PixelsOf(const OffsetLanes& o, int W, int H) {
+[[gnu::always_inline]] inline PixelPair PixelsOf(const OffsetLanes& o, int W, int H) {
   const Double2 x = double(W / 2) + o.dx;
   const Double2 y = double(H / 2) + o.dy;
-  const int lanes = LanesWithPixels(x) & LanesWithPixels(y);
+  const int lanes = LaneBits(HasPixel(x) & HasPixel(y));
   const Int2 px = TruncateLanes(x), py = TruncateLanes(y);
   PixelPair p;
   if (lanes & 1) p.a = Pixel{px[0], py[0]};
@@ -99,7 +99,7 @@ inline PixelPair PixelsOf(const OffsetLanes& o, int W, int H) {
 }
 
 // Where two scene points land, and where one does.
-inline PixelPair PixelsOf(const Camera& camera, Vec3 a, Vec3 b) {
+[[gnu::always_inline]] inline PixelPair PixelsOf(const Camera& camera, Vec3 a, Vec3 b) {
   return PixelsOf(ProjectLanes(a, b, camera), camera.W, camera.H);
 }
 inline std::optional<Pixel> PixelOf(const Camera& camera, Vec3 p) {

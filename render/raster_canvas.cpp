@@ -18,11 +18,7 @@ namespace {
 
 using std::int64_t;
 using std::uint32_t;
-using raster::FillPixels;
-using raster::Intersect;
-using raster::kNothing;
-using raster::Range;
-using raster::Wide;
+using namespace raster;
 
 // A normalised half-open box x1 <= x < x2, y1 <= y < y2.
 struct Box {

@@ -16,11 +16,7 @@ namespace {
 
 using std::int64_t;
 using std::uint32_t;
-using raster::FillPixels;
-using raster::Intersect;
-using raster::kNothing;
-using raster::Range;
-using raster::Wide;
+using namespace raster;
 
 // One axis of a line: coordinate start + sign * t for offset t, over the bitmap's extent
 // size, neighbouring pixels stride words apart.
