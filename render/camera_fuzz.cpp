@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "geometry/vec3.h"
-#include "render/fuzz_reader.h"
 #include "render/camera.h"
 #include "render/canvas.h"
+#include "render/fuzz_reader.h"
 #include "render/primitives.h"
 #include "render/recording_canvas_test.h"
 

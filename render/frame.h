@@ -1,8 +1,8 @@
 // The picture of one redraw: the bitmap sized and cleared, the cube, the ray pass.
 #pragma once
 
-#include "render/canvas.h"
 #include "render/camera.h"
+#include "render/canvas.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
 
