@@ -32,7 +32,7 @@ TEST(Redraw, TheRasterCanvasAllocatesOnlyItsBitmap) {
   DrawBenchFrame(canvas, 1600, 1200);
   const AllocationCount count;
   DrawBenchFrame(canvas, 1600, 1200);
-  DrawBenchFrame(canvas, 400, 300);  // smaller: the buffer is kept
+  DrawBenchFrame(canvas, 1000, 800);  // smaller, above a quarter: the buffer is kept
   EXPECT_EQ(count.Since(), 0);
 }
 
