@@ -7,7 +7,7 @@
 
 #include "geometry/vec3.h"
 #include "geometry/ray_grid.h"
-#include "render/projection.h"
+#include "render/camera.h"
 
 namespace quorvex {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/bench_scene.h"
+#include "bench/counting_canvas.h"
 #include "bench/median_reporter.h"
 #include "bench/qpainter_canvas.h"
 #include "bench/scene_window_bench.h"
@@ -29,31 +30,22 @@ struct Size {
 
 constexpr Size kSizes[] = {{400, 300, "400x300"}, {1600, 1200, "1600x1200"}, {3840, 2160, "3840x2160"}};
 
-// A Canvas that only counts the calls it receives.
-class CountingCanvas final : public Canvas {
- public:
-  long long calls = 0;
-  void SetSize(int, int) override { ++calls; }
-  void SetPenColor(TColor) override { ++calls; }
-  void SetPenWidth(int) override { ++calls; }
-  void SetBrushColor(TColor) override { ++calls; }
-  void Rectangle(int, int, int, int) override { ++calls; }
-  void MoveTo(int, int) override { ++calls; }
-  void LineTo(int, int) override { ++calls; }
-  void Ellipse(int, int, int, int) override { ++calls; }
-};
-
-// One frame drawn on a fresh canvas before timing, so that the bitmap exists.
-template <class C>
-void TimeFrames(benchmark::State& state, C& canvas, Size size) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
-  DrawBenchFrame(canvas, size.W, size.H, params);
+// Times draw, after one call before timing so that the bitmap exists, and reports the
+// allocations of the timed calls.
+template <class Draw>
+void Time(benchmark::State& state, Draw draw) {
+  draw();
   const AllocationCount allocations;
   for (auto _ : state) {
-    DrawBenchFrame(canvas, size.W, size.H, params);
+    draw();
     benchmark::ClobberMemory();
   }
   allocations.Report(state);
+}
+
+template <class C>
+void TimeFrames(benchmark::State& state, C& canvas, Size size) {
+  Time(state, [&] { DrawBenchFrame(canvas, size.W, size.H); });
 }
 
 void BM_FrameRaster(benchmark::State& state, Size size) {
@@ -72,19 +64,13 @@ void BM_FrameTrace(benchmark::State& state, Size size) {
   CountingCanvas canvas;
   TimeFrames(state, canvas, size);
   CountingCanvas oneFrame;
-  DrawBenchFrame(oneFrame, size.W, size.H, MakeSceneParams(FrameSliders()));
+  DrawBenchFrame(oneFrame, size.W, size.H);
   state.counters["calls"] = double(oneFrame.calls);
 }
 
 void BM_Clear(benchmark::State& state, Size size) {
   RasterCanvas canvas;
-  ClearFrame(canvas, size.W, size.H);
-  const AllocationCount allocations;
-  for (auto _ : state) {
-    ClearFrame(canvas, size.W, size.H);
-    benchmark::ClobberMemory();
-  }
-  allocations.Report(state);
+  Time(state, [&] { ClearFrame(canvas, size.W, size.H); });
   benchmark::DoNotOptimize(canvas.Pixels());
   state.SetBytesProcessed(state.iterations() * int64_t(size.W) * size.H * 4);
 }
@@ -111,8 +97,7 @@ void BM_IntersectLineBox(benchmark::State& state) {
 // One pick per iteration, the pointer going round a grid of points over the picture
 // (some on rays, some between them, some where no ray is drawn).
 void BM_PickRay(benchmark::State& state, Size size) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
-  const RayPassPrep prep = PrepareRayPass(params);
+  const Scene scene = MakeScene(FrameSliders());
   std::vector<Pixel> points;
   for (int y = 1; y < 8; ++y) {
     for (int x = 1; x < 8; ++x) points.push_back({size.W * x / 8, size.H * y / 8});
@@ -121,7 +106,7 @@ void BM_PickRay(benchmark::State& state, Size size) {
   long long picked = 0;
   const AllocationCount allocations;
   for (auto _ : state) {
-    const std::optional<RayCell> cell = PickRay(params, prep, size.W, size.H, FrameBoxes(), points[k]);
+    const std::optional<RayCell> cell = PickRay(scene, size.W, size.H, FrameBoxes(), points[k]);
     benchmark::DoNotOptimize(cell);
     picked += cell.has_value();
     k = (k + 1) % points.size();

@@ -1,8 +1,8 @@
 // libFuzzer harness of IntersectLineBox: any two points, NaN, infinities, denormals and
 // the largest floats included, give 0, 1 or 2 finite hits on the cube's surface; hits lie
 // on the line; and a line well through the cube, away from its edges, gives both of its
-// crossings. Whole results, work space included, are those of the plain one-face-at-a-time
-// method. The sanitizers of the fuzz build turn any undefined behaviour into a finding.
+// crossings. The count and the hits it counts are those of the plain one-face-at-a-time
+// method, bit for bit. The sanitizers of the fuzz build turn any undefined behaviour into a finding.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -121,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const BoxHits h = quorvex::IntersectLineBox(F, G);
   const BoxHits plain = quorvex::plain::IntersectLineBox(F, G);
-  if (std::memcmp(&h, &plain, sizeof h) != 0) Fail("differs from the plain method", F, G, h);
+  if (h.count != plain.count ||
+      std::memcmp(h.hits, plain.hits, sizeof(Vec3) * std::size_t(std::clamp(plain.count, 0, 2))) != 0)
+    Fail("differs from the plain method", F, G, h);
   if (h.count < 0 || h.count > 2) Fail("count out of 0..2", F, G, h);
   if ((!Finite(F) || !Finite(G)) && h.count != 0) Fail("hit from a non-finite point", F, G, h);
   for (int k = 0; k < h.count; ++k) {

@@ -1,8 +1,8 @@
 // The picture of one redraw: the bitmap sized and cleared, the cube, the ray pass.
 #pragma once
 
+#include "render/camera.h"
 #include "render/canvas.h"
-#include "render/projection.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
 
@@ -17,8 +17,8 @@ void ClearFrame(Canvas& canvas, int W, int H);
 void DrawCube(Canvas& canvas, const Camera& camera);
 
 // Clear, cube and ray pass on a W x H image, in this order. The captions are not part
-// of the picture: they are written before it (see MakeCaptions).
-void DrawFrame(Canvas& canvas, int W, int H, const SceneParams& params, const RayPassPrep& prep,
-               CheckBoxes boxes);
+// of the picture: they are made from the same scene before it (MakeCaptions). Allocates
+// nothing.
+void DrawFrame(Canvas& canvas, int W, int H, const Scene& scene, CheckBoxes boxes);
 
 }  // namespace quorvex

@@ -2,9 +2,8 @@
 // the cube and the focal marker.
 #pragma once
 
-#include "geometry/ray_grid.h"
+#include "render/camera.h"
 #include "render/canvas.h"
-#include "render/projection.h"
 #include "render/scene.h"
 
 namespace quorvex {
@@ -14,15 +13,6 @@ namespace quorvex {
 inline constexpr int kRayWidth = 1;
 inline constexpr int kChordWidth = 3;
 inline constexpr int kMarkerSize = 4;
-
-// What the pass needs that does not change from ray to ray, formed once per redraw
-// before the captions are written.
-struct RayPassPrep {
-  FocalTrig trig;
-  Vec3 focal;  // FocalPoint
-};
-
-RayPassPrep PrepareRayPass(const SceneParams& params);
 
 // The two check boxes: "Draw rays" and "Draw intersections".
 struct CheckBoxes {
@@ -34,7 +24,6 @@ struct CheckBoxes {
 // point when CBray is ticked, the red chord between the line's two crossings of the
 // cube when there are two and CBrisc is ticked, then the cyan marker at the focal point
 // (drawn again after every ray, so the last one lies over everything).
-void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params,
-                 const RayPassPrep& prep, CheckBoxes boxes);
+void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, CheckBoxes boxes);
 
 }  // namespace quorvex

@@ -21,24 +21,25 @@ __extension__ typedef unsigned __int128 Wide;
 // chords' only when asked for. The crossings of a row go through the batch intersection,
 // which gives each line the hits IntersectLineBox gives it, at a fraction of the cost.
 constexpr int kBatch = 64;
-void PixelsOfRow(const Camera& camera, const SceneParams& params, const RayPassPrep& prep,
-                 std::optional<Pixel> focal, int i, int j0, int m, bool chords, RayPixels* out) {
+void PixelsOfRow(const Camera& camera, const Scene& scene, std::optional<Pixel> focal, int i,
+                 int j0, int m, bool chords, RayPixels* out) {
+  const SceneParams& params = scene.params;
   Vec3 grid[kBatch]{};
   BoxHits hits[kBatch];
   for (int k = 0; k < m; ++k) {
     grid[k] = GridPoint(i, j0 + k, params.GridCenter, params.GridResF, params.GridSize,
-                        params.GridDist, prep.trig);
+                        params.GridDist, scene.trig);
   }
-  if (chords) IntersectLineBoxes(prep.focal, grid, m, hits);
+  if (chords) IntersectLineBoxes(scene.focal, grid, m, hits);
   for (int k = 0; k < m; k += 2) {
     const int next = std::min(k + 1, m - 1);
-    const PixelPair p = PixelsOfPair(camera, grid[k], grid[next]);
+    const PixelPair p = PixelsOf(camera, grid[k], grid[next]);
     out[k] = {focal, p.a, std::nullopt, std::nullopt};
     out[next] = {focal, p.b, std::nullopt, std::nullopt};
   }
   for (int k = 0; chords && k < m; ++k) {
     if (hits[k].count != 2) continue;
-    const PixelPair p = PixelsOfPair(camera, hits[k].hits[0], hits[k].hits[1]);
+    const PixelPair p = PixelsOf(camera, hits[k].hits[0], hits[k].hits[1]);
     out[k].entry = p.a;
     out[k].exit = p.b;
   }
@@ -92,12 +93,12 @@ std::optional<int> LineDistance2(Pixel a, Pixel b, int penWidth, Pixel p, int W,
   return best;
 }
 
-std::optional<RayCell> PickRay(const SceneParams& params, const RayPassPrep& prep, int W, int H,
-                               CheckBoxes boxes, Pixel p) {
+std::optional<RayCell> PickRay(const Scene& scene, int W, int H, CheckBoxes boxes, Pixel p) {
+  const SceneParams& params = scene.params;
   if (p.x < 0 || p.y < 0 || p.x >= W || p.y >= H) return std::nullopt;
   if (!boxes.CBray && !boxes.CBrisc) return std::nullopt;
   const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
-  const std::optional<Pixel> focal = PixelOfPoint(camera, prep.focal);
+  const std::optional<Pixel> focal = PixelOf(camera, scene.focal);
   std::optional<RayCell> picked;
   int best = kPickRadius * kPickRadius + 1;
   // Later drawn lies on top: of two as near, the later wins.
@@ -113,7 +114,7 @@ std::optional<RayCell> PickRay(const SceneParams& params, const RayPassPrep& pre
   for (int i = 0; i < params.GridRes; ++i) {
     for (int j0 = 0; j0 < params.GridRes; j0 += kBatch) {
       const int m = std::min(kBatch, params.GridRes - j0);
-      PixelsOfRow(camera, params, prep, focal, i, j0, m, boxes.CBrisc, row);
+      PixelsOfRow(camera, scene, focal, i, j0, m, boxes.CBrisc, row);
       for (int k = 0; k < m; ++k) {
         if (boxes.CBray) consider(row[k].focal, row[k].grid, kRayWidth, {i, j0 + k});
         consider(row[k].entry, row[k].exit, kChordWidth, {i, j0 + k});
@@ -123,10 +124,11 @@ std::optional<RayCell> PickRay(const SceneParams& params, const RayPassPrep& pre
   return picked;
 }
 
-RayPixels PixelsOfRay(const SceneParams& params, const RayPassPrep& prep, int W, int H, RayCell cell) {
+RayPixels PixelsOfRay(const Scene& scene, int W, int H, RayCell cell) {
+  const SceneParams& params = scene.params;
   const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
   RayPixels r;
-  PixelsOfRow(camera, params, prep, PixelOfPoint(camera, prep.focal), cell.row, cell.column, 1, true, &r);
+  PixelsOfRow(camera, scene, PixelOf(camera, scene.focal), cell.row, cell.column, 1, true, &r);
   return r;
 }
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "render/projection.h"
+#include "render/camera.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
 
@@ -29,8 +29,7 @@ std::optional<int> LineDistance2(Pixel a, Pixel b, int penWidth, Pixel p, int W,
 // red chords (only what the check boxes let the pass draw), the last drawn that covers
 // p, or else the nearest within kPickRadius, the later drawn of two as near. Nothing when
 // none is that close.
-std::optional<RayCell> PickRay(const SceneParams& params, const RayPassPrep& prep, int W, int H,
-                               CheckBoxes boxes, Pixel p);
+std::optional<RayCell> PickRay(const Scene& scene, int W, int H, CheckBoxes boxes, Pixel p);
 
 // Where one ray is drawn: the pixels of its green line's ends and of its chord's ends,
 // each missing when the pass would not draw it (no 32-bit pixel, or no chord).
@@ -38,6 +37,6 @@ struct RayPixels {
   std::optional<Pixel> focal, grid;
   std::optional<Pixel> entry, exit;  // the chord, when the line has two crossings
 };
-RayPixels PixelsOfRay(const SceneParams& params, const RayPassPrep& prep, int W, int H, RayCell cell);
+RayPixels PixelsOfRay(const Scene& scene, int W, int H, RayCell cell);
 
 }  // namespace quorvex

@@ -130,14 +130,14 @@ TEST(PixelsOfRay, AreThePixelsTheRayPassDraws) {
                         {"64 x 64", large, 1600, 1200},
                         {"behind the eye", behindTheEye, 400, 300}};
   for (const Case& c : cases) {
-    const SceneParams params = MakeSceneParams(c.s);
-    const RayPassPrep prep = PrepareRayPass(params);
+    const Scene scene = MakeScene(c.s);
+    const SceneParams& params = scene.params;
     RecordingCanvas canvas;
-    DrawRayPass(canvas, MakeCamera(params.CamX, params.CamY, params.CamZ, c.W, c.H), params, prep, {});
+    DrawRayPass(canvas, MakeCamera(params.CamX, params.CamY, params.CamZ, c.W, c.H), scene, {});
     std::vector<std::string> expected;
     for (int i = 0; i < params.GridRes; ++i) {
       for (int j = 0; j < params.GridRes; ++j) {
-        const RayPixels r = PixelsOfRay(params, prep, c.W, c.H, {i, j});
+        const RayPixels r = PixelsOfRay(scene, c.W, c.H, {i, j});
         if (r.focal && r.grid) expected.push_back(Segment(1, *r.focal, *r.grid));
         if (r.entry && r.exit) expected.push_back(Segment(3, *r.entry, *r.exit));
       }
@@ -153,12 +153,11 @@ struct DrawnSegment {
   RayCell cell;
 };
 
-std::vector<DrawnSegment> DrawnSegments(const SceneParams& params, const RayPassPrep& prep, int W,
-                                        int H, CheckBoxes boxes) {
+std::vector<DrawnSegment> DrawnSegments(const Scene& scene, int W, int H, CheckBoxes boxes) {
   std::vector<DrawnSegment> out;
-  for (int i = 0; i < params.GridRes; ++i) {
-    for (int j = 0; j < params.GridRes; ++j) {
-      const RayPixels r = PixelsOfRay(params, prep, W, H, {i, j});
+  for (int i = 0; i < scene.params.GridRes; ++i) {
+    for (int j = 0; j < scene.params.GridRes; ++j) {
+      const RayPixels r = PixelsOfRay(scene, W, H, {i, j});
       if (boxes.CBray && r.focal && r.grid) out.push_back({DrawnAlone(*r.focal, *r.grid, 1, W, H), {i, j}});
       if (boxes.CBrisc && r.entry && r.exit) out.push_back({DrawnAlone(*r.entry, *r.exit, 3, W, H), {i, j}});
     }
@@ -192,14 +191,13 @@ TEST(PickRay, AgreesWithTheFrameAtEveryPixel) {
                         {"turned", turned, {true, true}}};
   const int W = 120, H = 90;
   for (const Case& c : cases) {
-    const SceneParams params = MakeSceneParams(c.s);
-    const RayPassPrep prep = PrepareRayPass(params);
-    const std::vector<DrawnSegment> segments = DrawnSegments(params, prep, W, H, c.boxes);
+    const Scene scene = MakeScene(c.s);
+    const std::vector<DrawnSegment> segments = DrawnSegments(scene, W, H, c.boxes);
     int picked = 0;
     for (int y = 0; y < H; ++y) {
       for (int x = 0; x < W; ++x) {
         const std::optional<RayCell> expected = PickedByLooking(segments, {x, y});
-        const std::optional<RayCell> got = PickRay(params, prep, W, H, c.boxes, {x, y});
+        const std::optional<RayCell> got = PickRay(scene, W, H, c.boxes, {x, y});
         ASSERT_EQ(got.has_value(), expected.has_value()) << c.name << " at " << x << ", " << y;
         if (got) {
           ASSERT_EQ(*got, *expected) << c.name << " at " << x << ", " << y;
@@ -217,9 +215,8 @@ TEST(PickRay, KnownRaysOfTheStartFrame) {
   // (rows 149 to 151), and of the five the last drawn, (2, 4), reaches past the centre.
   // The rows below start at the focal point too but are some 15 pixels lower by the
   // cube's centre.
-  const SceneParams params = MakeSceneParams({});
-  const RayPassPrep prep = PrepareRayPass(params);
-  const RayPixels last = PixelsOfRay(params, prep, 400, 300, {2, 4});
+  const Scene scene = MakeScene({});
+  const RayPixels last = PixelsOfRay(scene, 400, 300, {2, 4});
   ASSERT_TRUE(last.entry && last.exit);
   ASSERT_EQ(last.entry->y, 150);
   ASSERT_EQ(last.exit->y, 150);
@@ -244,7 +241,7 @@ TEST(PickRay, KnownRaysOfTheStartFrame) {
       {{5, 5}, {true, true}, std::nullopt},        // far from every ray
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PickRay(params, prep, 400, 300, c.boxes, c.at), c.picked)
+    EXPECT_EQ(PickRay(scene, 400, 300, c.boxes, c.at), c.picked)
         << c.at.x << ", " << c.at.y << " rays " << c.boxes.CBray << " chords " << c.boxes.CBrisc;
   }
 }

@@ -9,7 +9,6 @@
 
 #include "render/frame.h"
 #include "render/raster_canvas.h"
-#include "render/ray_pass.h"
 #include "render/scene.h"
 #include "render/trace_canvas.h"
 #include "io/png_writer.h"
@@ -27,16 +26,14 @@ constexpr int kBadArguments = 2;
 constexpr int kCannotWrite = 1;
 
 int Render(const RenderRequest& request) {
-  const SceneParams params = MakeSceneParams(request.sliders);
-  const RayPassPrep prep = PrepareRayPass(params);
-  const auto captions = MakeCaptions(params);
+  const Scene scene = MakeScene(request.sliders);
 
   // The PNG comes first so that a file that cannot be written fails the run before any
   // trace has gone out.
   if (!request.output.empty()) {
     RasterCanvas raster;
     try {
-      DrawFrame(raster, request.width, request.height, params, prep, request.boxes);
+      DrawFrame(raster, request.width, request.height, scene, request.boxes);
     } catch (const std::bad_alloc&) {
       std::cerr << "quorvex-render: not enough memory for a " << request.width << 'x'
                 << request.height << " image\n";
@@ -55,9 +52,9 @@ int Render(const RenderRequest& request) {
 
   if (request.trace) {
     // Captions first, as the window sets its labels before it draws.
-    WriteCaptionTrace(std::cout, captions);
+    WriteCaptionTrace(std::cout, MakeCaptions(scene));
     TraceCanvas trace(std::cout);
-    DrawFrame(trace, request.width, request.height, params, prep, request.boxes);
+    DrawFrame(trace, request.width, request.height, scene, request.boxes);
     std::cout.flush();
     if (!std::cout) {
       std::cerr << "quorvex-render: cannot write the trace to standard output\n";
@@ -79,7 +76,7 @@ int main(int argc, char** argv) {
 
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     std::cerr << error->message << '\n';
-    if (error->show_usage) {
+    if (error->showUsage) {
       std::cerr << '\n' << RenderUsage();
     } else {
       std::cerr << "Try 'quorvex-render --help'.\n";

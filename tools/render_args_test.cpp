@@ -235,7 +235,7 @@ TEST(RenderArgs, Mistakes) {
     SCOPED_TRACE(Joined(c.args));
     const UsageError e = Error(c.args);
     EXPECT_EQ(e.message, "quorvex-render: " + c.message);
-    EXPECT_FALSE(e.show_usage);
+    EXPECT_FALSE(e.showUsage);
   }
 }
 
@@ -244,7 +244,7 @@ TEST(RenderArgs, NothingToDoAsksForTheUsage) {
     SCOPED_TRACE(Joined(args));
     const UsageError e = Error(args);
     EXPECT_EQ(e.message, "quorvex-render: nothing to do: give --trace, --output FILE.png or both");
-    EXPECT_TRUE(e.show_usage);
+    EXPECT_TRUE(e.showUsage);
   }
 }
 
