@@ -37,6 +37,7 @@
 #include "render/ray_pass.h"
 #include "render/ray_pick.h"
 #include "render/scene.h"
+#include "render/settings_args.h"
 #include "render/sliders.h"
 
 TMForm* MForm = nullptr;
@@ -203,6 +204,8 @@ void TMForm::CreateActions() {
   };
   savePictureAction = action("Save picture\u2026", QKeySequence(Qt::CTRL | Qt::Key_S), &TMForm::OnSavePicture);
   copyPictureAction = action("Copy picture", QKeySequence(Qt::CTRL | Qt::Key_C), &TMForm::OnCopyPicture);
+  copyCommandAction = action("Copy as command", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                             &TMForm::OnCopyCommand);
   img->setContextMenuPolicy(Qt::ActionsContextMenu);
 
   // Esc drops the pin; it is no item of the menu.
@@ -417,6 +420,17 @@ void TMForm::OnSavePicture() {
                                                     QStringLiteral("PNG image (*.png)"));
   if (!path.isEmpty()) SavePicture(path);
 }
+
+QString TMForm::RenderCommand() const {
+  quorvex::FrameSettings settings;
+  settings.sliders = Positions();
+  settings.boxes = {CBray->isChecked(), CBrisc->isChecked()};
+  settings.width = img->Bitmap().Width();
+  settings.height = img->Bitmap().Height();
+  return QString::fromStdString(quorvex::RenderCommandLine(settings, "quorvex.png"));
+}
+
+void TMForm::OnCopyCommand() { QGuiApplication::clipboard()->setText(RenderCommand()); }
 
 void TMForm::OnCopyPicture() {
   // A copy: the clipboard keeps it after the bitmap has moved on.

@@ -73,6 +73,10 @@ class TMForm : public QWidget {
   // The picture's menu, whose actions are also the window's shortcuts.
   QAction* savePictureAction;  // Ctrl+S
   QAction* copyPictureAction;  // Ctrl+C
+  QAction* copyCommandAction;  // Ctrl+Shift+C
+
+  // The quorvex-render command line that writes the frame as it stands to quorvex.png.
+  QString RenderCommand() const;
 
   // Writes the frame as it stands, without the pin, to path as a PNG. Throws with the
   // reason when it cannot; a file that was there is then left as it was.
@@ -143,6 +147,7 @@ class TMForm : public QWidget {
   void OnImageToolTip(QPoint at, QPoint global);
   void OnSavePicture();
   void OnCopyPicture();
+  void OnCopyCommand();
   template <class Handler>
   void Handle(Handler&& handler);
 

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QProxyStyle>
 #include <QScreen>
@@ -226,6 +227,8 @@ class FormTest : public QObject {
   void savePictureFailure();
   void copyPicture();
   void menuAndShortcuts();
+  void copyAsCommand_data();
+  void copyAsCommand();
 };
 
 // --- Start --------------------------------------------------------------------------
@@ -1276,9 +1279,64 @@ void FormTest::menuAndShortcuts() {
   QCOMPARE(form.img->contextMenuPolicy(), Qt::ActionsContextMenu);
   QStringList menu;
   for (QAction* a : form.img->actions()) menu << a->text() + QLatin1Char('\t') + a->shortcut().toString();
-  QCOMPARE(menu, (QStringList{QString::fromUtf8("Save picture\u2026\tCtrl+S"), "Copy picture\tCtrl+C"}));
+  QCOMPARE(menu, (QStringList{QString::fromUtf8("Save picture\u2026\tCtrl+S"), "Copy picture\tCtrl+C",
+                              "Copy as command\tCtrl+Shift+C"}));
   // The picture takes no part in the Tab order.
   QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
+}
+
+void FormTest::copyAsCommand_data() {
+  QTest::addColumn<Positions>("positions");
+  QTest::addColumn<bool>("rays");
+  QTest::addColumn<bool>("chords");
+  QTest::addColumn<QSize>("client");
+  QTest::addColumn<QString>("command");
+  // TBfaz TBfay TBfax TBfd TBmn TBmsz TBmd TBax TBay TBaz
+  QTest::newRow("the start") << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0} << true << true
+                             << QSize(416, 671) << "quorvex-render --size 400x300 --output quorvex.png";
+  QTest::newRow("turned, larger") << Positions{30, 0, 0, 200, 9, 200, 200, -10, 0, 25} << true << true
+                                  << QSize(516, 721)
+                                  << "quorvex-render --focal-z 30 --grid-res 9 --cam-x -10 --cam-z 25 "
+                                     "--size 500x350 --output quorvex.png";
+  QTest::newRow("chords only, smallest") << Positions{0, -45, 170, 640, 64, 1000, 0, 0, 5, 0} << false << true
+                                         << QSize(343, 435)
+                                         << "quorvex-render --focal-y -45 --focal-x 170 --focal-dist 640 "
+                                            "--grid-res 64 --grid-size 1000 --grid-dist 0 --cam-y 5 "
+                                            "--no-rays --size 327x64 --output quorvex.png";
+  QTest::newRow("nothing but the cube") << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0} << false << false
+                                        << QSize(416, 671)
+                                        << "quorvex-render --no-rays --no-chords --size 400x300 --output quorvex.png";
+}
+
+void FormTest::copyAsCommand() {
+  QFETCH(Positions, positions);
+  QFETCH(bool, rays);
+  QFETCH(bool, chords);
+  QFETCH(QSize, client);
+  QFETCH(QString, command);
+  TMForm form;
+  QVERIFY(Show(form));
+  form.resize(client);
+  QTRY_COMPARE(form.size(), client);
+  SetAll(form, positions);
+  if (!rays) QTest::mouseClick(form.CBray, Qt::LeftButton, {}, QPoint(6, form.CBray->height() / 2));
+  if (!chords) QTest::mouseClick(form.CBrisc, Qt::LeftButton, {}, QPoint(6, form.CBrisc->height() / 2));
+  form.PinAt({100, 100});  // a pin or none: never part of the command's picture
+  QGuiApplication::clipboard()->clear();
+  form.copyCommandAction->trigger();
+  const QString copied = QGuiApplication::clipboard()->text();
+  QCOMPARE(copied, command);
+
+  // Run as copied, in a folder of its own: it writes the picture of the window.
+  QTemporaryDir dir;
+  QStringList words = copied.split(QLatin1Char(' '));
+  QCOMPARE(words.takeFirst(), QStringLiteral("quorvex-render"));
+  QProcess render;
+  render.setWorkingDirectory(dir.path());
+  render.start(QStringLiteral(QUORVEX_RENDER_EXE), words);
+  QVERIFY(render.waitForFinished(60000));
+  QCOMPARE(render.exitCode(), 0);
+  QVERIFY(SamePixels(QImage(dir.filePath(QStringLiteral("quorvex.png"))), form.img->Bitmap()));
 }
 
 QTEST_MAIN(FormTest)

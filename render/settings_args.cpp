@@ -94,6 +94,31 @@ std::optional<std::string> ApplySetting(std::string_view name,
   return "unknown setting " + option;
 }
 
+std::string RenderCommandLine(const FrameSettings& settings, std::string_view output) {
+  const SliderPositions start;
+  std::string line = "quorvex-render";
+  for (const Slider& s : kSliders) {
+    const int position = settings.sliders.*s.position;
+    if (position == start.*s.position) continue;
+    line += ' ';
+    line += s.option;
+    line += ' ';
+    line += std::to_string(position);
+  }
+  for (const Flag& f : kFlags) {
+    if (!(settings.boxes.*f.box)) {
+      line += ' ';
+      line += f.name;
+    }
+  }
+  line += ' ';
+  line += kSize;
+  line += ' ' + std::to_string(settings.width) + 'x' + std::to_string(settings.height);
+  line += " --output ";
+  line += output;
+  return line;
+}
+
 void AppendHelpLine(std::string& text, std::string option, std::string_view what) {
   option.resize(std::max<std::size_t>(option.size() + 1, 21), ' ');
   text += "  " + option;

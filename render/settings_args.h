@@ -38,6 +38,14 @@ std::optional<std::string> ApplySetting(std::string_view name,
                                         std::optional<std::string_view> value,
                                         FrameSettings& settings);
 
+// The quorvex-render command line that draws the frame of these settings into output:
+// "quorvex-render", each slider option whose position differs from its start (a value
+// follows as the next word, a negative one too), --no-rays and --no-chords when cleared,
+// then --size WxH and --output. Its options read back through ApplySetting give the
+// settings again. output is taken as it is: the caller picks a name that needs no
+// quoting.
+std::string RenderCommandLine(const FrameSettings& settings, std::string_view output);
+
 // One line of a --help text: the option padded to a column, then what it does.
 void AppendHelpLine(std::string& text, std::string option, std::string_view what);
 

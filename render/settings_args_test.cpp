@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace quorvex {
 namespace {
@@ -103,6 +104,77 @@ TEST(AppendHelpLine, PadsTheOptionToAColumnOrOneSpace) {
   AppendHelpLine(text, "--trace", "print");
   AppendHelpLine(text, "--a-very-long-option-name", "x");
   EXPECT_EQ(text, "  --trace              print\n  --a-very-long-option-name x\n");
+}
+
+TEST(RenderCommandLine, NamesWhatDiffersFromTheStartThenSizeAndOutput) {
+  struct Row {
+    const char* name;
+    FrameSettings settings;
+    const char* line;
+  };
+  FrameSettings start;
+  FrameSettings turned;
+  turned.sliders.TBfaz = 30;
+  turned.sliders.TBmn = 9;
+  turned.sliders.TBax = -10;
+  turned.width = 640;
+  turned.height = 480;
+  FrameSettings bare = turned;
+  bare.boxes = {false, false};
+  FrameSettings chordsOnly;
+  chordsOnly.boxes.CBray = false;
+  chordsOnly.sliders.TBmd = 0;
+  chordsOnly.width = 1;
+  chordsOnly.height = 1;
+  const Row rows[] = {
+      {"the start", start, "quorvex-render --size 400x300 --output f.png"},
+      {"turned", turned,
+       "quorvex-render --focal-z 30 --grid-res 9 --cam-x -10 --size 640x480 --output f.png"},
+      {"both boxes cleared", bare,
+       "quorvex-render --focal-z 30 --grid-res 9 --cam-x -10 --no-rays --no-chords --size "
+       "640x480 --output f.png"},
+      {"chords only", chordsOnly, "quorvex-render --grid-dist 0 --no-rays --size 1x1 --output f.png"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(RenderCommandLine(r.settings, "f.png"), r.line) << r.name;
+}
+
+TEST(RenderCommandLine, ReadsBackToTheSameSettings) {
+  // Every slider away from its start, at either end of its range.
+  for (const bool low : {true, false}) {
+    FrameSettings s;
+    for (const Slider& slider : kSliders) s.sliders.*slider.position = low ? slider.min : slider.max;
+    s.boxes = {low, !low};
+    s.width = low ? 0 : 16384;
+    s.height = low ? 7 : 0;
+    const std::string line = RenderCommandLine(s, "out.png");
+    // Split at spaces (no word holds one) and read back as quorvex-render would.
+    std::vector<std::string> words;
+    for (std::size_t from = 0, to; from <= line.size(); from = to + 1) {
+      to = line.find(' ', from);
+      if (to == std::string::npos) to = line.size();
+      words.push_back(line.substr(from, to - from));
+    }
+    ASSERT_EQ(words.front(), "quorvex-render");
+    ASSERT_EQ(words[words.size() - 2], "--output");
+    EXPECT_EQ(words.back(), "out.png");
+    FrameSettings back;
+    back.boxes = {true, true};
+    for (std::size_t k = 1; k + 2 < words.size(); ++k) {
+      const std::string name = words[k];
+      const SettingKind kind = KindOfSetting(name);
+      ASSERT_NE(kind, SettingKind::NotASetting) << name;
+      std::optional<std::string_view> value;
+      if (kind == SettingKind::WithValue) value = words[++k];
+      EXPECT_EQ(ApplySetting(name, value, back), std::nullopt) << name;
+    }
+    for (const Slider& slider : kSliders) {
+      EXPECT_EQ(back.sliders.*slider.position, s.sliders.*slider.position) << slider.option;
+    }
+    EXPECT_EQ(back.boxes.CBray, s.boxes.CBray);
+    EXPECT_EQ(back.boxes.CBrisc, s.boxes.CBrisc);
+    EXPECT_EQ(back.width, s.width);
+    EXPECT_EQ(back.height, s.height);
+  }
 }
 
 }  // namespace
