@@ -1,8 +1,9 @@
-// quorvex: the window. The program answers --help and --version itself; every other
-// option and variable is Qt's.
+// quorvex: the window. The program reads the setting options of quorvex-render, --size,
+// --help and --version; every other option and variable is Qt's.
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <QScopedValueRollback>
@@ -10,18 +11,33 @@
 #include "app/message_box.h"
 #include "app/startup.h"
 #include "app/tmform.h"
+#include "app/window_args.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+// Writes text to standard output: 0 when it got there, 1 when it did not.
+int Answer(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // Answered before Qt is started, so that they work without a display (help2man runs
-  // them at build time to make the man page).
-  if (const auto answer = quorvex::FindEarlyAnswer(args); answer != quorvex::EarlyAnswer::kNone) {
-    const std::string text = answer == quorvex::EarlyAnswer::kHelp
-                                 ? quorvex::WindowUsage()
-                                 : quorvex::VersionLine() + "\n";
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  // --help and --version at build time to make the man page).
+  const quorvex::WindowArgs parsed = quorvex::ParseWindowArgs(args);
+  if (const auto* error = std::get_if<quorvex::WindowUsageError>(&parsed)) {
+    std::fprintf(stderr, "%s\n", error->message.c_str());
+    return kBadArguments;
   }
+  if (std::holds_alternative<quorvex::WindowHelp>(parsed)) return Answer(quorvex::WindowUsage());
+  if (std::holds_alternative<quorvex::WindowVersion>(parsed)) return Answer(quorvex::VersionLine() + "\n");
+  const auto& start = std::get<quorvex::WindowStart>(parsed);
+
   // Without a display Qt would abort with a core dump; there is no window to tell why.
   if (quorvex::LacksDisplay(args, quorvex::CurrentDisplayEnv())) {
     std::fprintf(stderr, "%s\n",
@@ -31,8 +47,13 @@ int main(int argc, char* argv[]) {
   const auto app = quorvex::StartApplication(argc, argv);
   try {
     quorvex::SetUpApplication();
-    TMForm form;
+    TMForm form(nullptr, start);
     const QScopedValueRollback<TMForm*> global(MForm, &form);
+    const QSize picture = form.img->size();
+    if (start.sizeGiven && picture != QSize(start.settings.width, start.settings.height)) {
+      std::fprintf(stderr, "quorvex: the picture is %dx%d, not %dx%d: the window keeps its minimum size and fits the screen\n",
+                   picture.width(), picture.height(), start.settings.width, start.settings.height);
+    }
     form.show();
     app->exec();
   } catch (...) {

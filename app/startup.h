@@ -1,5 +1,5 @@
-// Start-up of the program: the questions answered without a window (--help,
-// --version), the check for a display and the application's identity.
+// Start-up of the program: the version line, the check for a display and the
+// application's identity. The command line is read in window_args.h.
 #pragma once
 
 #include <memory>
@@ -9,16 +9,6 @@
 #include <QApplication>
 
 namespace quorvex {
-
-// What the command line asks before any window is thought of. --help and --version are
-// answered at once, with or without a display; whichever comes first wins. Every other
-// argument is Qt's (-platform, -display, -style, ...). args are the arguments after the
-// program's name.
-enum class EarlyAnswer { kNone, kHelp, kVersion };
-EarlyAnswer FindEarlyAnswer(const std::vector<std::string>& args);
-
-// The --help text, ending in a line break.
-std::string WindowUsage();
 
 // "quorvex" and the project's version, without a line break.
 std::string VersionLine();

@@ -13,9 +13,6 @@ class StartupTest : public QObject {
 
  private slots:
   void initTestCase() { quorvex::SetUpApplication(); }
-  void earlyAnswer_data();
-  void earlyAnswer();
-  void usageFitsATerminal();
   void lacksDisplay_data();
   void lacksDisplay();
   void noDisplayLine();
@@ -23,44 +20,6 @@ class StartupTest : public QObject {
   void icon();
   void desktopEntryAndMetainfoAgree();
 };
-
-void StartupTest::earlyAnswer_data() {
-  QTest::addColumn<QStringList>("args");
-  QTest::addColumn<int>("answer");
-  const int none = int(quorvex::EarlyAnswer::kNone);
-  const int help = int(quorvex::EarlyAnswer::kHelp);
-  const int version = int(quorvex::EarlyAnswer::kVersion);
-  QTest::newRow("no arguments") << QStringList{} << none;
-  QTest::newRow("Qt's options only") << QStringList{"-platform", "offscreen", "-style", "fusion"} << none;
-  QTest::newRow("--help") << QStringList{"--help"} << help;
-  QTest::newRow("--version") << QStringList{"--version"} << version;
-  QTest::newRow("after Qt's options") << QStringList{"-platform", "xcb", "--version"} << version;
-  QTest::newRow("the first of the two wins") << QStringList{"--version", "--help"} << version;
-  QTest::newRow("the other way round") << QStringList{"--help", "--version"} << help;
-  QTest::newRow("one dash is not ours") << QStringList{"-help", "-version"} << none;
-  QTest::newRow("no abbreviation") << QStringList{"--hel", "--vers"} << none;
-  QTest::newRow("no value attached") << QStringList{"--help=1", "--version=2"} << none;
-  QTest::newRow("case matters") << QStringList{"--HELP"} << none;
-}
-
-void StartupTest::earlyAnswer() {
-  QFETCH(QStringList, args);
-  QFETCH(int, answer);
-  std::vector<std::string> arguments;
-  for (const QString& a : args) arguments.push_back(a.toStdString());
-  QCOMPARE(int(quorvex::FindEarlyAnswer(arguments)), answer);
-}
-
-void StartupTest::usageFitsATerminal() {
-  // help2man and a terminal both take the text line by line: every line within 79
-  // columns, the last one ended.
-  const QString usage = QString::fromStdString(quorvex::WindowUsage());
-  QVERIFY(usage.startsWith(QStringLiteral("Usage: quorvex [OPTION]...\n")));
-  QVERIFY(usage.endsWith(QLatin1Char('\n')));
-  for (const QString& line : usage.split(QLatin1Char('\n'))) {
-    QVERIFY2(line.size() <= 79, qPrintable(line));
-  }
-}
 
 void StartupTest::lacksDisplay_data() {
   QTest::addColumn<QStringList>("args");

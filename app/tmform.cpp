@@ -79,7 +79,7 @@ std::string NotEnoughMemoryText(int width, int height) {
 
 }  // namespace
 
-TMForm::TMForm(QWidget* parent) : QWidget(parent) {
+TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(parent) {
   // Tahoma at 11 pixels is not found on Linux; the condensed DejaVu at the same size
   // keeps the longest caption, "Foc. Z (-180 deg):", clear of the sliders.
   QFont font(QStringLiteral("DejaVu Sans Condensed"));
@@ -88,7 +88,7 @@ TMForm::TMForm(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Quorvex by Tavrinel"));
   setWindowIcon(quorvex::MainIcon());
 
-  CreateControls();
+  CreateControls(start.settings);
   CreateActions();
   ConnectEvents();
 
@@ -97,14 +97,17 @@ TMForm::TMForm(QWidget* parent) : QWidget(parent) {
   // frame comes when it is shown.
   const QRect available = screen()->availableGeometry();
   setMinimumSize(MinimumClientSize().boundedTo(available.size()));
-  const QSize client(std::min(kDesignWidth, available.width()),
-                     std::min(kDesignHeight, available.height()));
+  const QSize design = start.sizeGiven
+                           ? QSize(start.settings.width + kDesignWidth - kImageDesign.width(),
+                                   start.settings.height + kDesignHeight - kImageDesign.height())
+                           : QSize(kDesignWidth, kDesignHeight);
+  const QSize client = design.expandedTo(minimumSize()).boundedTo(available.size());
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client, available));
   PlaceControls();
   TBfaz->setFocus();
 }
 
-void TMForm::CreateControls() {
+void TMForm::CreateControls(const quorvex::FrameSettings& start) {
   std::size_t placed = 0;
   auto place = [&](QWidget* control, const char* name, int left, int top, int width,
                    int height) {
@@ -126,7 +129,7 @@ void TMForm::CreateControls() {
     auto* s = new QSlider(Qt::Horizontal, this);
     place(s, name, 104, top, 311, height);
     s->setRange(row->min, row->max);
-    s->setValue(row->start);  // before any connection: construction draws nothing
+    s->setValue(start.sliders.*row->position);  // before any connection: construction draws nothing
     s->setTickPosition(QSlider::TicksBelow);
     s->setTickInterval(row->tickInterval);
     s->setSingleStep(1);
@@ -170,6 +173,8 @@ void TMForm::CreateControls() {
   TBfax = slider("TBfax", 402, 30);
   CBray = checkBox("CBray", 111, 81, "Draw rays");
   CBrisc = checkBox("CBrisc", 221, 122, "Draw intersections");
+  CBray->setChecked(start.boxes.CBray);
+  CBrisc->setChecked(start.boxes.CBrisc);
   TBay = slider("TBay", 611, 30);
   TBaz = slider("TBaz", 643, 30);
 

@@ -12,6 +12,7 @@
 
 #include "app/drag_turn.h"
 #include "app/image_view.h"
+#include "app/window_args.h"
 #include "render/ray_pick.h"
 #include "render/scene.h"
 
@@ -25,7 +26,9 @@ class TMForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TMForm(QWidget* parent = nullptr);
+  // With a start, the sliders and check boxes begin at its settings, and with its size
+  // given the picture has that size as far as the minimum size and the screen allow.
+  explicit TMForm(QWidget* parent = nullptr, const quorvex::WindowStart& start = {});
 
   // The controls. The form creates them in another order (CreateControls), which sets
   // the order of the children.
@@ -118,7 +121,7 @@ class TMForm : public QWidget {
     int left, top, width, height;  // as designed for the 416 x 671 client area
   };
 
-  void CreateControls();
+  void CreateControls(const quorvex::FrameSettings& start);
   void CreateActions();
   void ConnectEvents();
   void PlaceControls();

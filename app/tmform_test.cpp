@@ -229,6 +229,8 @@ class FormTest : public QObject {
   void menuAndShortcuts();
   void copyAsCommand_data();
   void copyAsCommand();
+  void startSettings_data();
+  void startSettings();
 };
 
 // --- Start --------------------------------------------------------------------------
@@ -1337,6 +1339,46 @@ void FormTest::copyAsCommand() {
   QVERIFY(render.waitForFinished(60000));
   QCOMPARE(render.exitCode(), 0);
   QVERIFY(SamePixels(QImage(dir.filePath(QStringLiteral("quorvex.png"))), form.img->Bitmap()));
+}
+
+void FormTest::startSettings_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<Positions>("positions");
+  QTest::addColumn<bool>("rays");
+  QTest::addColumn<QSize>("client");
+  // TBfaz TBfay TBfax TBfd TBmn TBmsz TBmd TBax TBay TBaz
+  QTest::newRow("settings") << QStringList{"--focal-z", "30", "--grid-res", "9"}
+                            << Positions{30, 0, 0, 200, 9, 200, 200, 0, 0, 0} << true << QSize(416, 671);
+  QTest::newRow("a box cleared") << QStringList{"--no-rays", "--cam-y=-7"}
+                                 << Positions{0, 0, 0, 200, 5, 200, 200, 0, -7, 0} << false << QSize(416, 671);
+  QTest::newRow("a size") << QStringList{"--size", "600x300"} << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0}
+                          << true << QSize(616, 671);
+  QTest::newRow("below the minimum") << QStringList{"--size", "100x50"}
+                                     << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0} << true << QSize(343, 435);
+  QTest::newRow("beyond the screen") << QStringList{"--size", "2000x2000"}
+                                     << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0} << true << QSize(1024, 768);
+}
+
+void FormTest::startSettings() {
+  QFETCH(QStringList, args);
+  QFETCH(Positions, positions);
+  QFETCH(bool, rays);
+  QFETCH(QSize, client);
+  std::vector<std::string> words;
+  for (const QString& a : args) words.push_back(a.toStdString());
+  const quorvex::WindowArgs parsed = quorvex::ParseWindowArgs(words);
+  QVERIFY(std::holds_alternative<quorvex::WindowStart>(parsed));
+  TMForm form(nullptr, std::get<quorvex::WindowStart>(parsed));
+  QCOMPARE(Describe(Read(form)), Describe(positions));
+  QCOMPARE(form.CBray->isChecked(), rays);
+  QCOMPARE(form.size(), client);
+  // Construction draws nothing; the first frame is quorvex-render's of these settings.
+  QCOMPARE(form.redrawCount(), 0);
+  QVERIFY(Show(form));
+  QCOMPARE(form.size(), client);
+  const QSize picture(client.width() - 16, client.height() - 371);
+  QVERIFY(SamePixels(form.img->Picture(),
+                     ExpectedFrame(ToScene(positions), picture.width(), picture.height(), {rays, true})));
 }
 
 QTEST_MAIN(FormTest)
