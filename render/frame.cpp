@@ -42,11 +42,11 @@ void DrawCube(Canvas& canvas, const Camera& camera) {
 }
 
 void DrawFrame(Canvas& canvas, int W, int H, const SceneParams& params, const RayPassPrep& prep,
-               CheckBoxes boxes) {
+               CheckBoxes boxes, std::vector<RayRecord>* record) {
   ClearFrame(canvas, W, H);
   const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
   DrawCube(canvas, camera);
-  DrawRayPass(canvas, camera, params, prep, boxes);
+  DrawRayPass(canvas, camera, params, prep, boxes, record);
 }
 
 }  // namespace quorvex

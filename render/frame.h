@@ -17,8 +17,9 @@ void ClearFrame(Canvas& canvas, int W, int H);
 void DrawCube(Canvas& canvas, const Camera& camera);
 
 // Clear, cube and ray pass on a W x H image, in this order. The captions are not part
-// of the picture: they are written before it (see MakeCaptions).
+// of the picture: they are written before it (see MakeCaptions). With a record, the ray
+// pass leaves the numbers of every ray there (DrawRayPass).
 void DrawFrame(Canvas& canvas, int W, int H, const SceneParams& params, const RayPassPrep& prep,
-               CheckBoxes boxes);
+               CheckBoxes boxes, std::vector<RayRecord>* record = nullptr);
 
 }  // namespace quorvex

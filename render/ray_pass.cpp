@@ -36,7 +36,7 @@ RayPassPrep PrepareRayPass(const SceneParams& params) {
 }
 
 void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params,
-                 const RayPassPrep& prep, CheckBoxes boxes) {
+                 const RayPassPrep& prep, CheckBoxes boxes, std::vector<RayRecord>* record) {
   // Every ray starts at the focal point and every marker sits on it: its pixel and its
   // marker's box are the same for the whole pass, so they are found once. The canvas
   // receives the same calls as from DrawLine3D and DrawPoint3D.
@@ -55,6 +55,12 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params
 
   Vec3 grid[kBatch];
   BoxHits hits[kBatch];
+  BoxFaces faces[kBatch];
+  RayRecord* rays = nullptr;
+  if (record != nullptr) {
+    record->resize(std::size_t(std::max(n, 0)) * std::size_t(std::max(n, 0)));
+    rays = record->data();
+  }
   std::optional<Pixel> end[kBatch], from[kBatch], to[kBatch];
   const auto drawsChord = [&](int k) { return boxes.CBrisc && hits[k].count == 2; };
   for (int i = 0; i < n; ++i) {
@@ -69,7 +75,15 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params
         grid[k] = g.a;
         grid[k + 1] = g.b;
       }
-      IntersectLineBoxes(prep.focal, grid, m, hits);
+      // One test per batch: a pass that records nothing takes the intersection it always
+      // took.
+      if (rays != nullptr) {
+        IntersectLineBoxes(prep.focal, grid, m, hits, faces);
+        RayRecord* out = rays + std::size_t(i) * std::size_t(n) + j0;
+        for (int k = 0; k < m; ++k) out[k] = {i, j0 + k, prep.focal, grid[k], hits[k], faces[k]};
+      } else {
+        IntersectLineBoxes(prep.focal, grid, m, hits);
+      }
       // Found whether rays are drawn or not: skipping them when they are not costs the
       // usual frame, with rays, some 4 % more instructions in the loop's layout.
       for (int k = 0; k < m; k += 2) {

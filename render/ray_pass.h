@@ -2,9 +2,12 @@
 // the cube and the focal marker.
 #pragma once
 
+#include <vector>
+
 #include "geometry/ray_grid.h"
 #include "render/canvas.h"
 #include "render/projection.h"
+#include "render/ray_record.h"
 #include "render/scene.h"
 
 namespace quorvex {
@@ -28,7 +31,12 @@ struct CheckBoxes {
 // point when CBray is ticked, the red chord between the line's two crossings of the
 // cube when there are two and CBrisc is ticked, then the cyan marker at the focal point
 // (drawn again after every ray, so the last one lies over everything).
+//
+// With a record, the pass also leaves there the numbers of every ray, n x n of them in
+// the order of the pass (ray (i, j) at i * n + j), whatever the check boxes say: the
+// data come from the very steps that draw. Without one, it records and allocates nothing.
 void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params,
-                 const RayPassPrep& prep, CheckBoxes boxes);
+                 const RayPassPrep& prep, CheckBoxes boxes,
+                 std::vector<RayRecord>* record = nullptr);
 
 }  // namespace quorvex
