@@ -11,7 +11,7 @@ quorvex_packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev zlib1g-dev
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra librsvg2-bin
 )
 
 quorvex_install_missing() {
