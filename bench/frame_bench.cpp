@@ -121,7 +121,7 @@ const PixelWriteRecorder& FrameWrites(Size size) {
   return it->second;
 }
 
-// The floor under BM_Frame/Raster: the same pixels in the same colours in the same order,
+// The floor under BM_Frame/Raster: the same pixels in the same colors in the same order,
 // as plain stores with nothing worked out.
 void BM_PixelFloor(benchmark::State& state, Size size) {
   const PixelWriteRecorder& writes = FrameWrites(size);

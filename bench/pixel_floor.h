@@ -17,8 +17,8 @@ struct PixelSpan {
   std::uint32_t length;
 };
 
-// The next `spans` spans are written in this colour (0xFFRRGGBB, as the raster canvas
-// stores it): a colour changes only from one call to the next, so it is kept once per
+// The next `spans` spans are written in this color (0xFFRRGGBB, as the raster canvas
+// stores it): a color changes only from one call to the next, so it is kept once per
 // run of spans rather than with every span.
 struct ColorRun {
   std::uint32_t spans;
@@ -50,7 +50,7 @@ class PixelWriteRecorder final : public Canvas {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // The writes since the last SetSize, neighbouring ones of a colour merged.
+  // The writes since the last SetSize, neighbouring ones of a color merged.
   const PixelWrites& Writes() const { return writes_; }
 
  private:

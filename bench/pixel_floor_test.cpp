@@ -15,7 +15,7 @@
 namespace quorvex::bench {
 namespace {
 
-// What the recorder wrote, on a bitmap of a colour no call writes (alpha 0).
+// What the recorder wrote, on a bitmap of a color no call writes (alpha 0).
 std::vector<std::uint32_t> Replayed(const PixelWriteRecorder& recorder) {
   std::vector<std::uint32_t> pixels(std::size_t(recorder.Width()) * recorder.Height(), 0u);
   ReplayWrites(recorder.Writes(), pixels.data());

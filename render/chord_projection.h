@@ -1,5 +1,5 @@
 // The forward projection of the cube on the ray grid: each ray's chord length as the
-// colour of its cell, the picture tomography set-ups are checked against.
+// color of its cell, the picture tomography set-ups are checked against.
 #pragma once
 
 #include <cstdint>

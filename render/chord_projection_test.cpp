@@ -1,4 +1,4 @@
-// The forward projection: cell sizes, viridis colours by chord length, black where a ray
+// The forward projection: cell sizes, viridis colors by chord length, black where a ray
 // has no chord, and the trace line.
 #include "render/chord_projection.h"
 
@@ -35,7 +35,7 @@ RayRecord RayWithChord(int count, float length) {
 // through grid point (200, v, w) runs from x = -100 to x = 100 over half of its length,
 // so its chord is half of |(400, v, w)|: 200 in the centre, sqrt(43200) = 207.85 at the
 // corners, the longest. Entry floor(256 L / 207.85) of viridis.
-TEST(ProjectChords, ColoursTheStartFrameByChordLength) {
+TEST(ProjectChords, ColorsTheStartFrameByChordLength) {
   const ChordProjection p = ProjectFrame({});
   EXPECT_EQ(p.n, 5);
   EXPECT_EQ(p.k, 102);

@@ -29,7 +29,7 @@ void Attribute(std::string& out, const char* name, std::int64_t halves) {
   out += '"';
 }
 
-void Colour(std::string& out, const char* name, TColor color) {
+void ColorAttribute(std::string& out, const char* name, TColor color) {
   out += ' ';
   out += name;
   out += "=\"";
@@ -70,9 +70,9 @@ void SvgCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   Attribute(text_, "y", 2 * top + inset);
   Attribute(text_, "width", 2 * (right - left) - 2 * inset);
   Attribute(text_, "height", 2 * (bottom - top) - 2 * inset);
-  Colour(text_, "fill", allRing ? pen_ : brush_);
+  ColorAttribute(text_, "fill", allRing ? pen_ : brush_);
   if (ring && !allRing) {
-    Colour(text_, "stroke", pen_);
+    ColorAttribute(text_, "stroke", pen_);
     text_ += " stroke-width=\"1\"";
   }
   text_ += "/>\n";
@@ -89,7 +89,7 @@ void SvgCanvas::LineTo(int x, int y) {
   Attribute(text_, "y1", 2 * std::int64_t(curY_) + 1);
   Attribute(text_, "x2", 2 * std::int64_t(x) + 1);
   Attribute(text_, "y2", 2 * std::int64_t(y) + 1);
-  Colour(text_, "stroke", pen_);
+  ColorAttribute(text_, "stroke", pen_);
   text_ += " stroke-width=\"";
   AppendInt(text_, std::max(penWidth_, 1));
   text_ += "\" stroke-linecap=\"butt\"/>\n";
@@ -106,8 +106,8 @@ void SvgCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   Attribute(text_, "cy", std::int64_t(y1) + y2);
   Attribute(text_, "rx", width);
   Attribute(text_, "ry", height);
-  Colour(text_, "fill", brush_);
-  Colour(text_, "stroke", pen_);
+  ColorAttribute(text_, "fill", brush_);
+  ColorAttribute(text_, "stroke", pen_);
   text_ += " stroke-width=\"1\"/>\n";
 }
 

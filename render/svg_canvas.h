@@ -13,7 +13,7 @@ namespace quorvex {
 // - Rectangle, which the frame uses only for its clear, a <rect> over the box filled
 //   with the brush, its outermost ring of pixels in the pen when the pen differs;
 // - LineTo, a <line> from the centre of the start pixel to the centre of the end pixel
-//   (each coordinate + 0.5), in the pen's colour and width, with butt ends;
+//   (each coordinate + 0.5), in the pen's color and width, with butt ends;
 // - Ellipse, an <ellipse> inscribed in its box, filled with the brush and outlined one
 //   unit wide with the pen.
 // An empty box draws nothing, as on the raster canvas. Document() closes the document.

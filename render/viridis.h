@@ -1,4 +1,4 @@
-// The viridis colour map: the 256 entries of its published table, low end first, each
+// The viridis color map: the 256 entries of its published table, low end first, each
 // as 0xRRGGBB with every component round(value * 255).
 #pragma once
 
