@@ -1,6 +1,7 @@
-# Starts quorvex (-DQUORVEX=<path>) where no display can be opened, where it must say so
-# in one line on standard error and end with status 1 instead of aborting, and on the
-# offscreen platform, which must start as usual.
+# Starts quorvex (-DQUORVEX=<path>, -DVERSION=<project version>) where no display can be
+# opened, where it must say so in one line on standard error and end with status 1
+# instead of aborting, and on the offscreen platform, which must start as usual. --help
+# and --version need no display at all.
 function(expect_complaint what)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ARGN} ${QUORVEX}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
@@ -14,6 +15,20 @@ function(expect_complaint what)
 endfunction()
 
 set(no_env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM)
+
+# Answered on standard output with status 0, whatever Qt's options beside them.
+function(expect_answer what expected_regex)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${no_env} ${QUORVEX} ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "${expected_regex}")
+    message(FATAL_ERROR "${what}: status ${status}, stdout [${out}], stderr [${err}]")
+  endif()
+  message(STATUS "${what}: answered")
+endfunction()
+string(REPLACE "." "\\." version_regex "${VERSION}")
+expect_answer("--version" "^quorvex ${version_regex}\n$" --version)
+expect_answer("--version after Qt's options" "^quorvex ${version_regex}\n$" -platform xcb --version)
+expect_answer("--help" "^Usage: quorvex \\[OPTION\\]\\.\\.\\.\n.*  --help .*  --version .*\n$" --help)
 expect_complaint("no display variables" ${no_env})
 # A display that does not answer: Qt finds out only when it tries.
 expect_complaint("display without a server" ${no_env} DISPLAY=:65000)

@@ -1,5 +1,5 @@
-// Start-up of the program: the check for a display, the application's identity and
-// its icon.
+// Start-up of the program: the questions answered without a window (--help,
+// --version), the check for a display, the application's identity and its icon.
 #pragma once
 
 #include <array>
@@ -14,6 +14,19 @@ namespace quorvex {
 
 // The sizes of the application icon, square, in pixels.
 inline constexpr std::array<int, 8> kIconSizes = {16, 24, 32, 48, 64, 72, 128, 256};
+
+// What the command line asks before any window is thought of. --help and --version are
+// answered at once, with or without a display; whichever comes first wins. Every other
+// argument is Qt's (-platform, -display, -style, ...). args are the arguments after the
+// program's name.
+enum class EarlyAnswer { kNone, kHelp, kVersion };
+EarlyAnswer FindEarlyAnswer(const std::vector<std::string>& args);
+
+// The --help text, ending in a line break.
+std::string WindowUsage();
+
+// "quorvex" and the project's version, without a line break.
+std::string VersionLine();
 
 // The one line written to standard error when no window can be opened.
 std::string NoDisplayLine(const std::string& reason);

@@ -1,4 +1,4 @@
-// Tests of start-up: when the program refuses to start for want of a display, the
+// Tests of start-up: the arguments answered before any window, when the program refuses to start for want of a display, the
 // application's identity and icon, and the desktop files that must agree with them.
 #include <QFile>
 #include <QImage>
@@ -12,6 +12,9 @@ class StartupTest : public QObject {
 
  private slots:
   void initTestCase() { quorvex::SetUpApplication(); }
+  void earlyAnswer_data();
+  void earlyAnswer();
+  void usageFitsATerminal();
   void lacksDisplay_data();
   void lacksDisplay();
   void noDisplayLine();
@@ -19,6 +22,44 @@ class StartupTest : public QObject {
   void icon();
   void desktopEntryAndMetainfoAgree();
 };
+
+void StartupTest::earlyAnswer_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<int>("answer");
+  const int none = int(quorvex::EarlyAnswer::kNone);
+  const int help = int(quorvex::EarlyAnswer::kHelp);
+  const int version = int(quorvex::EarlyAnswer::kVersion);
+  QTest::newRow("no arguments") << QStringList{} << none;
+  QTest::newRow("Qt's options only") << QStringList{"-platform", "offscreen", "-style", "fusion"} << none;
+  QTest::newRow("--help") << QStringList{"--help"} << help;
+  QTest::newRow("--version") << QStringList{"--version"} << version;
+  QTest::newRow("after Qt's options") << QStringList{"-platform", "xcb", "--version"} << version;
+  QTest::newRow("the first of the two wins") << QStringList{"--version", "--help"} << version;
+  QTest::newRow("the other way round") << QStringList{"--help", "--version"} << help;
+  QTest::newRow("one dash is not ours") << QStringList{"-help", "-version"} << none;
+  QTest::newRow("no abbreviation") << QStringList{"--hel", "--vers"} << none;
+  QTest::newRow("no value attached") << QStringList{"--help=1", "--version=2"} << none;
+  QTest::newRow("case matters") << QStringList{"--HELP"} << none;
+}
+
+void StartupTest::earlyAnswer() {
+  QFETCH(QStringList, args);
+  QFETCH(int, answer);
+  std::vector<std::string> arguments;
+  for (const QString& a : args) arguments.push_back(a.toStdString());
+  QCOMPARE(int(quorvex::FindEarlyAnswer(arguments)), answer);
+}
+
+void StartupTest::usageFitsATerminal() {
+  // help2man and a terminal both take the text line by line: every line within 79
+  // columns, the last one ended.
+  const QString usage = QString::fromStdString(quorvex::WindowUsage());
+  QVERIFY(usage.startsWith(QStringLiteral("Usage: quorvex [OPTION]...\n")));
+  QVERIFY(usage.endsWith(QLatin1Char('\n')));
+  for (const QString& line : usage.split(QLatin1Char('\n'))) {
+    QVERIFY2(line.size() <= 79, qPrintable(line));
+  }
+}
 
 void StartupTest::lacksDisplay_data() {
   QTest::addColumn<QStringList>("args");
@@ -94,15 +135,18 @@ void StartupTest::desktopEntryAndMetainfoAgree() {
   }
   QCOMPARE(entry.value("Exec"), QStringLiteral("quorvex"));
   QCOMPARE(entry.value("Icon"), QStringLiteral("quorvex"));
+  // One main category, so that menus list the program once.
   QCOMPARE(entry.value("Categories").split(';', Qt::SkipEmptyParts),
-           (QStringList{"Education", "Science"}));
+           (QStringList{"Education", "Math"}));
 
   QFile metainfo(QStringLiteral(QUORVEX_APP_DIR "/io.github.quorvex.Quorvex.metainfo.xml"));
   QVERIFY(metainfo.open(QIODevice::ReadOnly));
   QXmlStreamReader xml(&metainfo);
   QString id, launchable, binary;
+  QStringList categories;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("category")) categories << xml.readElementText();
     if (xml.name() == QLatin1String("id")) id = xml.readElementText();
     if (xml.name() == QLatin1String("launchable")) launchable = xml.readElementText();
     if (xml.name() == QLatin1String("binary")) binary = xml.readElementText();
@@ -111,6 +155,7 @@ void StartupTest::desktopEntryAndMetainfoAgree() {
   QCOMPARE(id, QStringLiteral("io.github.quorvex.Quorvex"));
   QCOMPARE(launchable, QGuiApplication::desktopFileName() + QStringLiteral(".desktop"));
   QCOMPARE(binary, entry.value("Exec"));
+  QCOMPARE(categories, entry.value("Categories").split(';', Qt::SkipEmptyParts));
 }
 
 QTEST_MAIN(StartupTest)

@@ -6,6 +6,8 @@
 #include "app/tmform.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -47,6 +49,11 @@ char TypedChar(const QKeyEvent& event) {
   const QString text = event.text();
   if (text.size() == 1 && text.front().unicode() < 0x80) return char(text.front().unicode());
   return 0;
+}
+
+std::string NotEnoughMemoryText(int width, int height) {
+  return "There was not enough memory for a " + std::to_string(width) + " \u00d7 " +
+         std::to_string(height) + " picture.";
 }
 
 }  // namespace
@@ -263,8 +270,14 @@ void TMForm::DrawScene() {
   if (testHookAfterCaptions) testHookAfterCaptions();
 
   // 4 to 6. Size and clear the bitmap, the cube, the rays.
-  quorvex::DrawFrame(img->Bitmap(), img->width(), img->height(), params, prep,
-                     quorvex::CheckBoxes{CBray->isChecked(), CBrisc->isChecked()});
+  try {
+    quorvex::DrawFrame(img->Bitmap(), img->width(), img->height(), params, prep,
+                       quorvex::CheckBoxes{CBray->isChecked(), CBrisc->isChecked()});
+  } catch (const std::bad_alloc&) {
+    // The bitmap is sized first and keeps its last picture when that fails, so the
+    // window can still paint it; the box says in words what could not be had.
+    throw std::runtime_error(NotEnoughMemoryText(img->width(), img->height()));
+  }
 
   // 7. On screen before returning.
   img->Repaint();

@@ -1,13 +1,13 @@
-// Counts the program's operator new calls, so that a benchmark can show how many
-// allocations one redraw makes. Only a program that links allocation_count.cpp counts.
+// The allocations of one timed loop, as a benchmark counter. The count comes from the
+// program's operator new (render/allocation_hook.h): only a program that links
+// quorvex_allocation_hook counts.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-namespace quorvex::bench {
+#include "render/allocation_hook.h"
 
-// The operator new calls of the whole program so far.
-long long AllocationsSoFar();
+namespace quorvex::bench {
 
 // The allocations made after its construction, per iteration of the timed loop, as the
 // benchmark's counter "allocs".

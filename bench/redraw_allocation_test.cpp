@@ -45,7 +45,7 @@ TEST(Redraw, TheRasterCanvasAllocatesOnlyItsBitmap) {
   DrawBenchFrame(canvas, 1600, 1200, params);
   const AllocationCount count;
   DrawBenchFrame(canvas, 1600, 1200, params);
-  DrawBenchFrame(canvas, 400, 300, params);  // smaller: the buffer is kept
+  DrawBenchFrame(canvas, 1000, 800, params);  // smaller, above a quarter: the buffer is kept
   EXPECT_EQ(count.Since(), 0);
 }
 

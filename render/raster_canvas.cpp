@@ -320,10 +320,20 @@ class EllipseRows {
 }  // namespace
 
 void RasterCanvas::SetSize(int width, int height) {
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  // resize never gives capacity back, so a frame of the same size allocates nothing.
-  pixels_.resize(std::size_t(width_) * std::size_t(height_));
+  const int w = std::max(width, 0);
+  const int h = std::max(height, 0);
+  const std::size_t count = std::size_t(w) * std::size_t(h);
+  if (count > pixels_.capacity() || count < pixels_.capacity() / 4) {
+    // A new buffer of exactly this size, made before anything changes: should it not be
+    // had, the canvas keeps its size and its last picture, which can still be painted.
+    std::vector<std::uint32_t> fresh(count);
+    pixels_.swap(fresh);
+  } else {
+    // Within the buffer: a frame of the same or a somewhat smaller size allocates nothing.
+    pixels_.resize(count);
+  }
+  width_ = w;
+  height_ = h;
 }
 
 void RasterCanvas::SetPenColor(TColor color) { pen_ = ToRgb32(color); }

@@ -1,6 +1,7 @@
 // RasterCanvas: the Canvas that draws into a 32-bit pixel buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,10 @@ namespace quorvex {
 // pixels receives no drawing.
 class RasterCanvas final : public Canvas {
  public:
+  // Keeps its buffer while the new size fits in it and fills at least a quarter of it;
+  // otherwise the buffer is replaced by one of exactly the new size, so a picture that
+  // shrinks far gives its memory back. Strong guarantee: when the new buffer cannot be
+  // allocated (std::bad_alloc), size, buffer and pixels stay as they were.
   void SetSize(int width, int height) override;
   void SetPenColor(TColor color) override;
   void SetPenWidth(int width) override;
@@ -52,6 +57,8 @@ class RasterCanvas final : public Canvas {
   std::uint32_t Pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
   const std::uint32_t* Pixels() const { return pixels_.data(); }
   std::uint32_t* Pixels() { return pixels_.data(); }
+  // How many pixels the buffer holds room for, the picture's and any beyond.
+  std::size_t BufferPixels() const { return pixels_.capacity(); }
 
  private:
   int width_ = 0;

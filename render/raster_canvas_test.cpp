@@ -167,12 +167,34 @@ TEST(RasterCanvas, SetSizeClampsNegativeSizesAndKeepsItsBuffer) {
     EXPECT_EQ(canvas.Height(), c.expectedHeight) << c.width << "x" << c.height;
   }
 
+  // Down to a quarter of the buffer, the buffer stays: no allocation per redraw while a
+  // window is resized within it.
   RasterCanvas canvas;
   canvas.SetSize(400, 300);
   const std::uint32_t* buffer = canvas.Pixels();
-  for (const auto& [w, h] : {std::pair{400, 300}, {200, 100}, {300, 400}, {1, 1}, {400, 300}}) {
+  for (const auto& [w, h] : {std::pair{400, 300}, {300, 200}, {300, 400}, {200, 150}, {400, 300}}) {
     canvas.SetSize(w, h);
     EXPECT_EQ(canvas.Pixels(), buffer) << "reallocated at " << w << "x" << h;
+    EXPECT_EQ(canvas.BufferPixels(), 120000u);
+  }
+}
+
+// Below a quarter of its buffer the picture gives the memory back (a window shrunk from
+// the whole screen keeps no screenful of pixels); above the buffer it grows to fit.
+TEST(RasterCanvas, SetSizeGivesMemoryBackBelowAQuarter) {
+  struct Case {
+    int width, height;
+    std::size_t buffer;  // pixels of room afterwards
+  };
+  const Case steps[] = {
+      {4000, 3000, 12000000}, {2000, 1500, 12000000}, {1999, 1500, 2998500}, {1999, 1501, 3000499},
+      {100, 100, 10000},      {0, 0, 0},             {1, 1, 1},           {416, 300, 124800},
+  };
+  RasterCanvas canvas;
+  for (const Case& c : steps) {
+    canvas.SetSize(c.width, c.height);
+    EXPECT_EQ(canvas.BufferPixels(), c.buffer) << c.width << "x" << c.height;
+    EXPECT_EQ(canvas.Width(), c.width);
   }
 }
 

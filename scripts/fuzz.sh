@@ -11,22 +11,14 @@
 # build-fuzz/corpus/<harness>/ from run to run.
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
 seconds=${1:-600}
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$QUORVEX_ROOT
 build=${QUORVEX_FUZZ_BUILD_DIR:-$root/build-fuzz}
 parallel=${QUORVEX_FUZZ_PARALLEL:-1}
 
-missing=()
-for p in clang libclang-rt-14-dev cmake make zlib1g-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
-  apt=(apt-get)
-  [ "$(id -u)" -eq 0 ] || apt=(sudo apt-get)
-  DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
-fi
+quorvex_install_packages clang libclang-rt-14-dev cmake make zlib1g-dev
 
 # The harnesses need neither Qt nor GoogleTest.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \

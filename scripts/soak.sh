@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The soak: builds the optimised build and runs the window's redraw the given number of
-# times (100000 by default) on Qt's offscreen platform, with random slider moves, check
-# box clicks and resizes. Fails when the resident memory grows after the first thousand
-# redraws.
+# times (100000 by default) on Qt's offscreen platform, driven by random key presses on
+# the sliders, clicks and resizes, huge and tiny ones included. Fails when the resident
+# memory, measured at the window's start size, grows after the first thousand redraws.
 #
 #   scripts/soak.sh [redraws]               the soak itself
 #   scripts/soak.sh --valgrind [redraws]    a short run (300 by default) under
@@ -38,7 +38,7 @@ else
   quorvex_install_missing
 fi
 quorvex_build
-soak="$QUORVEX_BUILD_DIR/bench/quorvex_soak"
+soak="$QUORVEX_BUILD_DIR/app/quorvex_soak"
 export QT_QPA_PLATFORM=offscreen
 
 if [ "$valgrind" -eq 0 ]; then

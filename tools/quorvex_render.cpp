@@ -12,7 +12,7 @@
 #include "render/ray_pass.h"
 #include "render/scene.h"
 #include "render/trace_canvas.h"
-#include "tools/png_writer.h"
+#include "io/png_writer.h"
 #include "tools/render_args.h"
 
 #ifndef QUORVEX_VERSION
@@ -45,7 +45,9 @@ int Render(const RenderRequest& request) {
     const std::span<const std::uint32_t> pixels(
         raster.Pixels(), std::size_t(raster.Width()) * std::size_t(raster.Height()));
     std::string error;
-    if (!WritePng(request.output, pixels, raster.Width(), raster.Height(), error)) {
+    // The program ends on an interrupt, so it must not leave the temporary file behind.
+    if (!WritePng(request.output, pixels, raster.Width(), raster.Height(), error,
+                  {.removeTemporaryOnSignal = true})) {
       std::cerr << "quorvex-render: " << error << '\n';
       return kCannotWrite;
     }

@@ -1,130 +1,43 @@
 // quorvex-render misused: every bad command line and every output that cannot be written
 // must end with its one line on standard error, its exit status, nothing on standard
 // output, and the output folder exactly as it was -- no partial PNG, no temporary file,
-// an existing PNG untouched. The writes that fail part-way (a full disk, a file size
-// limit) and the folders a user may not write to are provoked for real: the program runs
-// under RLIMIT_FSIZE, or as the unprivileged user "nobody" when the tests run as root.
+// an existing PNG untouched. Outputs that are not plain files (links, devices, FIFOs,
+// the process's own descriptors) must be written where they lead, and an interrupt must
+// leave nothing behind. The conditions are provoked for real: file size limits, the
+// unprivileged user "nobody" when the tests run as root, copies of the devices mounted
+// over /dev in a private mount namespace, signals sent to the running program.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "io/png_test_reader.h"
+#include "io/scratch_folder_test.h"
+#include "tools/program_run_test.h"
+
+namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "quorvex-misuse-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-    // Open to "nobody" too, for the runs without privileges.
-    fs::permissions(path_, fs::perms::all);
-  }
-  ~Folder() {
-    std::error_code ignored;
-    for (const auto& e : fs::recursive_directory_iterator(path_, ignored))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Every entry below a folder with its content ("/" for a folder), to compare before/after.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-  std::map<std::string, std::string> entries;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(e.path(), root).string();
-    entries[name] = e.is_directory() ? "/" : ReadFile(e.path());
-  }
-  return entries;
-}
-
-struct Limits {
-  std::optional<rlim_t> fileSize;  // RLIMIT_FSIZE in bytes
-  bool unprivileged = false;       // run as "nobody" when we are root
-};
-
-struct ToolRun {
-  int status = -1;  // exit status, -1 when the program did not exit normally
-  std::string out, err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args, const Limits& limits = {}) {
-  Folder scratch;
-  const std::string outPath = scratch / "stdout", errPath = scratch / "stderr";
-  std::string exe = QUORVEX_RENDER_EXE;
-  if (limits.unprivileged && geteuid() == 0) {
-    // The build folder may lie where "nobody" cannot reach it (under /root): run a copy
-    // from the scratch folder, which is open to everyone.
-    const fs::path copy = scratch.path() / "quorvex-render";
-    fs::copy_file(exe, copy);
-    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
-    exe = copy.string();
-  }
-  std::vector<std::string> argv = {exe};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (auto& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls from here on.
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-    if (limits.fileSize) {
-      // The write must fail with EFBIG rather than kill the program.
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{*limits.fileSize, *limits.fileSize};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-    }
-    if (limits.unprivileged && geteuid() == 0) {
-      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
-    }
-    execv(cargv[0], cargv.data());
-    _exit(127);
-  }
-  ToolRun run;
-  if (pid < 0) {
-    ADD_FAILURE() << "fork failed";
-    return run;
-  }
-  int wstatus = 0;
-  if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-  run.out = ReadFile(outPath);
-  run.err = ReadFile(errPath);
-  return run;
-}
+using testing::CanMountPrivately;
+using testing::Lines;
+using testing::ReadText;
+using testing::RunOptions;
+using testing::RunRenderer;
+using testing::ScratchFolder;
+using testing::ToolRun;
 
 int LineCount(const std::string& text) {
   int n = 0;
@@ -132,53 +45,106 @@ int LineCount(const std::string& text) {
   return n;
 }
 
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int k = 0; k < n; ++k) out += s;
+  return out;
+}
+
+// A folder holding copies of /dev/null and /dev/full, to be mounted over /dev; empty
+// when this system cannot, with the reason in whyNot.
+std::string PrivateDevices(const ScratchFolder& dir, std::string& whyNot) {
+  if (!CanMountPrivately(whyNot)) return "";
+  fs::create_directory(dir.path() / "dev");
+  if (mknod((dir / "dev/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      mknod((dir / "dev/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    whyNot = "cannot make device nodes here";
+    return "";
+  }
+  chmod((dir / "dev/null").c_str(), 0666);
+  chmod((dir / "dev/full").c_str(), 0666);
+  return dir / "dev";
+}
+
 // Each mistake of the command line, with an existing PNG named as the output: exit 2,
 // the one message line first, nothing written, the old PNG as it was.
-TEST(QuorvexRenderMisuse, BadCommandLinesLeaveTheOutputFolderAsItWas) {
-  Folder dir;
+TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
+  ScratchFolder dir;
   const std::string png = dir / "old.png";
   std::ofstream(png) << "the old picture";
-  const auto before = Snapshot(dir.path());
+  const std::string never = dir / "never.png";
+  const auto before = dir.Snapshot();
+  const std::string ellipsis = "\xe2\x80\xa6";
 
   struct Case {
     std::vector<std::string> args;
     std::string message;
   };
   const Case cases[] = {
-      {{"--bogus"}, "quorvex-render: unknown option '--bogus'"},
-      {{"--size"}, "quorvex-render: --size needs a value: WxH, each an integer from 0 to 16384"},
-      {{"--focal-dist", "1001"}, "quorvex-render: --focal-dist must be an integer from 0 to 1000"},
-      {{"--grid-res", "0"}, "quorvex-render: --grid-res must be an integer from 1 to 64"},
-      {{"--cam-z=-181"}, "quorvex-render: --cam-z must be an integer from -180 to 180"},
-      {{"--grid-size", "12.5"}, "quorvex-render: --grid-size must be an integer from 0 to 1000"},
-      {{"--focal-y", "ten"}, "quorvex-render: --focal-y must be an integer from -180 to 180"},
-      {{"--grid-dist", "18446744073709551617"},
+      {{"--trace", "--output", png, "--bogus"}, "quorvex-render: unknown option '--bogus'"},
+      {{"--trace", "--output", png, "--size"},
+       "quorvex-render: --size needs a value: WxH, each an integer from 0 to 16384"},
+      {{"--trace", "--output", png, "--focal-dist", "1001"},
+       "quorvex-render: --focal-dist must be an integer from 0 to 1000"},
+      {{"--trace", "--output", png, "--grid-res", "0"},
+       "quorvex-render: --grid-res must be an integer from 1 to 64"},
+      {{"--trace", "--output", png, "--cam-z=-181"},
+       "quorvex-render: --cam-z must be an integer from -180 to 180"},
+      {{"--trace", "--output", png, "--grid-size", "12.5"},
+       "quorvex-render: --grid-size must be an integer from 0 to 1000"},
+      {{"--trace", "--output", png, "--focal-y", "ten"},
+       "quorvex-render: --focal-y must be an integer from -180 to 180"},
+      {{"--trace", "--output", png, "--grid-dist", "18446744073709551617"},
        "quorvex-render: --grid-dist must be an integer from 0 to 1000"},
-      {{"--cam-x", "-2147483649"}, "quorvex-render: --cam-x must be an integer from -180 to 180"},
-      {{"--size", "4294967297x1"},
+      {{"--trace", "--output", png, "--cam-x", "-2147483649"},
+       "quorvex-render: --cam-x must be an integer from -180 to 180"},
+      {{"--trace", "--output", png, "--size", "4294967297x1"},
        "quorvex-render: --size must be WxH, each an integer from 0 to 16384"},
-      {{"--size", "16385x16384"},
+      {{"--trace", "--output", png, "--size", "16385x16384"},
        "quorvex-render: --size must be WxH, each an integer from 0 to 16384"},
-      {{"--size", "0x300"},
+      {{"--trace", "--output", png, "--size", "0x300"},
        "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x300)"},
+      {{}, "quorvex-render: nothing to do: give --trace, --output FILE.png or both"},
+      {{"--output", never, "--frobnicate"}, "quorvex-render: unknown option '--frobnicate'"},
+      {{"--output", never, "--focal-z", "181"},
+       "quorvex-render: --focal-z must be an integer from -180 to 180"},
+      {{"--trace", "--output", never, "--grid-res", "x"},
+       "quorvex-render: --grid-res must be an integer from 1 to 64"},
+      {{"--trace", "--grid-dist=99999999999999999999"},
+       "quorvex-render: --grid-dist must be an integer from 0 to 1000"},
+      {{"--trace", "--size", "400"}, "quorvex-render: --size must be WxH, each an integer from 0 to 16384"},
+      {{"--trace", "--output", never, "--cam-y"},
+       "quorvex-render: --cam-y needs a value: an integer from -180 to 180"},
+      {{"--trace", "--size", "0x10", "--output", never},
+       "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x10)"},
+      // Control bytes in an option reach the terminal escaped, on the one line.
+      {{"--trace", "--x\x1b[31m\r\nquorvex-render: done"},
+       "quorvex-render: unknown option '--x\\x1b[31m\\x0d\\x0aquorvex-render: done'"},
+      // A long option of two-byte characters is shortened between two of them.
+      {{"--trace", "--x" + Repeat("\xc3\xa9", 40)},
+       "quorvex-render: unknown option '--x" + Repeat("\xc3\xa9", 18) + ellipsis +
+           Repeat("\xc3\xa9", 20) + "'"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"--trace", "--output", png};
-    args.insert(args.end(), c.args.begin(), c.args.end());
     SCOPED_TRACE(c.message);
-    const ToolRun run = RunTool(args);
+    const ToolRun run = RunRenderer(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
-    EXPECT_EQ(Snapshot(dir.path()), before);
+    const auto lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.message);
+    EXPECT_EQ(dir.Snapshot(), before);
   }
+  // Without any output the usage follows the message.
+  EXPECT_NE(RunRenderer({}).err.find("Usage: quorvex-render"), std::string::npos);
 }
 
 // Outputs that cannot be written: exit 1, exactly one line, no trace printed, and the
 // folder as it was -- in particular no temporary file beside the target, and the old
 // PNG whole when a new one fails part-way.
 TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
-  Folder dir;
+  ScratchFolder dir;
+  dir.OpenToEveryone();
   fs::create_directory(dir.path() / "locked");
   std::ofstream(dir / "locked/old.png") << "the old picture";
   fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
@@ -189,43 +155,169 @@ TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
   fs::permissions(dir.path() / "open", fs::perms::all);
   std::ofstream(dir / "open/old.png") << "the old picture";
   fs::permissions(dir.path() / "open/old.png", fs::perms::all);
-  const auto before = Snapshot(dir.path());
+  // A read-only file in a folder its user may write: replacing it would be allowed by
+  // the folder, but a shell's ">" refuses, and so do we.
+  std::ofstream(dir / "open/read-only.png") << "protected";
+  fs::permissions(dir.path() / "open/read-only.png",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory(dir.path() / "sub");
+  std::string whyNoDevices;
+  const std::string devices = PrivateDevices(dir, whyNoDevices);
+  const auto before = dir.Snapshot();
 
   struct Case {
-    std::string target, reason;
-    Limits limits;
+    std::string target, shown, reason;
+    RunOptions options;
     std::vector<std::string> extra;
   };
-  const Case cases[] = {
-      {dir / "locked/new.png", "Permission denied", {std::nullopt, true}, {}},
-      {dir / "locked/old.png", "Permission denied", {std::nullopt, true}, {}},
-      {dir / "plain-file/f.png", "Not a directory", {}, {}},
+  const std::vector<std::string> large = {"--size", "2000x2000", "--grid-res", "64"};
+  std::vector<Case> cases = {
+      {dir / "missing/f.png", "", "the folder does not exist", {}, {}},
+      {dir / "sub", "", "it is a folder", {}, {}},
+      {dir / "locked/new.png", "", "Permission denied", {.unprivileged = true}, {}},
+      {dir / "locked/old.png", "", "Permission denied", {.unprivileged = true}, {}},
+      {dir / "open/read-only.png", "", "Permission denied", {.unprivileged = true}, {}},
+      {dir / "plain-file/f.png", "", "Not a directory", {}, {}},
       // A write that fails after some bytes reached the disk: 2000 x 2000 with 4,096 rays
       // is far larger than the 4 KiB allowed.
-      {dir / "open/old.png", "File too large", {4096, false}, {"--size", "2000x2000", "--grid-res", "64"}},
-      {dir / "open/new.png", "File too large", {4096, false}, {"--size", "2000x2000", "--grid-res", "64"}},
+      {dir / "open/old.png", "", "File too large", {.fileSize = 4096}, large},
+      {dir / "open/new.png", "", "File too large", {.fileSize = 4096}, large},
+      // A path that would forge a line and colour the terminal is shown escaped.
+      {dir / "missing/\x1b[31mred\nquorvex-render: done.png",
+       dir / "missing/\\x1b[31mred\\x0aquorvex-render: done.png", "the folder does not exist", {}, {}},
   };
+  if (!devices.empty()) {
+    cases.push_back({"/dev/full", "", "No space left on device", {.privateDev = devices}, {}});
+  } else {
+    std::cout << "[  SKIPPED ] the /dev/full row: " << whyNoDevices << '\n';
+  }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.target + " (" + c.reason + ")");
+    const std::string shown = c.shown.empty() ? c.target : c.shown;
+    SCOPED_TRACE(shown + " (" + c.reason + ")");
     std::vector<std::string> args = {"--trace", "--output", c.target};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
-    const ToolRun run = RunTool(args, c.limits);
+    const ToolRun run = RunRenderer(args, c.options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quorvex-render: cannot write '" + c.target + "': " + c.reason + "\n");
+    EXPECT_EQ(run.err, "quorvex-render: cannot write '" + shown + "': " + c.reason + "\n");
     EXPECT_EQ(LineCount(run.err), 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(dir.Snapshot(), before);
+  }
+}
+
+// Outputs that are written, but not as a plain new file: each lands where it leads, and
+// what the name was (a link, a device, a FIFO, a protected file) stays what it was.
+TEST(QuorvexRenderMisuse, OutputsAreWrittenWhereTheyLead) {
+  ScratchFolder dir;
+  std::ofstream(dir / "target.png") << "old";
+  fs::create_symlink("target.png", dir.path() / "link.png");
+  fs::create_symlink("sub/created.png", dir.path() / "dangling.png");
+  fs::create_directory(dir.path() / "sub");
+  std::ofstream(dir / "private.png") << "old";
+  fs::permissions(dir.path() / "private.png", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::string longName = std::string(247, 'n') + ".png";  // 251 bytes
+  std::string whyNoDevices;
+  const std::string devices = PrivateDevices(dir, whyNoDevices);
+
+  struct Case {
+    const char* name;
+    std::string target;  // what --output names
+    std::string png;     // where the picture must be, empty when it goes nowhere to look
+    RunOptions options;
+  };
+  std::string fromFifo;
+  std::vector<Case> cases = {
+      {"symbolic link", dir / "link.png", dir / "target.png", {}},
+      {"link to a name that does not exist yet", dir / "dangling.png", dir / "sub/created.png", {}},
+      {"0600 file", dir / "private.png", dir / "private.png", {}},
+      {"251-byte name", dir / longName, dir / longName, {}},
+      {"FIFO with a reader", dir / "fifo", "",
+       {.whileRunning = [&](pid_t) { fromFifo = ReadText(dir / "fifo"); }}},
+  };
+  if (!devices.empty()) {
+    cases.push_back({"/dev/null", "/dev/null", "", {.privateDev = devices}});
+  } else {
+    std::cout << "[  SKIPPED ] the /dev/null row: " << whyNoDevices << '\n';
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = RunRenderer({"--size", "40x30", "--output", c.target}, c.options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    if (!c.png.empty()) {
+      const auto png = testing::ReadPng(c.png);
+      EXPECT_EQ(png.error, "");
+      EXPECT_EQ(png.width, 40u);
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.png"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.png"));
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "private.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
+  EXPECT_EQ(fromFifo.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_GT(fromFifo.size(), 8u);
+  if (!devices.empty()) {
+    EXPECT_TRUE(fs::is_character_file(dir.path() / "dev/null"));
+  }
+  for (const auto& [name, what] : dir.Snapshot()) {
+    EXPECT_EQ(name.find(".quorvex-"), std::string::npos) << "a temporary file was left: " << name;
+  }
+}
+
+// /dev/stdout is the shell's redirection: ">> log" appends the picture to what was there.
+TEST(QuorvexRenderMisuse, DevStdoutAppendsWhereTheShellSaysSo) {
+  ScratchFolder dir;
+  const std::string log = dir / "log";
+  std::ofstream(log) << "before\n";
+  const ToolRun run = RunRenderer({"--size", "8x8", "--output", "/dev/stdout"},
+                                  {.stdoutPath = log, .appendStdout = true});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string text = ReadText(log);
+  EXPECT_EQ(text.substr(0, 7), "before\n");
+  EXPECT_EQ(text.substr(7, 4), "\x89PNG");
+  EXPECT_TRUE(fs::is_regular_file(log));
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"log"});
+}
+
+// An interrupt while a large picture is being written: the program ends by the signal,
+// as the shell expects (128 + signal), leaving the old picture and no temporary file.
+TEST(QuorvexRenderMisuse, InterruptDuringALargeWriteLeavesNothingBehind) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    ScratchFolder dir;
+    std::ofstream(dir / "keep.png") << "the old picture";
+    bool sawTemporary = false;
+    const ToolRun run = RunRenderer(
+        {"--output", dir / "keep.png", "--size", "8192x8192", "--grid-res", "64"},
+        {.whileRunning = [&](pid_t pid) {
+          // Sent as soon as the temporary file exists, while the picture goes into it.
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+          while (!sawTemporary && std::chrono::steady_clock::now() < deadline &&
+                 waitpid(pid, nullptr, WNOHANG) == 0) {
+            sawTemporary = dir.Entries().size() > 1;
+            if (!sawTemporary) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          kill(pid, signal);
+        }});
+    ASSERT_TRUE(sawTemporary) << "the write ended before it could be interrupted";
+    EXPECT_EQ(run.signal, signal) << "exit status " << run.status << ": " << run.err;
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"keep.png"});
+    EXPECT_EQ(ReadText(dir / "keep.png"), "the old picture");
   }
 }
 
 // The same limit with a picture that fits: the check above fails for the right reason.
 TEST(QuorvexRenderMisuse, FileSizeLimitLetsASmallPictureThrough) {
-  Folder dir;
+  ScratchFolder dir;
   const std::string png = dir / "small.png";
-  const ToolRun run = RunTool({"--output", png, "--size", "8x8"}, {4096, false});
+  const ToolRun run = RunRenderer({"--output", png, "--size", "8x8"}, {.fileSize = 4096});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::is_regular_file(png));
   EXPECT_GT(fs::file_size(png), 0u);
 }
 
 }  // namespace
+}  // namespace quorvex

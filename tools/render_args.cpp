@@ -7,6 +7,8 @@
 #include <optional>
 #include <system_error>
 
+#include "io/terminal_quote.h"
+
 namespace quorvex {
 
 namespace {
@@ -41,28 +43,6 @@ std::string Message(std::string_view text) {
   m += ": ";
   m += text;
   return m;
-}
-
-// An argument quoted for a one-line message: control bytes escaped, length capped, so a
-// hostile argument can neither break the line nor flood the terminal.
-std::string Quote(std::string_view arg) {
-  constexpr std::size_t kMaxShown = 60;
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string q = "'";
-  std::size_t k = 0;
-  for (; k < arg.size() && q.size() <= kMaxShown; ++k) {
-    const auto c = static_cast<unsigned char>(arg[k]);
-    if (c < 0x20 || c == 0x7F) {
-      q += "\\x";
-      q += kHex[c >> 4];
-      q += kHex[c & 0xF];
-    } else {
-      q += static_cast<char>(c);
-    }
-  }
-  if (k < arg.size()) q += "...";
-  q += "'";
-  return q;
 }
 
 std::optional<int> ParseInt(std::string_view s, int lo, int hi) {
@@ -101,8 +81,8 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
         inlineValue = arg.substr(eq + 1);
       }
     } else {
-      if (arg.starts_with("-")) return UsageError{Message("unknown option " + Quote(arg))};
-      return UsageError{Message("unexpected argument " + Quote(arg))};
+      if (arg.starts_with("-")) return UsageError{Message("unknown option " + QuoteForTerminal(arg))};
+      return UsageError{Message("unexpected argument " + QuoteForTerminal(arg))};
     }
 
     // The value of an option that takes one: after '=' or the next word, whatever it is.
@@ -152,7 +132,7 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
     // The rest are flags: a value attached to one is a mistake, not something to ignore.
     const bool known = name == "--no-rays" || name == "--no-chords" || name == "--trace" ||
                        name == "--help" || name == "--version";
-    if (!known) return UsageError{Message("unknown option " + Quote(name))};
+    if (!known) return UsageError{Message("unknown option " + QuoteForTerminal(name))};
     if (inlineValue) return UsageError{Message(std::string(name) + " takes no value")};
 
     if (name == "--no-rays") {

@@ -29,7 +29,10 @@ TEST(RenderArgsFindings, ControlCharactersStayOutOfTheMessage) {
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->message.rfind("quorvex-render: unknown option '", 0), 0u) << error->message;
     EXPECT_LT(error->message.size(), 200u);
-    for (const char c : error->message) {
+    // Printable ASCII but for the "…" where a long argument was shortened.
+    std::string shown = error->message;
+    for (std::size_t at; (at = shown.find("\u2026")) != std::string::npos;) shown.erase(at, 3);
+    for (const char c : shown) {
       EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(c) << " in " << error->message;
     }
   }

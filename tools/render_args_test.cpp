@@ -262,15 +262,17 @@ TEST(RenderArgs, HelpAndVersionAnswerWhereTheyStand) {
 TEST(RenderArgs, MessagesStayOnOneLine) {
   const std::string nasty = std::string("--x\n\r\t") + '\0' + "\x7f\x1b[2J";
   EXPECT_EQ(Error({nasty, "--trace"}).message,
-            "quorvex-render: unknown option '--x\\x0A\\x0D\\x09\\x00\\x7F\\x1B[2J'");
-  const std::string longName = "--" + std::string(10000, 'a');
+            "quorvex-render: unknown option '--x\\x0a\\x0d\\x09\\x00\\x7f\\x1b[2J'");
+  // A long one keeps its start and its end.
+  const std::string longName = "--" + std::string(10000, 'a') + "z";
   const std::string message = Error({longName}).message;
-  EXPECT_EQ(message, "quorvex-render: unknown option '--" + std::string(58, 'a') + "...'");
-  // The cap counts what is shown, escapes included.
+  EXPECT_EQ(message, "quorvex-render: unknown option '--" + std::string(38, 'a') + "\u2026" +
+                         std::string(39, 'a') + "z'");
+  // The cap counts what is shown, escapes included, and never cuts one.
   std::string escapes;
-  for (int k = 0; k < 15; ++k) escapes += "\\x06";
+  for (int k = 0; k < 10; ++k) escapes += "\\x06";
   EXPECT_EQ(Error({std::string(100, '\x06')}).message,
-            "quorvex-render: unexpected argument '" + escapes + "...'");
+            "quorvex-render: unexpected argument '" + escapes + "\u2026" + escapes + "'");
 }
 
 TEST(RenderArgs, UsageListsEveryOption) {

@@ -1,18 +1,25 @@
-// The counting operator new. Every form but the aligned ones is replaced here, so that
-// none of them goes around the count (AddressSanitizer brings its own of each); nothing
-// in the redraw asks for extended alignment.
-#include "bench/allocation_count.h"
+// The replaced operator new behind AllocationsSoFar and AllocationLimit. Every form but
+// the aligned ones is replaced, so that none goes around the count or the limit (the
+// sanitizers bring their own of each); nothing measured asks for extended alignment.
+#include "render/allocation_hook.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 namespace {
 
 std::atomic<long long> gAllocations{0};
+std::atomic<std::size_t> gMaxBytes{std::numeric_limits<std::size_t>::max()};
+std::atomic<long> gRefused{0};
 
 void* Allocate(std::size_t size) noexcept {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (size > gMaxBytes.load(std::memory_order_relaxed)) {
+    gRefused.fetch_add(1, std::memory_order_relaxed);
+    return nullptr;
+  }
   return std::malloc(size ? size : 1);
 }
 
@@ -34,8 +41,14 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-namespace quorvex::bench {
+namespace quorvex {
 
 long long AllocationsSoFar() { return gAllocations.load(std::memory_order_relaxed); }
 
-}  // namespace quorvex::bench
+AllocationLimit::AllocationLimit(std::size_t maxBytes) { gMaxBytes.store(maxBytes); }
+
+AllocationLimit::~AllocationLimit() { gMaxBytes.store(std::numeric_limits<std::size_t>::max()); }
+
+long AllocationLimit::Refused() { return gRefused.load(); }
+
+}  // namespace quorvex

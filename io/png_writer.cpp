@@ -1,19 +1,19 @@
-// The PNG encoder (zlib deflate, no filters) and the write-then-rename around it.
-#include "tools/png_writer.h"
+// The PNG encoder (zlib deflate, no filters), written out through WriteFileSafely.
+#include "io/png_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace quorvex {
 
 namespace {
+
+// Why an encoding stops. A refused write has its own reason, which the file keeps.
+constexpr char kCompressorFailed[] = "the compressor failed";
+constexpr char kSinkRefused[] = "the file refused a write";
 
 // IDAT chunks of this size keep memory flat however large the image is.
 constexpr std::size_t kChunkBytes = std::size_t(1) << 16;
@@ -25,25 +25,14 @@ void PutBE32(std::uint8_t* p, std::uint32_t v) {
   p[3] = std::uint8_t(v);
 }
 
-std::string Reason(int err) {
-  switch (err) {
-    case ENOENT:
-      return "the folder does not exist";
-    case EISDIR:
-      return "it is a folder";
-    default:
-      return std::strerror(err);
-  }
-}
-
 class PngEncoder {
  public:
-  explicit PngEncoder(std::FILE* file) : file_(file) {}
+  explicit PngEncoder(const ByteSink& sink) : sink_(sink) {}
 
-  // Returns 0 on success, else an errno value; zlib failures, which have none, give EIO.
-  int Encode(const std::uint32_t* pixels, int width, int height) {
+  // Returns an empty string, or why the encoding stopped.
+  std::string Encode(const std::uint32_t* pixels, int width, int height) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!Put(kSignature, sizeof kSignature)) return err_;
+    if (!Put(kSignature, sizeof kSignature)) return error_;
 
     std::uint8_t ihdr[13] = {};
     PutBE32(ihdr, std::uint32_t(width));
@@ -51,10 +40,10 @@ class PngEncoder {
     ihdr[8] = 8;   // bits per sample
     ihdr[9] = 2;   // colour type: RGB
     // compression 0 (deflate), filter method 0, no interlace
-    if (!Chunk("IHDR", ihdr, sizeof ihdr)) return err_;
+    if (!Chunk("IHDR", ihdr, sizeof ihdr)) return error_;
 
     z_stream zs{};
-    if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return EIO;
+    if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return kCompressorFailed;
     out_.resize(kChunkBytes);
     zs.next_out = out_.data();
     zs.avail_out = uInt(out_.size());
@@ -77,10 +66,10 @@ class PngEncoder {
     }
     const std::size_t tail = out_.size() - zs.avail_out;
     deflateEnd(&zs);
-    if (!ok) return err_;
-    if (tail > 0 && !Chunk("IDAT", out_.data(), tail)) return err_;
-    if (!Chunk("IEND", nullptr, 0)) return err_;
-    return 0;
+    if (!ok) return error_;
+    if (tail > 0 && !Chunk("IDAT", out_.data(), tail)) return error_;
+    if (!Chunk("IEND", nullptr, 0)) return error_;
+    return {};
   }
 
  private:
@@ -88,7 +77,7 @@ class PngEncoder {
   bool Deflate(z_stream& zs, int flush) {
     for (;;) {
       const int ret = deflate(&zs, flush);
-      if (ret != Z_OK && ret != Z_STREAM_END) return Fail(EIO);
+      if (ret != Z_OK && ret != Z_STREAM_END) return Fail(kCompressorFailed);
       if (zs.avail_out == 0) {
         if (!Chunk("IDAT", out_.data(), out_.size())) return false;
         zs.next_out = out_.data();
@@ -110,74 +99,42 @@ class PngEncoder {
   }
 
   bool Put(const void* data, std::size_t size) {
-    errno = 0;
-    if (std::fwrite(data, 1, size, file_) == size) return true;
-    return Fail(errno != 0 ? errno : EIO);
+    if (sink_(std::span(static_cast<const std::byte*>(data), size))) return true;
+    return Fail(kSinkRefused);
   }
 
-  bool Fail(int err) {
-    if (err_ == 0) err_ = err;
+  bool Fail(const char* why) {
+    if (error_.empty()) error_ = why;
     return false;
   }
 
-  std::FILE* file_;
+  const ByteSink& sink_;
   std::vector<std::uint8_t> out_;
-  int err_ = 0;
+  std::string error_;
 };
-
-// mkstemp creates its file for the owner only; a saved picture gets the usual mode.
-void ApplyUmask(int fd) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  (void)fchmod(fd, 0666 & ~mask);
-}
 
 }  // namespace
 
+std::string EncodePng(std::span<const std::uint32_t> pixels, int width, int height,
+                      const ByteSink& sink) {
+  return PngEncoder(sink).Encode(pixels.data(), width, height);
+}
+
 bool WritePng(const std::string& path, std::span<const std::uint32_t> pixels, int width,
-              int height, std::string& error) {
-  const std::string name = "'" + path + "'";
+              int height, std::string& error, WriteOptions options) {
   if (width <= 0 || height <= 0) {
-    error = "cannot write " + name + ": a PNG needs a width and height of at least 1";
+    error = CannotWriteMessage(path, "a PNG needs a width and height of at least 1");
     return false;
   }
   if (pixels.size() != std::size_t(width) * std::size_t(height)) {
-    error = "cannot write " + name + ": the pixel buffer does not match the image size";
+    error = CannotWriteMessage(path, "the pixel buffer does not match the image size");
     return false;
   }
-  // Caught here as well as by rename, so that no time is spent encoding for nothing.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "cannot write " + name + ": " + Reason(EISDIR);
-    return false;
-  }
-
-  std::string temp = path + ".tmp.XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot write " + name + ": " + Reason(errno);
-    return false;
-  }
-  ApplyUmask(fd);
-
-  int err = 0;
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    err = errno;
-    close(fd);
-  } else {
-    err = PngEncoder(file).Encode(pixels.data(), width, height);
-    // fclose flushes the last buffered bytes: a full disk may only show up here.
-    errno = 0;
-    if (std::fclose(file) != 0 && err == 0) err = errno != 0 ? errno : EIO;
-  }
-  if (err == 0 && std::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    error = "cannot write " + name + ": " + Reason(err);
-    return false;
-  }
-  return true;
+  const WriteResult result = WriteFileSafely(
+      path, [&](const ByteSink& sink) { return EncodePng(pixels, width, height, sink); },
+      options);
+  if (!result.ok) error = CannotWriteMessage(path, result.reason);
+  return result.ok;
 }
 
 }  // namespace quorvex

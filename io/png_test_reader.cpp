@@ -1,5 +1,5 @@
 // The tests' PNG reader.
-#include "tools/png_test_reader.h"
+#include "io/png_test_reader.h"
 
 #include <zlib.h>
 

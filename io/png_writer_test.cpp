@@ -1,6 +1,6 @@
 // WritePng: the pixels come back through an independent reader, and a failed write
 // leaves neither a partial file nor a temporary one.
-#include "tools/png_writer.h"
+#include "io/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/png_test_reader.h"
+#include "io/png_test_reader.h"
+#include "io/scratch_folder_test.h"
 
 namespace quorvex {
 namespace {
@@ -24,32 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::ReadPng;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "quorvex-png-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
+using testing::ScratchFolder;
 
 // Pixels that a swapped channel, a wrong row stride or a lost row would all disturb.
 std::vector<std::uint32_t> Pattern(int width, int height) {
@@ -83,7 +59,7 @@ TEST(WritePng, PixelsComeBackExactly) {
   for (const Case c : {Case{1, 1, false}, Case{3, 2, false}, Case{1, 50, false},
                        Case{77, 1, false}, Case{200, 150, true}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    TempDir dir;
+    ScratchFolder dir;
     const auto pixels = c.noise ? Noise(c.width, c.height) : Pattern(c.width, c.height);
     std::string error;
     ASSERT_TRUE(WritePng(dir / "p.png", pixels, c.width, c.height, error)) << error;
@@ -102,7 +78,7 @@ TEST(WritePng, PixelsComeBackExactly) {
 }
 
 TEST(WritePng, ChannelsLandInRgbOrder) {
-  TempDir dir;
+  ScratchFolder dir;
   // Red, green, blue and cyan, the marker's colour; the top byte is not alpha.
   const std::vector<std::uint32_t> pixels = {0xFFFF0000u, 0xFF00FF00u, 0x000000FFu, 0xFF00FFFFu};
   std::string error;
@@ -116,7 +92,7 @@ TEST(WritePng, ChannelsLandInRgbOrder) {
 }
 
 TEST(WritePng, ReplacesAnExistingFileWhole) {
-  TempDir dir;
+  ScratchFolder dir;
   const std::string path = dir / "old.png";
   {
     std::ofstream(path, std::ios::binary) << std::string(100000, 'z');
@@ -131,7 +107,7 @@ TEST(WritePng, ReplacesAnExistingFileWhole) {
 }
 
 TEST(WritePng, GetsTheUsualFileMode) {
-  TempDir dir;
+  ScratchFolder dir;
   const mode_t old = umask(022);
   std::string error;
   const bool ok = WritePng(dir / "m.png", Pattern(2, 2), 2, 2, error);
@@ -156,7 +132,7 @@ TEST(WritePng, RefusesWhatCannotBeWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    ScratchFolder dir;
     fs::create_directory(dir.path() / "sub");
     std::ofstream(dir / "plain") << "x";
     const auto before = dir.Entries();
@@ -170,7 +146,7 @@ TEST(WritePng, RefusesWhatCannotBeWritten) {
 
 TEST(WritePng, RefusesAFolderWithoutWritePermission) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  TempDir dir;
+  ScratchFolder dir;
   fs::create_directory(dir.path() / "ro");
   fs::permissions(dir.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
   std::string error;
@@ -179,7 +155,7 @@ TEST(WritePng, RefusesAFolderWithoutWritePermission) {
 }
 
 TEST(WritePng, RefusesEmptyImages) {
-  TempDir dir;
+  ScratchFolder dir;
   for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{5, 0}, std::pair{-1, 1}}) {
     std::string error;
     EXPECT_FALSE(WritePng(dir / "e.png", {}, w, h, error));
@@ -194,7 +170,7 @@ TEST(WritePng, RefusesEmptyImages) {
 // A write that fails half-way (here: the file size limit) keeps the old file and leaves
 // no temporary one. Run in a child, since the limit is per process.
 TEST(WritePng, FailureHalfWayLeavesTheOldFile) {
-  TempDir dir;
+  ScratchFolder dir;
   const std::string path = dir / "keep.png";
   std::ofstream(path) << "old";
   const auto pixels = Noise(300, 300);  // some 270 kB of PNG

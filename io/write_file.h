@@ -1,0 +1,64 @@
+// Writing a file the way a user expects of "save": the one place where every output of
+// the programs (pictures, data, traces saved to a file) reaches the file system.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+// Takes the next bytes of the content. Returns false once the file has refused a write;
+// the producer should stop then (the write's reason is kept by WriteFileSafely).
+using ByteSink = std::function<bool(std::span<const std::byte>)>;
+
+// Hands the whole content to the sink, in pieces of any size. Returns an empty string,
+// or the reason it could not make the content (which fails the write).
+using ContentProducer = std::function<std::string(const ByteSink&)>;
+
+struct WriteOptions {
+  // SIGINT, SIGTERM and SIGHUP arriving while the write runs remove the temporary file
+  // and are then raised again, so the process ends as the signal asks (status 128 +
+  // signal in a shell). For programs that end on those signals; a window, which handles
+  // its own events, leaves this off. A signal the process ignores stays ignored.
+  bool removeTemporaryOnSignal = false;
+};
+
+struct WriteResult {
+  bool ok = true;
+  std::string reason;  // when not ok: why, in a few words ("Permission denied")
+};
+
+// Writes the content to path with the rules of a shell's "> path", made atomic where
+// the file system allows it:
+// - A regular file, or a name that does not exist yet, is replaced atomically: the
+//   content goes to a temporary file in the same folder, renamed over the name once it
+//   is complete and on disk, so the file appears whole or not at all and a failure
+//   leaves no partial or temporary file behind. The temporary name has a fixed length,
+//   so any name the folder accepts can be written. A new file gets the mode 0666 less
+//   the umask; a replaced one keeps its permission bits, and its owner and group where
+//   the process may set them. A hard link to the old file keeps the old content: the
+//   name now refers to a new file.
+// - An existing file the process may not write is refused ("Permission denied"), even
+//   where the folder would allow the replacement.
+// - A symbolic link is followed to its final target, which is replaced (the link stays
+//   a link); a link whose target does not exist yet gets its target created.
+// - Anything else that exists (a device, a FIFO, a socket) is opened and written
+//   straight through: /dev/null discards, /dev/full fails, a FIFO waits for its reader.
+// - "/dev/stdin", "/dev/stdout", "/dev/stderr", "/dev/fd/N" and "/proc/self/fd/N" write
+//   to the process's own descriptor, so a shell's ">> log" appends.
+// - A folder is refused ("it is a folder"), a missing folder too ("the folder does not
+//   exist"); any other failure gives the system's reason.
+// One write at a time per process: the signal clean-up keeps one temporary file in mind.
+WriteResult WriteFileSafely(const std::string& path, const ContentProducer& produce,
+                            WriteOptions options = {});
+WriteResult WriteFileSafely(const std::string& path, std::span<const std::byte> content,
+                            WriteOptions options = {});
+
+// The one line that reports a failed write: "cannot write '<path>': <reason>", the path
+// quoted for the terminal.
+std::string CannotWriteMessage(std::string_view path, std::string_view reason);
+
+}  // namespace quorvex

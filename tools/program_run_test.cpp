@@ -1,0 +1,113 @@
+// RunRenderer: fork, the conditions set up in the child, exec, wait.
+#include "tools/program_run_test.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "io/scratch_folder_test.h"
+
+namespace quorvex::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+}  // namespace
+
+ToolRun RunRenderer(const std::vector<std::string>& args, const RunOptions& options) {
+  ScratchFolder scratch;
+  scratch.OpenToEveryone();  // for the runs without privileges
+  const std::string outPath = options.stdoutPath.empty() ? scratch / "stdout" : options.stdoutPath;
+  const std::string errPath = scratch / "stderr";
+  const bool dropPrivileges = options.unprivileged && geteuid() == 0;
+  std::string exe = QUORVEX_RENDER_EXE;
+  if (dropPrivileges) {
+    // The build folder may lie where "nobody" cannot reach it (under /root): run a copy
+    // from the scratch folder, which is open to everyone.
+    const fs::path copy = scratch.path() / "quorvex-render";
+    fs::copy_file(exe, copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    exe = copy.string();
+  }
+  std::vector<std::string> argv = {exe};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  const int outFlags = O_WRONLY | O_CREAT | (options.appendStdout ? O_APPEND : O_TRUNC);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls from here on.
+    const int out = open(outPath.c_str(), outFlags, 0666);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    if (options.fileSize) {
+      // The write must fail with EFBIG rather than kill the program.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*options.fileSize, *options.fileSize};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (!options.privateDev.empty()) {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount(options.privateDev.c_str(), "/dev", nullptr, MS_BIND, nullptr) != 0) {
+        _exit(126);
+      }
+    }
+    if (dropPrivileges) {
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+    }
+    execv(cargv[0], cargv.data());
+    _exit(127);
+  }
+  ToolRun run;
+  if (pid < 0) {
+    ADD_FAILURE() << "fork failed";
+    return run;
+  }
+  if (options.whileRunning) options.whileRunning(pid);
+  int wstatus = 0;
+  if (waitpid(pid, &wstatus, 0) == pid) {
+    if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) run.signal = WTERMSIG(wstatus);
+  }
+  if (options.stdoutPath.empty()) run.out = ReadText(outPath);
+  run.err = ReadText(errPath);
+  return run;
+}
+
+bool CanMountPrivately(std::string& whyNot) {
+  if (geteuid() != 0) {
+    whyNot = "a private mount namespace needs root";
+    return false;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) _exit(unshare(CLONE_NEWNS) == 0 ? 0 : 1);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    whyNot = "this system refuses a private mount namespace (unshare)";
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace quorvex::testing
