@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -65,11 +66,60 @@ std::string RangeText(const IntOption& o) {
 
 std::string SizeText() { return "WxH, each an integer from 0 to " + std::to_string(kMaxImageSide); }
 
+// The outputs that name a file, in the order --help lists them.
+struct FileOutput {
+  std::string_view name;
+  std::string RenderRequest::*path;
+  std::string_view metavar;
+  std::string_view what;
+};
+
+constexpr FileOutput kFileOutputs[] = {
+    {"--output", &RenderRequest::output, "FILE.png",
+     "write the picture as a PNG (needs a size of at least 1x1)"},
+    {"--svg", &RenderRequest::svg, "FILE.svg", "write the picture as an SVG 1.1 document"},
+    {"--projection", &RenderRequest::projection, "FILE.png",
+     "write the chord lengths as a PNG, one viridis cell per ray"},
+    {"--hits", &RenderRequest::hits, "FILE",
+     "write every ray's crossings as CSV (- for standard output)"},
+};
+
+constexpr std::string_view kStandardOutput = "-";
+
+const FileOutput* FindFileOutput(std::string_view name) {
+  for (const FileOutput& o : kFileOutputs) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+// Whether the output writes a file: "-" of --hits is standard output.
+bool WritesFile(const FileOutput& o, const RenderRequest& request) {
+  const std::string& path = request.*o.path;
+  return !path.empty() && !(o.path == &RenderRequest::hits && path == kStandardOutput);
+}
+
+// The path without "." components and repeated slashes, which never change the file a
+// path names. ".." stays: after a symbolic link it need not lead back where it seems to.
+std::string WithoutDots(std::string_view path) {
+  std::string out = path.starts_with('/') ? "/" : "";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!out.empty() && out.back() != '/') out += '/';
+      out += part;
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
   RenderRequest request;
-  bool wantOutput = false;
 
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string_view arg = args[k];
@@ -121,11 +171,12 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       continue;
     }
 
-    if (name == "--output") {
+    if (const FileOutput* output = FindFileOutput(name)) {
       const auto value = takeValue();
-      if (!value || value->empty()) return UsageError{Message("--output needs a file name")};
-      request.output = std::string(*value);
-      wantOutput = true;
+      if (!value || value->empty()) {
+        return UsageError{Message(std::string(name) + " needs a file name")};
+      }
+      request.*output->path = std::string(*value);
       continue;
     }
 
@@ -148,10 +199,29 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
     }
   }
 
-  if (!request.trace && !wantOutput) {
-    return UsageError{Message("nothing to do: give --trace, --output FILE.png or both"), true};
+  bool anyFile = false;
+  for (const FileOutput& o : kFileOutputs) anyFile |= !(request.*o.path).empty();
+  if (!request.trace && !anyFile) {
+    return UsageError{
+        Message("nothing to do: give --trace, --output, --svg, --projection or --hits"), true};
   }
-  if (wantOutput && (request.width == 0 || request.height == 0)) {
+  if (request.trace && request.hits == kStandardOutput) {
+    return UsageError{Message("--trace and --hits - cannot both write to standard output")};
+  }
+  for (std::size_t a = 0; a < std::size(kFileOutputs); ++a) {
+    for (std::size_t b = a + 1; b < std::size(kFileOutputs); ++b) {
+      const FileOutput& first = kFileOutputs[a];
+      const FileOutput& second = kFileOutputs[b];
+      if (!WritesFile(first, request) || !WritesFile(second, request)) continue;
+      const std::string& path = request.*second.path;
+      if (WithoutDots(request.*first.path) == WithoutDots(path)) {
+        return UsageError{Message(std::string(first.name) + " and " + std::string(second.name) +
+                                  " both name " + QuoteForTerminal(path) +
+                                  ": give each output its own file")};
+      }
+    }
+  }
+  if (!request.output.empty() && (request.width == 0 || request.height == 0)) {
     return UsageError{Message("--output needs a --size of at least 1x1, a PNG cannot be empty (got " +
                               std::to_string(request.width) + "x" + std::to_string(request.height) +
                               ")")};
@@ -162,7 +232,7 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
 std::string RenderUsage() {
   const SliderPositions defaults;
   std::string text =
-      "Usage: quorvex-render [OPTION]... --trace | --output FILE.png\n"
+      "Usage: quorvex-render [OPTION]... OUTPUT...\n"
       "Draws the frame the Quorvex window draws, without a window.\n"
       "\n"
       "Scene (the defaults are the window's start positions):\n";
@@ -181,9 +251,11 @@ std::string RenderUsage() {
   line("--no-chords", "leave out the red chords through the cube");
   line("--size WxH", "image size in pixels, each 0.." + std::to_string(kMaxImageSide) +
                          " (default 400x300)");
-  text += "\nOutput (at least one):\n";
+  text += "\nOutput (at least one; any of them combine, all from one drawing):\n";
   line("--trace", "print the drawing calls on standard output, one per line");
-  line("--output FILE.png", "write the picture as a PNG (needs a size of at least 1x1)");
+  for (const FileOutput& o : kFileOutputs) {
+    line(std::string(o.name) + " " + std::string(o.metavar), o.what);
+  }
   text += '\n';
   line("--help", "show this help and exit");
   line("--version", "show the version and exit");
@@ -193,7 +265,8 @@ std::string RenderUsage() {
       "--focal-z=-30); a repeated option keeps its last value. Integers are an optional\n"
       "'-' and decimal digits.\n"
       "\n"
-      "Exit status: 0 done, 1 the PNG or the trace could not be written, 2 bad arguments.\n";
+      "Exit status: 0 done; 1 an output could not be written (each such output gets its\n"
+      "line on standard error, the others are still written); 2 bad arguments.\n";
   return text;
 }
 

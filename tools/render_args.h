@@ -22,8 +22,12 @@ struct RenderRequest {
   CheckBoxes boxes;
   int width = 400;
   int height = 300;
-  bool trace = false;   // the trace on standard output
-  std::string output;   // the PNG's path; empty when no PNG is wanted
+  bool trace = false;      // the trace on standard output
+  // The files, each empty when that output is not wanted:
+  std::string output;      // the picture as a PNG
+  std::string svg;         // the picture as an SVG document
+  std::string projection;  // the chords' forward projection as a PNG
+  std::string hits;        // every ray's numbers as CSV; "-" for standard output
 };
 
 struct ShowHelp {};
@@ -47,8 +51,13 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 //   digits (lower-case x).
 // - A repeated option keeps its last value.
 // - --help and --version answer as soon as they are reached; an error before them wins.
-// - At least one of --trace and --output must be given. A PNG cannot have a zero width
-//   or height, so --output with such a --size is an error too (--trace alone draws it).
+// - At least one output must be given; any of them combine. A file output needs a
+//   non-empty name. --hits alone takes "-" for standard output, which --trace then
+//   cannot share; to the other outputs "-" is a file name like any other. Two file
+//   outputs naming the same path are an error; "." components and repeated slashes do
+//   not make another path ("a.png", "./a.png" and ".//a.png" are one), ".." does.
+// - A PNG cannot have a zero width or height, so --output with such a --size is an error
+//   too (--trace and --svg draw it).
 RenderArgs ParseRenderArgs(const std::vector<std::string>& args);
 
 // The --help text, ending in a line break.
