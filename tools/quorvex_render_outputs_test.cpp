@@ -201,7 +201,7 @@ TEST(QuorvexRenderOutputs, RsvgConvertRendersTheSvg) {
   };
   EXPECT_EQ(word(16), 640u);
   EXPECT_EQ(word(20), 480u);
-  // About 12,300 elements, one per primitive, as the issue of the 64 x 64 frame says.
+  // One element per primitive: 12 edges and 4,096 each of rays, chords and markers.
   EXPECT_GT(Lines(ReadText(dir / "s.svg")).size(), 12000u);
 }
 
