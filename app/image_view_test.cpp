@@ -11,7 +11,7 @@ namespace {
 // Generous: on a machine busy with other builds a window can take seconds to show.
 constexpr int kShowTimeoutMs = 30000;
 
-constexpr quorvex::TColor kColours[] = {quorvex::clRed, quorvex::clLime, quorvex::clWhite,
+constexpr quorvex::TColor kColors[] = {quorvex::clRed, quorvex::clLime, quorvex::clWhite,
                                         quorvex::clAqua};
 
 // A w x h bitmap whose neighbouring pixels all differ, so any blending shows.
@@ -19,7 +19,7 @@ void DrawChecks(quorvex::RasterCanvas& canvas, int w, int h) {
   canvas.SetSize(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const quorvex::TColor c = kColours[(x + 2 * y) % 4];
+      const quorvex::TColor c = kColors[(x + 2 * y) % 4];
       canvas.SetPenColor(c);
       canvas.SetBrushColor(c);
       canvas.Rectangle(x, y, x + 1, y + 1);
@@ -62,7 +62,7 @@ void ImageViewTest::showsTheBitmapPixelForPixel() {
       const int bx = x / scale;
       const int by = y / scale;
       if (bx < 7 && by < 5) {
-        // Each bitmap pixel becomes a scale x scale block of exactly its colour.
+        // Each bitmap pixel becomes a scale x scale block of exactly its color.
         QCOMPARE(shot.pixel(x, y), QRgb(view.Bitmap().Pixel(bx, by)));
       } else {
         // Beyond the bitmap the widget shows its background, not the picture stretched.

@@ -8,11 +8,12 @@
 #include <QCoreApplication>
 #include <QImage>
 
-#include "app/startup.h"
+#include "app/icon.h"
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
+#include "render/sliders.h"
 
 namespace {
 
@@ -34,10 +35,8 @@ quorvex::SliderPositions IconScene() {
 // image grows, and at 1024 it would sit inside the cube.
 QImage DrawIcon(int size) {
   const int big = size * std::min(4, 512 / size);
-  const quorvex::SceneParams params = quorvex::MakeSceneParams(IconScene());
   quorvex::RasterCanvas canvas;
-  quorvex::DrawFrame(canvas, big, big, params, quorvex::PrepareRayPass(params),
-                     quorvex::CheckBoxes{});
+  quorvex::DrawFrame(canvas, big, big, quorvex::MakeScene(IconScene()), quorvex::CheckBoxes{});
   const QImage frame(reinterpret_cast<const uchar*>(canvas.Pixels()), big, big, big * 4,
                      QImage::Format_RGB32);
   return frame.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

@@ -1,5 +1,6 @@
 // ChannelPagingStyle. Several styles and platform themes make a left click in the
-// channel jump the thumb to the cursor; the trackbar this window copies always pages.
+// channel jump the thumb to the cursor; here such a click pages, by the page step, as
+// Page Up and Page Down do.
 #include "app/slider_style.h"
 
 ChannelPagingStyle::ChannelPagingStyle(QStyle* base) : QProxyStyle(base) {}

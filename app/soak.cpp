@@ -31,6 +31,7 @@
 #include <QTest>
 
 #include "app/tmform.h"
+#include "render/sliders.h"
 
 namespace {
 
@@ -113,9 +114,10 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
 
-  const std::array<QSlider*, 10> sliders = {form.TBfaz, form.TBfay, form.TBfax, form.TBfd,
-                                            form.TBmn,  form.TBmsz, form.TBmd,  form.TBax,
-                                            form.TBay,  form.TBaz};
+  std::array<QSlider*, quorvex::kSliders.size()> sliders{};
+  for (std::size_t k = 0; k < sliders.size(); ++k) {
+    sliders[k] = form.findChild<QSlider*>(QString::fromLatin1(quorvex::kSliders[k].control));
+  }
   std::mt19937 random(options.seed);
   const auto uniform = [&random](int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi)(random);

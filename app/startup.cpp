@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include "app/icon.h"
+
 #ifndef QUORVEX_VERSION
 #error "QUORVEX_VERSION must be defined by the build"
 #endif
@@ -107,15 +109,6 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
   heldMessages = nullptr;
   for (const std::string& line : held) std::fprintf(stderr, "%s\n", line.c_str());
   return app;
-}
-
-QIcon MainIcon() {
-  QIcon icon;
-  for (const int size : kIconSizes) {
-    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quorvex.png").arg(size),
-                 QSize(size, size));
-  }
-  return icon;
 }
 
 void SetUpApplication() {

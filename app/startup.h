@@ -1,19 +1,14 @@
 // Start-up of the program: the questions answered without a window (--help,
-// --version), the check for a display, the application's identity and its icon.
+// --version), the check for a display and the application's identity.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
-#include <QIcon>
 
 namespace quorvex {
-
-// The sizes of the application icon, square, in pixels.
-inline constexpr std::array<int, 8> kIconSizes = {16, 24, 32, 48, 64, 72, 128, 256};
 
 // What the command line asks before any window is thought of. --help and --version are
 // answered at once, with or without a display; whichever comes first wins. Every other
@@ -48,9 +43,6 @@ bool LacksDisplay(const std::vector<std::string>& args, const DisplayEnv& env);
 // fatal message and aborts; instead, this prints NoDisplayLine and exits with status 1.
 // Qt's other messages from that time are held back and passed on once it has started.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
-
-// The application icon in all kIconSizes.
-QIcon MainIcon();
 
 // Name (the caption of the message boxes), desktop file name and icon. No display
 // name: Qt would append it to every window title.

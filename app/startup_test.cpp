@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "app/icon.h"
 #include "app/startup.h"
 
 class StartupTest : public QObject {

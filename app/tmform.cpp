@@ -1,11 +1,12 @@
 // TMForm: the window's controls, their layout and the handlers of its events.
 //
 // Qt does not let exceptions cross its event loop, so every place where Qt hands us an
-// event (a signal or an event override) catches what the handler throws and shows it
-// in the error box, as the classic toolkit's loop did; the program then goes on.
+// event (a signal or an event override) catches what the handler throws and shows it in
+// the error box; the program then goes on with the next event.
 #include "app/tmform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -22,12 +23,13 @@
 #include <QStyleFactory>
 #include <QWindow>
 
+#include "app/icon.h"
 #include "app/message_box.h"
 #include "app/slider_style.h"
-#include "app/startup.h"
 #include "render/frame.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
+#include "render/sliders.h"
 
 TMForm* MForm = nullptr;
 
@@ -43,7 +45,8 @@ const char kHelpText[] =
     "Double-click to surface to reset rotation,\n"
     "Press Enter to reset slider position.";
 
-// The character a key press types, as the trackbar's key-press event gives it.
+// The character a key press types: Enter as 13 whichever Enter key it was, a plain ASCII
+// character as itself, anything else as 0.
 char TypedChar(const QKeyEvent& event) {
   if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return kEnter;
   const QString text = event.text();
@@ -95,20 +98,21 @@ void TMForm::CreateControls() {
     l->adjustSize();  // a label always takes the size of its text
     return l;
   };
-  std::size_t sliderCount = 0;
-  auto slider = [&](const char* name, int top, int height, int min, int max, int start,
-                    int frequency, const char* accessibleName) {
+  // A slider as its row of kSliders describes it, placed on the form.
+  auto slider = [&](const char* name, int top, int height) {
+    const auto row = std::find_if(quorvex::kSliders.begin(), quorvex::kSliders.end(),
+                                  [&](const quorvex::Slider& r) { return std::strcmp(r.control, name) == 0; });
     auto* s = new QSlider(Qt::Horizontal, this);
     place(s, name, 104, top, 311, height);
-    s->setRange(min, max);
-    s->setValue(start);  // before any connection: construction draws nothing
+    s->setRange(row->min, row->max);
+    s->setValue(row->start);  // before any connection: construction draws nothing
     s->setTickPosition(QSlider::TicksBelow);
-    s->setTickInterval(frequency);
+    s->setTickInterval(row->tickInterval);
     s->setSingleStep(1);
-    s->setPageStep(2);
+    s->setPageStep(row->pageStep);
     s->setTracking(true);
-    s->setAccessibleName(QString::fromLatin1(accessibleName));
-    sliders_[sliderCount++] = s;
+    s->setAccessibleName(QString::fromLatin1(row->title));
+    sliders_[std::size_t(row - quorvex::kSliders.begin())] = s;
     return s;
   };
   auto checkBox = [&](const char* name, int left, int width, const char* text) {
@@ -135,21 +139,21 @@ void TMForm::CreateControls() {
   LblFx = label("LblFx", 405, 45, "Foc. x ():");
   LblCay = label("LblCay", 614, 49, "Cam. y ():");
   LblCaz = label("LblCaz", 646, 48, "Cam. z ():");
-  TBfaz = slider("TBfaz", 338, 30, -180, 180, 0, 4, "Focal Z angle");
-  TBfay = slider("TBfay", 370, 30, -180, 180, 0, 4, "Focal Y angle");
-  TBmn = slider("TBmn", 476, 30, 1, 64, 5, 1, "Grid resolution");
-  TBmsz = slider("TBmsz", 508, 30, 0, 1000, 200, 10, "Grid size");
-  TBax = slider("TBax", 579, 30, -180, 180, 0, 4, "Camera X angle");
-  TBfd = slider("TBfd", 434, 29, 0, 1000, 200, 10, "Focal distance");
-  TBmd = slider("TBmd", 540, 30, 0, 1000, 200, 10, "Grid distance");
-  TBfax = slider("TBfax", 402, 30, -180, 180, 0, 4, "Focal X angle");
+  TBfaz = slider("TBfaz", 338, 30);
+  TBfay = slider("TBfay", 370, 30);
+  TBmn = slider("TBmn", 476, 30);
+  TBmsz = slider("TBmsz", 508, 30);
+  TBax = slider("TBax", 579, 30);
+  TBfd = slider("TBfd", 434, 29);
+  TBmd = slider("TBmd", 540, 30);
+  TBfax = slider("TBfax", 402, 30);
   CBray = checkBox("CBray", 111, 81, "Draw rays");
   CBrisc = checkBox("CBrisc", 221, 122, "Draw intersections");
-  TBay = slider("TBay", 611, 30, -180, 180, 0, 4, "Camera Y angle");
-  TBaz = slider("TBaz", 643, 30, -180, 180, 0, 4, "Camera Z angle");
+  TBay = slider("TBay", 611, 30);
+  TBaz = slider("TBaz", 643, 30);
 
   for (std::size_t k = 0; k < captionLabels_.size(); ++k) {
-    captionLabels_[k] = findChild<QLabel*>(QString::fromLatin1(quorvex::kCaptionLabels[k]),
+    captionLabels_[k] = findChild<QLabel*>(QString::fromLatin1(quorvex::kSliders[k].label),
                                            Qt::FindDirectChildrenOnly);
   }
 
@@ -244,34 +248,25 @@ void TMForm::FormKeyUp(int key) {
 void TMForm::DrawScene() {
   ++redraws_;
 
-  // 1. The positions, in the order the sliders are read; reading changes nothing.
+  // Read the ten positions, then make the scene values of them and the focal point with
+  // the sines and cosines of its angles, once for every ray. Reading changes nothing.
   quorvex::SliderPositions at;
-  at.TBmn = TBmn->value();
-  at.TBmsz = TBmsz->value();
-  at.TBmd = TBmd->value();
-  at.TBfaz = TBfaz->value();
-  at.TBfay = TBfay->value();
-  at.TBfax = TBfax->value();
-  at.TBfd = TBfd->value();
-  at.TBax = TBax->value();
-  at.TBay = TBay->value();
-  at.TBaz = TBaz->value();
-  const quorvex::SceneParams params = quorvex::MakeSceneParams(at);
+  for (std::size_t k = 0; k < sliders_.size(); ++k) {
+    at.*quorvex::kSliders[k].position = sliders_[k]->value();
+  }
+  const quorvex::Scene scene = quorvex::MakeScene(at);
 
-  // 2. What the ray pass needs of the focal angles, once for every ray.
-  const quorvex::RayPassPrep prep = quorvex::PrepareRayPass(params);
-
-  // 3. The captions.
-  const auto captions = quorvex::MakeCaptions(params);
+  // Write the captions from the same values, before the bitmap is touched.
+  const auto captions = quorvex::MakeCaptions(scene);
   for (std::size_t k = 0; k < captions.size(); ++k) {
     captionLabels_[k]->setText(QString::fromStdString(captions[k]));
     captionLabels_[k]->adjustSize();
   }
   if (testHookAfterCaptions) testHookAfterCaptions();
 
-  // 4 to 6. Size and clear the bitmap, the cube, the rays.
+  // Give the bitmap the image's size and clear it, draw the cube, then the rays.
   try {
-    quorvex::DrawFrame(img->Bitmap(), img->width(), img->height(), params, prep,
+    quorvex::DrawFrame(img->Bitmap(), img->width(), img->height(), scene,
                        quorvex::CheckBoxes{CBray->isChecked(), CBrisc->isChecked()});
   } catch (const std::bad_alloc&) {
     // The bitmap is sized first and keeps its last picture when that fails, so the
@@ -279,7 +274,7 @@ void TMForm::DrawScene() {
     throw std::runtime_error(NotEnoughMemoryText(img->width(), img->height()));
   }
 
-  // 7. On screen before returning.
+  // Repaint, so that the frame is on screen before the redraw returns.
   img->Repaint();
 }
 

@@ -21,7 +21,8 @@ class TMForm : public QWidget {
  public:
   explicit TMForm(QWidget* parent = nullptr);
 
-  // The controls, in the order the form declares them (it creates them in another).
+  // The controls. The form creates them in another order (CreateControls), which sets
+  // the order of the children.
   ImageView* img;
   QSlider* TBfaz;
   QSlider* TBfay;
@@ -60,7 +61,7 @@ class TMForm : public QWidget {
   void TBazKeyPress(char key);
   void FormKeyUp(int key);  // a key of the window released (Qt::Key)
 
-  // The one redraw: the sliders to SceneParams, the captions, the frame, the repaint.
+  // The one redraw: the sliders to the scene, the captions, the frame, the repaint.
   void DrawScene();
 
   // How many redraws have started.
@@ -85,8 +86,9 @@ class TMForm : public QWidget {
   void ConnectEvents();
   void PlaceControls();
 
-  // Sets a slider's position as the trackbar does: a change redraws, nested in the
-  // write. A failure of that redraw ends the caller's reset and is rethrown here.
+  // Sets a slider's position. A write that changes it redraws at once, nested in the
+  // write, and one that does not draws nothing. A failure of that redraw ends the
+  // caller's reset and is rethrown here.
   void SetPosition(QSlider* slider, int position);
 
   // Where Qt delivers our events: nothing thrown by a handler may leave these.
@@ -96,9 +98,9 @@ class TMForm : public QWidget {
   template <class Handler>
   void Handle(Handler&& handler);
 
-  std::array<QSlider*, 10> sliders_{};
+  std::array<QSlider*, 10> sliders_{};  // in the order of quorvex::kSliders
   std::array<std::pair<QSlider*, void (TMForm::*)(char)>, 6> keyPressHandlers_{};
-  std::array<QLabel*, 10> captionLabels_{};  // in the order of quorvex::kCaptionLabels
+  std::array<QLabel*, 10> captionLabels_{};  // in the order of quorvex::kSliders
   std::array<Placement, 22> placements_{};   // every control but the image
   int redraws_ = 0;
   bool inPositionWrite_ = false;

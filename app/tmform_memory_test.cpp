@@ -22,8 +22,7 @@ using quorvex::AllocationLimit;
 
 bool SameFrame(const QImage& image, const quorvex::SliderPositions& s, int w, int h) {
   quorvex::RasterCanvas canvas;
-  const quorvex::SceneParams params = quorvex::MakeSceneParams(s);
-  quorvex::DrawFrame(canvas, w, h, params, quorvex::PrepareRayPass(params), {});
+  quorvex::DrawFrame(canvas, w, h, quorvex::MakeScene(s), {});
   if (image.size() != QSize(w, h)) return false;
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {

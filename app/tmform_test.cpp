@@ -27,6 +27,7 @@
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 #include "render/scene.h"
+#include "render/sliders.h"
 
 using quorvex::SliderPositions;
 
@@ -34,9 +35,7 @@ namespace {
 
 const char kHelp[] = "Double-click to surface to reset rotation,\nPress Enter to reset slider position.";
 
-// The sliders in the order of SliderPositions.
-const std::array<const char*, 10> kSliders = {"TBfaz", "TBfay", "TBfax", "TBfd", "TBmn",
-                                              "TBmsz", "TBmd",  "TBax",  "TBay", "TBaz"};
+using quorvex::kSliders;  // the sliders, in the order of SliderPositions
 // The angle sliders in the order a double-click resets them.
 const std::array<const char*, 6> kResetOrder = {"TBax", "TBay", "TBaz", "TBfaz", "TBfay", "TBfax"};
 
@@ -50,29 +49,33 @@ using Positions = std::array<int, 10>;
 
 Positions Read(TMForm& form) {
   Positions p{};
-  for (std::size_t k = 0; k < kSliders.size(); ++k) p[k] = Slider(form, kSliders[k])->value();
+  for (std::size_t k = 0; k < kSliders.size(); ++k) p[k] = Slider(form, kSliders[k].control)->value();
   return p;
 }
 
 int& At(Positions& p, const char* name) {
   for (std::size_t k = 0; k < kSliders.size(); ++k) {
-    if (std::strcmp(kSliders[k], name) == 0) return p[k];
+    if (std::strcmp(kSliders[k].control, name) == 0) return p[k];
   }
   qFatal("no slider %s", name);
 }
 
 QString Describe(const Positions& p) {
   QStringList parts;
-  for (std::size_t k = 0; k < p.size(); ++k) parts << QStringLiteral("%1=%2").arg(kSliders[k]).arg(p[k]);
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    parts << QStringLiteral("%1=%2").arg(QLatin1String(kSliders[k].control)).arg(p[k]);
+  }
   return parts.join(QLatin1Char(' '));
 }
 
 SliderPositions ToScene(const Positions& p) {
-  return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]};
+  SliderPositions s;
+  for (std::size_t k = 0; k < p.size(); ++k) s.*kSliders[k].position = p[k];
+  return s;
 }
 
 void SetAll(TMForm& form, const Positions& p) {
-  for (std::size_t k = 0; k < p.size(); ++k) Slider(form, kSliders[k])->setValue(p[k]);
+  for (std::size_t k = 0; k < p.size(); ++k) Slider(form, kSliders[k].control)->setValue(p[k]);
 }
 
 // Generous: on a machine busy with other builds a window can take seconds to show.
@@ -96,8 +99,7 @@ QStringList Captions(TMForm& form) {
 quorvex::RasterCanvas ExpectedFrame(const SliderPositions& s, int w, int h,
                                     quorvex::CheckBoxes boxes = {}) {
   quorvex::RasterCanvas canvas;
-  const quorvex::SceneParams params = quorvex::MakeSceneParams(s);
-  quorvex::DrawFrame(canvas, w, h, params, quorvex::PrepareRayPass(params), boxes);
+  quorvex::DrawFrame(canvas, w, h, quorvex::MakeScene(s), boxes);
   return canvas;
 }
 
@@ -114,10 +116,10 @@ bool SamePixels(const QImage& image, const quorvex::RasterCanvas& canvas) {
   return true;
 }
 
-int CountPixels(const QImage& image, QRgb colour) {
+int CountPixels(const QImage& image, QRgb color) {
   int n = 0;
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == color;
   }
   return n;
 }
@@ -311,7 +313,7 @@ void FormTest::captionsFitLeftOfSliders() {
   const QFontMetrics metrics(font);
   QString widest;
   auto measure = [&](const SliderPositions& s) {
-    for (const std::string& c : quorvex::MakeCaptions(quorvex::MakeSceneParams(s))) {
+    for (const std::string& c : quorvex::MakeCaptions(quorvex::MakeScene(s))) {
       const QString text = QString::fromStdString(c);
       if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) widest = text;
     }
@@ -510,7 +512,7 @@ void FormTest::sliderChanges() {
   for (const Positions& p : seen) QCOMPARE(p, Read(form));
   if (redraws > 0) {
     const SliderPositions sp = ToScene(Read(form));
-    const auto captions = quorvex::MakeCaptions(quorvex::MakeSceneParams(sp));
+    const auto captions = quorvex::MakeCaptions(quorvex::MakeScene(sp));
     QStringList expected;
     for (const std::string& c : captions) expected << QString::fromStdString(c);
     QCOMPARE(Captions(form), expected);

@@ -22,12 +22,12 @@ std::vector<Line> RealFrameLines() {
   lines.reserve(4096);
   for (SliderPositions& s : frames) {
     s.TBmn = 32;
-    const SceneParams p = MakeSceneParams(s);
-    const RayPassPrep prep = PrepareRayPass(p);
+    const Scene scene = MakeScene(s);
+    const SceneParams& p = scene.params;
     for (int i = 0; i < p.GridRes; ++i) {
       for (int j = 0; j < p.GridRes; ++j) {
-        lines.push_back({prep.focal, GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize,
-                                               p.GridDist, prep.trig)});
+        lines.push_back({scene.focal, GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize,
+                                                p.GridDist, scene.trig)});
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "render/frame.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
+#include "render/sliders.h"
 
 namespace quorvex::bench {
 
@@ -24,10 +25,9 @@ inline SliderPositions FrameSliders() {
 // Both boxes ticked.
 inline CheckBoxes FrameBoxes() { return {true, true}; }
 
-// One whole redraw of the picture at W x H: the ray pass prepared, then the frame.
-inline void DrawBenchFrame(Canvas& canvas, int W, int H, const SceneParams& params) {
-  const RayPassPrep prep = PrepareRayPass(params);
-  DrawFrame(canvas, W, H, params, prep, FrameBoxes());
+// One whole redraw of the picture at W x H: the scene of FrameSliders, then the frame.
+inline void DrawBenchFrame(Canvas& canvas, int W, int H) {
+  DrawFrame(canvas, W, H, MakeScene(FrameSliders()), FrameBoxes());
 }
 
 // A line through the focal point F and a grid point G.

@@ -13,6 +13,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/bench_scene.h"
+#include "bench/counting_canvas.h"
 #include "bench/median_reporter.h"
 #include "bench/pixel_floor.h"
 #include "bench/qpainter_canvas.h"
@@ -32,31 +33,22 @@ struct Size {
 
 constexpr Size kSizes[] = {{400, 300, "400x300"}, {1600, 1200, "1600x1200"}, {3840, 2160, "3840x2160"}};
 
-// A Canvas that only counts the calls it receives.
-class CountingCanvas final : public Canvas {
- public:
-  long long calls = 0;
-  void SetSize(int, int) override { ++calls; }
-  void SetPenColor(TColor) override { ++calls; }
-  void SetPenWidth(int) override { ++calls; }
-  void SetBrushColor(TColor) override { ++calls; }
-  void Rectangle(int, int, int, int) override { ++calls; }
-  void MoveTo(int, int) override { ++calls; }
-  void LineTo(int, int) override { ++calls; }
-  void Ellipse(int, int, int, int) override { ++calls; }
-};
-
-// One frame drawn on a fresh canvas before timing, so that the bitmap exists.
-template <class C>
-void TimeFrames(benchmark::State& state, C& canvas, Size size) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
-  DrawBenchFrame(canvas, size.W, size.H, params);
+// Times draw, after one call before timing so that the bitmap exists, and reports the
+// allocations of the timed calls.
+template <class Draw>
+void Time(benchmark::State& state, Draw draw) {
+  draw();
   const AllocationCount allocations;
   for (auto _ : state) {
-    DrawBenchFrame(canvas, size.W, size.H, params);
+    draw();
     benchmark::ClobberMemory();
   }
   allocations.Report(state);
+}
+
+template <class C>
+void TimeFrames(benchmark::State& state, C& canvas, Size size) {
+  Time(state, [&] { DrawBenchFrame(canvas, size.W, size.H); });
 }
 
 void BM_FrameRaster(benchmark::State& state, Size size) {
@@ -75,18 +67,17 @@ void BM_FrameTrace(benchmark::State& state, Size size) {
   CountingCanvas canvas;
   TimeFrames(state, canvas, size);
   CountingCanvas oneFrame;
-  DrawBenchFrame(oneFrame, size.W, size.H, MakeSceneParams(FrameSliders()));
+  DrawBenchFrame(oneFrame, size.W, size.H);
   state.counters["calls"] = double(oneFrame.calls);
 }
 
 // The record of every ray of the 64 x 64 frame in memory, drawn on the counting canvas
 // of BM_Frame/Trace: the geometry, and the record on top of it.
 void BM_Hits(benchmark::State& state) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
   CountingCanvas canvas;
   std::vector<RayRecord> record;
   const auto frame = [&] {
-    DrawFrame(canvas, 400, 300, params, PrepareRayPass(params), FrameBoxes(), &record);
+    DrawFrame(canvas, 400, 300, MakeScene(FrameSliders()), FrameBoxes(), &record);
   };
   frame();
   const AllocationCount allocations;
@@ -101,11 +92,10 @@ void BM_Hits(benchmark::State& state) {
 
 // The SVG text of the 64 x 64 frame at 400 x 300, in memory.
 void BM_Svg(benchmark::State& state) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
   SvgCanvas canvas;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    DrawBenchFrame(canvas, 400, 300, params);
+    DrawBenchFrame(canvas, 400, 300);
     bytes = canvas.Document().size();
     benchmark::DoNotOptimize(canvas.Document().data());
   }
@@ -117,7 +107,7 @@ void BM_Svg(benchmark::State& state) {
 const PixelWriteRecorder& FrameWrites(Size size) {
   static std::map<std::pair<int, int>, PixelWriteRecorder> recorded;
   auto [it, isNew] = recorded.try_emplace({size.W, size.H});
-  if (isNew) DrawBenchFrame(it->second, size.W, size.H, MakeSceneParams(FrameSliders()));
+  if (isNew) DrawBenchFrame(it->second, size.W, size.H);
   return it->second;
 }
 
@@ -138,13 +128,7 @@ void BM_PixelFloor(benchmark::State& state, Size size) {
 
 void BM_Clear(benchmark::State& state, Size size) {
   RasterCanvas canvas;
-  ClearFrame(canvas, size.W, size.H);
-  const AllocationCount allocations;
-  for (auto _ : state) {
-    ClearFrame(canvas, size.W, size.H);
-    benchmark::ClobberMemory();
-  }
-  allocations.Report(state);
+  Time(state, [&] { ClearFrame(canvas, size.W, size.H); });
   benchmark::DoNotOptimize(canvas.Pixels());
   state.SetBytesProcessed(state.iterations() * int64_t(size.W) * size.H * 4);
 }

@@ -36,7 +36,7 @@ std::optional<std::string> FlagValue(const std::vector<char*>& args, std::string
   return value;
 }
 
-bool ColourWanted(const std::string& flag) {
+bool ColorWanted(const std::string& flag) {
   if (Lower(flag) != "auto") return Truthy(flag);
   if (!isatty(STDOUT_FILENO)) return false;
   const char* term = std::getenv("TERM");
@@ -64,7 +64,7 @@ MedianReporter::MedianReporter(const OutputFlags& flags) : console_(flags.format
 #pragma GCC diagnostic pop
   } else {
     int options = benchmark::ConsoleReporter::OO_None;
-    if (ColourWanted(flags.color)) options |= benchmark::ConsoleReporter::OO_Color;
+    if (ColorWanted(flags.color)) options |= benchmark::ConsoleReporter::OO_Color;
     if (flags.tabular) options |= benchmark::ConsoleReporter::OO_Tabular;
     out_ = std::make_unique<benchmark::ConsoleReporter>(
         static_cast<benchmark::ConsoleReporter::OutputOptions>(options));

@@ -27,13 +27,12 @@ std::vector<std::uint32_t> Picture(const RasterCanvas& raster) {
 }
 
 TEST(PixelWriteRecorder, ReplaysTheBenchmarkFramesPixelForPixel) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
   for (const auto& [W, H] : {std::pair{400, 300}, {1600, 1200}, {3840, 2160}}) {
     SCOPED_TRACE(testing::Message() << W << "x" << H);
     RasterCanvas raster;
     PixelWriteRecorder recorder;
-    DrawBenchFrame(raster, W, H, params);
-    DrawBenchFrame(recorder, W, H, params);
+    DrawBenchFrame(raster, W, H);
+    DrawBenchFrame(recorder, W, H);
     ASSERT_EQ(recorder.Width(), W);
     ASSERT_EQ(recorder.Height(), H);
     EXPECT_TRUE(Replayed(recorder) == Picture(raster));

@@ -105,35 +105,34 @@ TEST(QPainterCanvas, EmptyBoxesAndBitmapsDrawNothing) {
   EXPECT_TRUE(empty.Image().isNull());
 }
 
-// The benchmark's frame: the same colours in nearly the same places. Lines may differ
+// The benchmark's frame: the same colors in nearly the same places. Lines may differ
 // where the two rasterisers round a tie differently.
 TEST(QPainterCanvas, DrawsTheBenchmarkFrameAsTheRasterCanvasDoes) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
   RasterCanvas raster;
   QPainterCanvas painter;
-  DrawBenchFrame(raster, 400, 300, params);
-  DrawBenchFrame(painter, 400, 300, params);
+  DrawBenchFrame(raster, 400, 300);
+  DrawBenchFrame(painter, 400, 300);
   const QImage& image = painter.Image();
   ASSERT_EQ(image.size(), QSize(400, 300));
 
-  std::map<std::uint32_t, int> rasterColours, painterColours;
+  std::map<std::uint32_t, int> rasterColors, painterColors;
   int drawn = 0, differing = 0;
   for (int y = 0; y < 300; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
     for (int x = 0; x < 400; ++x) {
-      ++rasterColours[raster.Pixel(x, y)];
-      ++painterColours[row[x]];
+      ++rasterColors[raster.Pixel(x, y)];
+      ++painterColors[row[x]];
       drawn += raster.Pixel(x, y) != ToRgb32(clBlack);
       differing += row[x] != raster.Pixel(x, y);
     }
   }
   EXPECT_GT(drawn, 120000 / 5);
   EXPECT_LT(differing, drawn / 12);
-  EXPECT_EQ(painterColours.size(), rasterColours.size());
-  for (const TColor colour : {clBlack, clWhite, clLime, clRed, clAqua}) {
-    const int want = rasterColours[ToRgb32(colour)];
+  EXPECT_EQ(painterColors.size(), rasterColors.size());
+  for (const TColor color : {clBlack, clWhite, clLime, clRed, clAqua}) {
+    const int want = rasterColors[ToRgb32(color)];
     EXPECT_GT(want, 0);
-    EXPECT_NEAR(painterColours[ToRgb32(colour)], want, want / 20 + 2) << std::hex << colour;
+    EXPECT_NEAR(painterColors[ToRgb32(color)], want, want / 20 + 2) << std::hex << color;
   }
 }
 

@@ -6,22 +6,11 @@
 
 #include "bench/allocation_count.h"
 #include "bench/bench_scene.h"
+#include "bench/counting_canvas.h"
 #include "render/raster_canvas.h"
 
 namespace quorvex::bench {
 namespace {
-
-class NullCanvas final : public Canvas {
- public:
-  void SetSize(int, int) override {}
-  void SetPenColor(TColor) override {}
-  void SetPenWidth(int) override {}
-  void SetBrushColor(TColor) override {}
-  void Rectangle(int, int, int, int) override {}
-  void MoveTo(int, int) override {}
-  void LineTo(int, int) override {}
-  void Ellipse(int, int, int, int) override {}
-};
 
 TEST(AllocationCount, CountsEveryOperatorNew) {
   const AllocationCount count;
@@ -31,21 +20,19 @@ TEST(AllocationCount, CountsEveryOperatorNew) {
 }
 
 TEST(Redraw, TheFrameLogicAllocatesNothing) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
-  NullCanvas canvas;
+  CountingCanvas canvas;
   const AllocationCount count;
-  DrawBenchFrame(canvas, 400, 300, params);
-  DrawBenchFrame(canvas, 3840, 2160, params);
+  DrawBenchFrame(canvas, 400, 300);
+  DrawBenchFrame(canvas, 3840, 2160);
   EXPECT_EQ(count.Since(), 0);
 }
 
 TEST(Redraw, TheRasterCanvasAllocatesOnlyItsBitmap) {
-  const SceneParams params = MakeSceneParams(FrameSliders());
   RasterCanvas canvas;
-  DrawBenchFrame(canvas, 1600, 1200, params);
+  DrawBenchFrame(canvas, 1600, 1200);
   const AllocationCount count;
-  DrawBenchFrame(canvas, 1600, 1200, params);
-  DrawBenchFrame(canvas, 1000, 800, params);  // smaller, above a quarter: the buffer is kept
+  DrawBenchFrame(canvas, 1600, 1200);
+  DrawBenchFrame(canvas, 1000, 800);  // smaller, above a quarter: the buffer is kept
   EXPECT_EQ(count.Since(), 0);
 }
 

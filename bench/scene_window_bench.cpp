@@ -12,6 +12,7 @@
 #include "app/tmform.h"
 #include "bench/allocation_count.h"
 #include "bench/bench_scene.h"
+#include "render/sliders.h"
 
 namespace quorvex::bench {
 
@@ -24,16 +25,9 @@ void BM_DrawScene(benchmark::State& state) {
   TMForm form;
   const SliderPositions s = FrameSliders();
   const CheckBoxes boxes = FrameBoxes();
-  form.TBfaz->setValue(s.TBfaz);
-  form.TBfay->setValue(s.TBfay);
-  form.TBfax->setValue(s.TBfax);
-  form.TBfd->setValue(s.TBfd);
-  form.TBmn->setValue(s.TBmn);
-  form.TBmsz->setValue(s.TBmsz);
-  form.TBmd->setValue(s.TBmd);
-  form.TBax->setValue(s.TBax);
-  form.TBay->setValue(s.TBay);
-  form.TBaz->setValue(s.TBaz);
+  for (const Slider& slider : kSliders) {
+    form.findChild<QSlider*>(QString::fromLatin1(slider.control))->setValue(s.*slider.position);
+  }
   form.CBray->setChecked(boxes.CBray);
   form.CBrisc->setChecked(boxes.CBrisc);
 

@@ -28,7 +28,8 @@ float Sentinel(double numerator) {
   return 0.0f;
 }
 
-// sigma of the sign rule: zero counts as positive here, unlike in Sentinel.
+// The sign of v as a factor: +1 for zero and above, -1 below (zero counts as positive
+// here, unlike in Sentinel).
 double Sigma(double v) { return v >= 0 ? 1.0 : -1.0; }
 
 double Hypot2(double a, double b) { return std::sqrt(a * a + b * b); }

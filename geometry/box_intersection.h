@@ -8,8 +8,9 @@
 
 namespace quorvex {
 
-// The accepted crossings, in face order. Only the first `count` entries carry meaning;
-// the entry at index `count` is the work space of the last face tried.
+// The accepted crossings, in face order. Only the first `count` entries carry meaning:
+// the others are work space, their content unspecified, free to change with the method's
+// inner working.
 struct BoxHits {
   int count;
   Vec3 hits[2];

@@ -1,6 +1,6 @@
 // IntersectLineBox in its plain form: one face after the other, one candidate at a time,
 // exactly as the method reads. The library's version works out some candidates side by
-// side; the tests and the fuzzer hold it to this one, work space entry included.
+// side; the tests and the fuzzer hold its count and hits to this one.
 #pragma once
 
 #include <cmath>
@@ -24,7 +24,8 @@ inline float Sentinel(double numerator) {
   return 0.0f;
 }
 
-// sigma of the sign rule: zero counts as positive here, unlike in Sentinel.
+// The sign of v as a factor: +1 for zero and above, -1 below (zero counts as positive
+// here, unlike in Sentinel).
 inline double Sigma(double v) { return v >= 0 ? 1.0 : -1.0; }
 
 inline double Hypot2(double a, double b) { return std::sqrt(a * a + b * b); }

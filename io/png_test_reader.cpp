@@ -9,7 +9,7 @@
 #include <iterator>
 #include <utility>
 
-namespace quorvex::testing {
+namespace quorvex {
 
 namespace {
 
@@ -63,7 +63,7 @@ DecodedPng ReadPng(const std::string& path) {
       png.width = BE32(data);
       png.height = BE32(data + 4);
       png.bitDepth = data[8];
-      png.colourType = data[9];
+      png.colorType = data[9];
       png.interlace = data[12];
       if (data[10] != 0 || data[11] != 0) return Fail(png, "unknown compression or filter");
     } else if (type == "IDAT") {
@@ -75,7 +75,7 @@ DecodedPng ReadPng(const std::string& path) {
     pos += 12 + std::size_t(length);
   }
   if (!sawEnd) return Fail(png, "no IEND");
-  if (png.bitDepth != 8 || png.colourType != 2 || png.interlace != 0) {
+  if (png.bitDepth != 8 || png.colorType != 2 || png.interlace != 0) {
     return Fail(png, "not 8-bit RGB without interlace");
   }
   if (png.width == 0 || png.height == 0 || png.width > 65536 || png.height > 65536) {
@@ -117,4 +117,4 @@ DecodedPng ReadPng(const std::string& path) {
   return png;
 }
 
-}  // namespace quorvex::testing
+}  // namespace quorvex

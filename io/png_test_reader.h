@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-namespace quorvex::testing {
+namespace quorvex {
 
 struct DecodedPng {
   std::string error;  // empty when the file was read whole
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   int bitDepth = 0;
-  int colourType = 0;
+  int colorType = 0;
   int interlace = 0;
   int idatChunks = 0;
   std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB, row after row
@@ -27,4 +27,4 @@ DecodedPng ReadPng(const std::string& path);
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 
-}  // namespace quorvex::testing
+}  // namespace quorvex

@@ -38,7 +38,7 @@ class PngEncoder {
     PutBE32(ihdr, std::uint32_t(width));
     PutBE32(ihdr + 4, std::uint32_t(height));
     ihdr[8] = 8;   // bits per sample
-    ihdr[9] = 2;   // colour type: RGB
+    ihdr[9] = 2;   // color type: RGB
     // compression 0 (deflate), filter method 0, no interlace
     if (!Chunk("IHDR", ihdr, sizeof ihdr)) return error_;
 

@@ -23,9 +23,6 @@ namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::ReadPng;
-using testing::ScratchFolder;
 
 // Pixels that a swapped channel, a wrong row stride or a lost row would all disturb.
 std::vector<std::uint32_t> Pattern(int width, int height) {
@@ -68,7 +65,7 @@ TEST(WritePng, PixelsComeBackExactly) {
     EXPECT_EQ(png.width, std::uint32_t(c.width));
     EXPECT_EQ(png.height, std::uint32_t(c.height));
     EXPECT_EQ(png.bitDepth, 8);
-    EXPECT_EQ(png.colourType, 2);
+    EXPECT_EQ(png.colorType, 2);
     EXPECT_EQ(png.pixels, pixels);
     if (c.noise) {
       EXPECT_GT(png.idatChunks, 1);

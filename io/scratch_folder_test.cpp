@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace quorvex::testing {
+namespace quorvex {
 
 namespace fs = std::filesystem;
 
@@ -65,4 +65,4 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-}  // namespace quorvex::testing
+}  // namespace quorvex

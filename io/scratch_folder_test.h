@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvex::testing {
+namespace quorvex {
 
 class ScratchFolder {
  public:
@@ -36,4 +36,4 @@ class ScratchFolder {
 
 std::string ReadText(const std::filesystem::path& path);
 
-}  // namespace quorvex::testing
+}  // namespace quorvex

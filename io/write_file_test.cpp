@@ -30,8 +30,6 @@ namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadText;
-using testing::ScratchFolder;
 
 constexpr uid_t kNobody = 65534;
 

@@ -1,11 +1,11 @@
-// Canvas: the drawing operations a frame is made of, and the system's colours.
+// Canvas: the drawing operations a frame is made of, and the system's colors.
 #pragma once
 
 #include <cstdint>
 
 namespace quorvex {
 
-// A colour with red in the lowest byte: 0x00BBGGRR.
+// A color with red in the lowest byte: 0x00BBGGRR.
 using TColor = std::uint32_t;
 
 inline constexpr TColor clBlack = 0x000000;
@@ -14,8 +14,9 @@ inline constexpr TColor clLime = 0x00FF00;   // rays
 inline constexpr TColor clRed = 0x0000FF;    // chords
 inline constexpr TColor clAqua = 0xFFFF00;   // the focal marker
 
-// The operations a frame issues, in the classic canvas's terms. Coordinates are pixels
-// of the bitmap and may lie anywhere in the 32-bit range: a canvas clips.
+// The operations a frame issues: a pen and a brush that stay set until changed, a current
+// position for lines, boxes given by two corners. Coordinates are pixels of the bitmap
+// and may lie anywhere in the 32-bit range: a canvas clips.
 class Canvas {
  public:
   virtual ~Canvas() = default;

@@ -13,24 +13,22 @@ TEST(CanvasFanOut, EachCanvasGetsEveryCallInOrder) {
   SliderPositions s;
   s.TBmn = 9;
   s.TBax = 35;
-  const SceneParams p = MakeSceneParams(s);
-  const RayPassPrep prep = PrepareRayPass(p);
+  const Scene scene = MakeScene(s);
   RecordingCanvas alone, first, second;
-  DrawFrame(alone, 320, 200, p, prep, {});
+  DrawFrame(alone, 320, 200, scene, {});
   CanvasFanOut both;
   both.Add(first);
   both.Add(second);
-  DrawFrame(both, 320, 200, p, prep, {});
+  DrawFrame(both, 320, 200, scene, {});
   ASSERT_FALSE(alone.calls.empty());
   EXPECT_EQ(first.calls, alone.calls);
   EXPECT_EQ(second.calls, alone.calls);
 }
 
 TEST(CanvasFanOut, WithoutCanvasesStillRunsThePassForItsRecord) {
-  const SceneParams p = MakeSceneParams({});
   CanvasFanOut none;
   std::vector<RayRecord> record;
-  DrawFrame(none, 400, 300, p, PrepareRayPass(p), {}, &record);
+  DrawFrame(none, 400, 300, MakeScene({}), {}, &record);
   EXPECT_EQ(record.size(), 25u);
 }
 

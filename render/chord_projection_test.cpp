@@ -15,11 +15,11 @@ namespace {
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
 ChordProjection ProjectFrame(const SliderPositions& s) {
-  const SceneParams params = MakeSceneParams(s);
+  const Scene scene = MakeScene(s);
   RecordingCanvas canvas;
   std::vector<RayRecord> rays;
-  DrawFrame(canvas, 400, 300, params, PrepareRayPass(params), {}, &rays);
-  return ProjectChords(rays, params.GridRes);
+  DrawFrame(canvas, 400, 300, scene, {}, &rays);
+  return ProjectChords(rays, scene.params.GridRes);
 }
 
 std::uint32_t At(const ChordProjection& p, int row, int column) {

@@ -1,8 +1,8 @@
 // The picture of one redraw: the bitmap sized and cleared, the cube, the ray pass.
 #pragma once
 
+#include "render/camera.h"
 #include "render/canvas.h"
-#include "render/projection.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
 
@@ -17,9 +17,10 @@ void ClearFrame(Canvas& canvas, int W, int H);
 void DrawCube(Canvas& canvas, const Camera& camera);
 
 // Clear, cube and ray pass on a W x H image, in this order. The captions are not part
-// of the picture: they are written before it (see MakeCaptions). With a record, the ray
-// pass leaves the numbers of every ray there (DrawRayPass).
-void DrawFrame(Canvas& canvas, int W, int H, const SceneParams& params, const RayPassPrep& prep,
-               CheckBoxes boxes, std::vector<RayRecord>* record = nullptr);
+// of the picture: they are made from the same scene before it (MakeCaptions). Allocates
+// nothing, unless a record is given: the ray pass then leaves the numbers of every ray
+// there (DrawRayPass).
+void DrawFrame(Canvas& canvas, int W, int H, const Scene& scene, CheckBoxes boxes,
+               std::vector<RayRecord>* record = nullptr);
 
 }  // namespace quorvex

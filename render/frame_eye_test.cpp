@@ -27,23 +27,22 @@ struct Drawn {
 };
 
 Drawn Draw(const SliderPositions& s, int W, int H, CheckBoxes boxes = {}) {
-  const SceneParams params = MakeSceneParams(s);
-  const RayPassPrep prep = PrepareRayPass(params);
+  const Scene scene = MakeScene(s);
   Drawn d;
   const auto start = std::chrono::steady_clock::now();
-  DrawFrame(d.canvas, W, H, params, prep, boxes);
+  DrawFrame(d.canvas, W, H, scene, boxes);
   d.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return d;
 }
 
-int Count(const RasterCanvas& c, std::uint32_t colour) {
+int Count(const RasterCanvas& c, std::uint32_t color) {
   int n = 0;
   for (int y = 0; y < c.Height(); ++y)
-    for (int x = 0; x < c.Width(); ++x) n += c.Pixel(x, y) == colour;
+    for (int x = 0; x < c.Width(); ++x) n += c.Pixel(x, y) == color;
   return n;
 }
 
-bool OnlyPictureColours(const RasterCanvas& c) {
+bool OnlyPictureColors(const RasterCanvas& c) {
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
       const std::uint32_t p = c.Pixel(x, y);
@@ -66,7 +65,7 @@ TEST(PointsBesideTheEye, FarFocalPointDrawsEveryRaysVisiblePartAtOnce) {
   EXPECT_LT(d.seconds, kFrameBudgetSeconds);
   ASSERT_EQ(d.canvas.Width(), 400);
   ASSERT_EQ(d.canvas.Height(), 300);
-  EXPECT_TRUE(OnlyPictureColours(d.canvas));
+  EXPECT_TRUE(OnlyPictureColors(d.canvas));
 
   // The five rows of rays end at y = 106, 128, 150, 171 and 193, some 171,600 pixels to
   // the right of their start; by Bresenham's rule each has reached its end row long
@@ -124,7 +123,7 @@ TEST(PointsAtTheEye, NearFaceEdgesAreSkippedAndTheFarFaceDrawn) {
 
   const Drawn all = Draw({}, 1600, 1600);
   EXPECT_LT(all.seconds, kFrameBudgetSeconds);
-  EXPECT_TRUE(OnlyPictureColours(all.canvas));
+  EXPECT_TRUE(OnlyPictureColors(all.canvas));
   // The first ray runs from (0, 800) to (4800, -800), leaving the image at the top; its
   // chord starts at (300, 700), drawn over it. Before the chord the ray shows.
   EXPECT_EQ(all.canvas.Pixel(150, 750), kGreen);
@@ -133,7 +132,7 @@ TEST(PointsAtTheEye, NearFaceEdgesAreSkippedAndTheFarFaceDrawn) {
 
 // Around the 1600 square the near face lies just in front of or just behind the eye: its
 // corners project some 640,000 pixels out, inside the 32-bit range, so they are drawn and
-// clipped. Every such frame finishes at once in the picture's colours.
+// clipped. Every such frame finishes at once in the picture's colors.
 TEST(PointsAtTheEye, ImageSidesAroundTheEyeDrawInNormalTime) {
   struct Case {
     int W, H;
@@ -155,7 +154,7 @@ TEST(PointsAtTheEye, ImageSidesAroundTheEyeDrawInNormalTime) {
     EXPECT_LT(d.seconds, kFrameBudgetSeconds);
     EXPECT_EQ(d.canvas.Width(), c.W);
     EXPECT_EQ(d.canvas.Height(), c.H);
-    EXPECT_TRUE(OnlyPictureColours(d.canvas));
+    EXPECT_TRUE(OnlyPictureColors(d.canvas));
     EXPECT_GT(Count(d.canvas, kWhite), 0);
     EXPECT_GT(Count(d.canvas, kGreen), 0);
   }

@@ -1,7 +1,7 @@
 // The sweep: every combination of the extreme and middle positions of the ten sliders,
 // drawn on the raster canvas with both check boxes ticked, and every combination of the
 // six angles at the degenerate and the largest window sizes. Each frame must come back in
-// bounded time, sized as asked, with nothing but the five colours of the picture in it.
+// bounded time, sized as asked, with nothing but the five colors of the picture in it.
 // Slow under the sanitizers, so CTest labels it "sweep" and CI runs it optimised only.
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
+#include "render/sliders.h"
 
 namespace quorvex {
 namespace {
@@ -24,37 +26,25 @@ using Clock = std::chrono::steady_clock;
 // A frame is a few milliseconds; a walk along an unclipped line or a runaway loop is not.
 constexpr double kSlowestFrameSeconds = 2.0;
 
-// The ten sliders in SliderPositions order: {minimum, middle, maximum}.
-constexpr std::array<std::array<int, 3>, 10> kLevels = {{
-    {-180, 0, 180},  // TBfaz
-    {-180, 0, 180},  // TBfay
-    {-180, 0, 180},  // TBfax
-    {0, 500, 1000},  // TBfd
-    {1, 32, 64},     // TBmn
-    {0, 500, 1000},  // TBmsz
-    {0, 500, 1000},  // TBmd
-    {-180, 0, 180},  // TBax
-    {-180, 0, 180},  // TBay
-    {-180, 0, 180},  // TBaz
-}};
-
-int& Slider(SliderPositions& s, int k) {
-  int* const fields[10] = {&s.TBfaz, &s.TBfay, &s.TBfax, &s.TBfd, &s.TBmn,
-                           &s.TBmsz, &s.TBmd,  &s.TBax,  &s.TBay, &s.TBaz};
-  return *fields[k];
+// A slider's three levels: its minimum, the middle of its range and its maximum.
+int Level(const Slider& slider, int level) {
+  switch (level) {
+    case 0: return slider.min;
+    case 1: return (slider.min + slider.max) / 2;
+    default: return slider.max;
+  }
 }
 
+// The settings as quorvex-render's options, to draw a faulty frame again.
 std::string Describe(const SliderPositions& s, int W, int H) {
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "--focal-z %d --focal-y %d --focal-x %d --focal-dist %d --grid-res %d "
-                "--grid-size %d --grid-dist %d --cam-x %d --cam-y %d --cam-z %d --size %dx%d",
-                s.TBfaz, s.TBfay, s.TBfax, s.TBfd, s.TBmn, s.TBmsz, s.TBmd, s.TBax, s.TBay, s.TBaz,
-                W, H);
-  return text;
+  std::string text;
+  for (const Slider& slider : kSliders) {
+    text += std::string(slider.option) + " " + std::to_string(s.*slider.position) + " ";
+  }
+  return text + "--size " + std::to_string(W) + "x" + std::to_string(H);
 }
 
-bool PictureColour(std::uint32_t p) {
+bool PictureColor(std::uint32_t p) {
   switch (p) {
     case 0xFF000000u:  // background
     case 0xFFFFFFFFu:  // cube
@@ -78,10 +68,9 @@ struct SweepStats {
 // Draws one frame the way the window does and checks it. Returns false on a fault, after
 // reporting it (up to a handful per test, so one fault does not flood the log).
 bool DrawAndCheck(RasterCanvas& canvas, const SliderPositions& s, int W, int H, SweepStats& stats) {
-  const SceneParams params = MakeSceneParams(s);
-  const RayPassPrep prep = PrepareRayPass(params);
+  const Scene scene = MakeScene(s);
   const Clock::time_point start = Clock::now();
-  DrawFrame(canvas, W, H, params, prep, CheckBoxes{true, true});
+  DrawFrame(canvas, W, H, scene, CheckBoxes{true, true});
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   ++stats.frames;
   stats.seconds += seconds;
@@ -99,7 +88,7 @@ bool DrawAndCheck(RasterCanvas& canvas, const SliderPositions& s, int W, int H, 
     const std::uint32_t* p = canvas.Pixels();
     const std::size_t n = std::size_t(W) * std::size_t(H);
     for (std::size_t k = 0; k < n; ++k) {
-      if (!PictureColour(p[k])) {
+      if (!PictureColor(p[k])) {
         char text[80];
         std::snprintf(text, sizeof text, "pixel (%zu, %zu) is %08X", k % std::size_t(W),
                       k / std::size_t(W), p[k]);
@@ -126,13 +115,15 @@ void Report(const char* name, const SweepStats& stats) {
 // side by side.
 class AllSlidersAtTheirExtremes : public testing::TestWithParam<int> {};
 
-TEST_P(AllSlidersAtTheirExtremes, At400x300EveryFrameFinishesInThePictureColours) {
+TEST_P(AllSlidersAtTheirExtremes, At400x300EveryFrameFinishesInThePictureColors) {
   RasterCanvas canvas;  // one canvas for all frames, as the window keeps its bitmap
   SweepStats stats;
   SliderPositions s;
-  Slider(s, 0) = kLevels[0][GetParam()];
+  s.*kSliders[0].position = Level(kSliders[0], GetParam());
   for (int code = 0; code < 19683; ++code) {  // 3^9: the other nine sliders
-    for (int k = 1, rest = code; k < 10; ++k, rest /= 3) Slider(s, k) = kLevels[k][rest % 3];
+    for (int k = 1, rest = code; k < 10; ++k, rest /= 3) {
+      s.*kSliders[k].position = Level(kSliders[k], rest % 3);
+    }
     DrawAndCheck(canvas, s, 400, 300, stats);
   }
   Report("400x300 sweep", stats);
@@ -149,14 +140,20 @@ struct Size {
 
 class AnglesAtExtremeSizes : public testing::TestWithParam<Size> {};
 
-TEST_P(AnglesAtExtremeSizes, EveryAngleCombinationFinishesInThePictureColours) {
+TEST_P(AnglesAtExtremeSizes, EveryAngleCombinationFinishesInThePictureColors) {
   const Size size = GetParam();
-  const int angles[6] = {0, 1, 2, 7, 8, 9};  // the focal and camera angles
+  std::vector<const Slider*> angles;  // the focal and camera angles
+  for (const Slider& slider : kSliders) {
+    if (slider.unit == SliderUnit::Degrees) angles.push_back(&slider);
+  }
+  ASSERT_EQ(angles.size(), 6u);
   RasterCanvas canvas;
   SweepStats stats;
   for (int code = 0; code < 729; ++code) {  // 3^6
     SliderPositions s;  // the other sliders at their start values
-    for (int k = 0, rest = code; k < 6; ++k, rest /= 3) Slider(s, angles[k]) = kLevels[angles[k]][rest % 3];
+    for (int k = 0, rest = code; k < 6; ++k, rest /= 3) {
+      s.*angles[k]->position = Level(*angles[k], rest % 3);
+    }
     DrawAndCheck(canvas, s, size.W, size.H, stats);
   }
   Report((std::to_string(size.W) + "x" + std::to_string(size.H) + " angle sweep").c_str(), stats);

@@ -14,10 +14,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines TraceFrame(const SliderPositions& s, CheckBoxes boxes = {}, int W = 400, int H = 300) {
-  const SceneParams params = MakeSceneParams(s);
   std::ostringstream out;
   TraceCanvas canvas(out);
-  DrawFrame(canvas, W, H, params, PrepareRayPass(params), boxes);
+  DrawFrame(canvas, W, H, MakeScene(s), boxes);
   Lines lines;
   std::istringstream in(out.str());
   for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -129,10 +129,9 @@ TEST(HitsCsv, FramesReadBackToTheSameFloats) {
     s.TBfax = 12;
     s.TBmsz = 777;
     s.TBmd = distance;
-    const SceneParams params = MakeSceneParams(s);
     RecordingCanvas canvas;
     std::vector<RayRecord> rays;
-    DrawFrame(canvas, 10, 10, params, PrepareRayPass(params), {}, &rays);
+    DrawFrame(canvas, 10, 10, MakeScene(s), {}, &rays);
     ExpectReadsBack(rays);
   }
 }

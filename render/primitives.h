@@ -1,37 +1,26 @@
-// DrawLine3D and DrawPoint3D: the two things a frame is made of, drawn through the camera.
+// DrawLine3D and DrawPoint3D: the two things a frame is made of, drawn through the camera
+// (camera.h) on a canvas.
 #pragma once
 
 #include <optional>
 
 #include "geometry/vec3.h"
+#include "render/camera.h"
 #include "render/canvas.h"
-#include "render/projection.h"
 
 namespace quorvex {
 
-// Sets the pen's colour and width, moves to the pixel of a and draws to the pixel of b.
-// A segment with an end at or beside the viewer's eye (no 32-bit pixel) is skipped
-// whole: the canvas receives no call at all.
+// Sets the pen's color and width, moves to the pixel of a and draws to the pixel of b.
+// A segment with an end at or beside the viewer's eye (no pixel) is skipped whole: the
+// canvas receives no call at all.
 void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWidth, TColor color);
 
-// A disc about 2 * size pixels across at the pixel of p, whatever its depth: pen width
-// 1, pen and brush in the colour, Ellipse with the four corners W div 2 + dx - size,
-// H div 2 + dy - size, W div 2 + dx + size, H div 2 + dy + size, each a truncation of its
-// own sum. Skipped whole when a corner has no 32-bit pixel.
+// The focal marker at p (MarkerBoxOf): pen width 1, pen and brush in the color, then
+// Ellipse over the box. Skipped whole when the box has no pixels.
 void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color);
 
-// The two halves of each, for a point that several primitives of a redraw share: where
-// it lands is worked out once, the drawing is issued for every primitive.
-
-// The pixel of p: PixelOf(ProjectPoint(p, camera), W, H).
-std::optional<Pixel> PixelOfPoint(const Camera& camera, Vec3 p);
-
-// PixelOfPoint of two points at once, side by side (ProjectLanes).
-inline PixelPair PixelsOfPair(const Camera& camera, Vec3 a, Vec3 b) {
-  return PixelsOf(ProjectLanes(a, b, camera), camera.W, camera.H);
-}
-
-// DrawLine3D between two pixels already found; nothing when either is missing.
+// The drawing halves of the two, for pixels and boxes already found: the ray pass finds
+// where its points land in pairs and the focal point's once for the whole pass.
 inline void DrawSegment(Canvas& canvas, std::optional<Pixel> from, std::optional<Pixel> to,
                         int penWidth, TColor color) {
   if (!from || !to) return;
@@ -41,13 +30,6 @@ inline void DrawSegment(Canvas& canvas, std::optional<Pixel> from, std::optional
   canvas.LineTo(to->x, to->y);
 }
 
-// The Ellipse box of DrawPoint3D.
-struct MarkerBox {
-  int x1, y1, x2, y2;
-};
-std::optional<MarkerBox> MarkerBoxOf(const Camera& camera, Vec3 p, int size);
-
-// DrawPoint3D with its box already found; nothing when it is missing.
 inline void DrawMarker(Canvas& canvas, std::optional<MarkerBox> box, TColor color) {
   if (!box) return;
   canvas.SetPenColor(color);

@@ -10,7 +10,7 @@
 namespace quorvex {
 
 // Pixels are 0xFFRRGGBB words, row after row without padding (the layout of
-// QImage::Format_RGB32); colours arrive as TColor and are converted here.
+// QImage::Format_RGB32); colors arrive as TColor and are converted here.
 //
 // Rasterisation rules:
 // - LineTo, pen width 1 (or less): integer Bresenham from the current position; the

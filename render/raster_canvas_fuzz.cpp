@@ -16,6 +16,7 @@
 
 #include "render/fuzz_reader.h"
 #include "render/raster_canvas.h"
+#include "render/raster_rules_test.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ using quorvex::RasterCanvas;
 using quorvex::TColor;
 using std::int64_t;
 using std::uint32_t;
-
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
 
 constexpr int kMaxSide = 64;
 constexpr int kMaxCalls = 48;
@@ -52,11 +50,7 @@ int PenWidth(FuzzReader& in) {
   return int(tag % 8) - 2;  // -1 .. 5
 }
 
-uint32_t Rgb32(TColor c) {
-  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-
-// The drawing rules of raster_canvas.h, pixel by pixel over the whole bitmap.
+// The canvas's state and the bitmap the drawing rules (raster_rules_test.h) give.
 struct Reference {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
@@ -64,67 +58,17 @@ struct Reference {
   int penWidth = 1;
   int x = 0, y = 0;
 
-  void Plot(int64_t px, int64_t py, uint32_t color) {
-    if (px >= 0 && px < width && py >= 0 && py < height) pixels[std::size_t(py * width + px)] = color;
-  }
-
+  quorvex::rules::Bitmap Whole() { return {pixels.data(), width, height}; }
   void LineTo(int x1, int y1) {
-    const int64_t x0 = x, y0 = y;
+    quorvex::rules::Line(Whole(), x, y, x1, y1, penWidth, pen);
     x = x1;
     y = y1;
-    const int64_t dx = x1 - x0, dy = y1 - y0;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
-    const int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
-    if (major == 0) return;
-    const int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const int64_t a0 = xMajor ? x0 : y0, m0 = xMajor ? y0 : x0;
-    const int64_t w = std::max(penWidth, 1);
-    for (int64_t a = 0; a < (xMajor ? width : height); ++a) {
-      const int64_t k = (a - a0) * majorSign;
-      if (k < 0 || k >= major) continue;
-      const int64_t m = m0 + minorSign * int64_t((Int128(2) * k * minor + major) / (Int128(2) * major));
-      for (int64_t j = m - (w - 1) / 2; j <= m + w / 2; ++j) {
-        if (j >= (xMajor ? height : width)) break;
-        if (j < 0) {
-          j = -1;  // jump to the first pixel inside
-          continue;
-        }
-        if (xMajor) Plot(a, j, pen);
-        else Plot(j, a, pen);
-      }
-    }
   }
-
-  static bool Inside(int64_t l, int64_t t, int64_t r, int64_t b, int64_t px, int64_t py) {
-    if (px < l || px >= r || py < t || py >= b) return false;
-    const UInt128 w = UInt128(r - l), h = UInt128(b - t);
-    const UInt128 u = UInt128(std::llabs(2 * px + 1 - l - r));
-    const UInt128 v = UInt128(std::llabs(2 * py + 1 - t - b));
-    return u * u * h * h <= w * w * (h * h - v * v);
-  }
-
   void Ellipse(int x1, int y1, int x2, int y2) {
-    const int64_t l = std::min(x1, x2), r = std::max(x1, x2);
-    const int64_t t = std::min(y1, y2), b = std::max(y1, y2);
-    for (int64_t py = 0; py < height; ++py)
-      for (int64_t px = 0; px < width; ++px) {
-        if (!Inside(l, t, r, b, px, py)) continue;
-        const bool edge = !Inside(l, t, r, b, px - 1, py) || !Inside(l, t, r, b, px + 1, py) ||
-                          !Inside(l, t, r, b, px, py - 1) || !Inside(l, t, r, b, px, py + 1);
-        Plot(px, py, edge ? pen : brush);
-      }
+    quorvex::rules::Ellipse(Whole(), x1, y1, x2, y2, pen, brush);
   }
-
   void Rectangle(int x1, int y1, int x2, int y2) {
-    const int64_t l = std::min(x1, x2), r = std::max(x1, x2);
-    const int64_t t = std::min(y1, y2), b = std::max(y1, y2);
-    for (int64_t py = std::max<int64_t>(t, 0); py < std::min<int64_t>(b, height); ++py)
-      for (int64_t px = std::max<int64_t>(l, 0); px < std::min<int64_t>(r, width); ++px) {
-        const bool ring = px == l || px == r - 1 || py == t || py == b - 1;
-        Plot(px, py, ring ? pen : brush);
-      }
+    quorvex::rules::Rectangle(Whole(), x1, y1, x2, y2, pen, brush);
   }
 };
 
@@ -172,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TRACE("canvas.SetPenColor(0x%06X);\ncanvas.SetBrushColor(0x%06X);\n", pen, brush);
   canvas.SetPenColor(pen);
   canvas.SetBrushColor(brush);
-  ref.pen = Rgb32(pen);
-  ref.brush = Rgb32(brush);
+  ref.pen = quorvex::ToRgb32(pen);
+  ref.brush = quorvex::ToRgb32(brush);
   TRACE("canvas.SetPenWidth(1);\ncanvas.MoveTo(0, 0);\n");
   canvas.SetPenWidth(1);
   canvas.MoveTo(0, 0);
@@ -185,14 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TColor c = in.Take<std::uint32_t>() & 0xFFFFFFu;
         TRACE("canvas.SetPenColor(0x%06X);\n", c);
         canvas.SetPenColor(c);
-        ref.pen = Rgb32(c);
+        ref.pen = quorvex::ToRgb32(c);
         break;
       }
       case 1: {
         const TColor c = in.Take<std::uint32_t>() & 0xFFFFFFu;
         TRACE("canvas.SetBrushColor(0x%06X);\n", c);
         canvas.SetBrushColor(c);
-        ref.brush = Rgb32(c);
+        ref.brush = quorvex::ToRgb32(c);
         break;
       }
       case 2: {

@@ -57,25 +57,24 @@ TEST(RasterCanvasMemory, FailedGrowthChangesNothing) {
 // The frame sizes its bitmap first: a frame that cannot have its bitmap leaves the last
 // one whole, and the next frame that fits draws normally.
 TEST(RasterCanvasMemory, FailedFrameLeavesTheLastPicture) {
-  const SceneParams params = MakeSceneParams(SliderPositions{});
-  const RayPassPrep prep = PrepareRayPass(params);
+  const Scene scene = MakeScene(SliderPositions{});
   RasterCanvas canvas;
-  DrawFrame(canvas, 400, 300, params, prep, {});
+  DrawFrame(canvas, 400, 300, scene, {});
   const auto before = PixelsOf(canvas);
   {
     const AllocationLimit limit(1 << 20);
-    EXPECT_THROW(DrawFrame(canvas, 8016, 8371, params, prep, {}), std::bad_alloc);
+    EXPECT_THROW(DrawFrame(canvas, 8016, 8371, scene, {}), std::bad_alloc);
     EXPECT_EQ(canvas.Width(), 400);
     EXPECT_EQ(PixelsOf(canvas), before);
     // A smaller frame needs no new buffer, so it draws even now.
-    DrawFrame(canvas, 300, 200, params, prep, {});
+    DrawFrame(canvas, 300, 200, scene, {});
     EXPECT_EQ(canvas.Width(), 300);
   }
-  DrawFrame(canvas, 1200, 900, params, prep, {});
+  DrawFrame(canvas, 1200, 900, scene, {});
   EXPECT_EQ(canvas.Width(), 1200);
   EXPECT_EQ(canvas.Height(), 900);
   RasterCanvas fresh;
-  DrawFrame(fresh, 1200, 900, params, prep, {});
+  DrawFrame(fresh, 1200, 900, scene, {});
   EXPECT_EQ(PixelsOf(canvas), PixelsOf(fresh));
 }
 

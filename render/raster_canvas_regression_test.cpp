@@ -1,6 +1,6 @@
 // Inputs the raster canvas fuzzer (raster_canvas_fuzz.cpp) once found drawing wrong
 // pixels, kept as they were found. Each runs the calls of the input on a bitmap cleared
-// to a colour no call uses and compares every pixel with the expected picture.
+// to a color no call uses and compares every pixel with the expected picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@ struct Finding {
   const char* name;
   int width, height;
   std::function<void(RasterCanvas&)> calls;
-  // The pixels the rules give, as (x, y, colour); every other pixel stays untouched.
+  // The pixels the rules give, as (x, y, color); every other pixel stays untouched.
   std::vector<std::array<std::uint32_t, 3>> drawn;
 };
 

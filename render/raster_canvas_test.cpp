@@ -14,11 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "render/raster_rules_test.h"
+
 namespace quorvex {
 namespace {
-
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
 
 constexpr std::uint32_t kBackground = 0xFF123456u;
 constexpr TColor kPen = clRed;
@@ -67,67 +66,23 @@ int ArtHeight(const std::vector<std::string>& rows) { return int(rows.size()); }
 
 // --- Reference drawings: the rules evaluated pixel by pixel over the whole bitmap. ---
 
-void Plot(RasterCanvas& canvas, std::int64_t x, std::int64_t y, std::uint32_t color) {
-  if (x >= 0 && x < canvas.Width() && y >= 0 && y < canvas.Height())
-    canvas.Pixels()[y * canvas.Width() + x] = color;
-}
+rules::Bitmap Whole(RasterCanvas& canvas) { return {canvas.Pixels(), canvas.Width(), canvas.Height()}; }
 
-// For every major coordinate of the bitmap, the step k that reaches it and the minor
-// coordinate the formula gives there.
 void ReferenceLine(RasterCanvas& canvas, int x0, int y0, int x1, int y1, int penWidth) {
-  const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
-  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-  const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
-  const std::int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
-  const std::int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  const std::int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  const std::int64_t a0 = xMajor ? x0 : y0, m0 = xMajor ? y0 : x0;
-  const int majorSize = xMajor ? canvas.Width() : canvas.Height();
-  const int minorSize = xMajor ? canvas.Height() : canvas.Width();
-  const std::int64_t w = std::max(penWidth, 1);
-  for (std::int64_t a = 0; a < majorSize; ++a) {
-    const std::int64_t k = (a - a0) * majorSign;
-    if (k < 0 || k >= major) continue;
-    const Int128 offset = (Int128(2) * k * minor + major) / (Int128(2) * major);
-    const std::int64_t m = m0 + minorSign * std::int64_t(offset);
-    const std::int64_t lo = std::max<std::int64_t>(m - (w - 1) / 2, 0);
-    const std::int64_t hi = std::min<std::int64_t>(m + w / 2, minorSize - 1);
-    for (std::int64_t j = lo; j <= hi; ++j) {
-      if (xMajor) Plot(canvas, a, j, ToRgb32(kPen));
-      else Plot(canvas, j, a, ToRgb32(kPen));
-    }
-  }
+  rules::Line(Whole(canvas), x0, y0, x1, y1, penWidth, ToRgb32(kPen));
 }
 
 struct Box {
   int x1, y1, x2, y2;
 };
 
-bool InsideEllipse(Box b, std::int64_t x, std::int64_t y) {
-  const std::int64_t left = std::min(b.x1, b.x2), right = std::max(b.x1, b.x2);
-  const std::int64_t top = std::min(b.y1, b.y2), bottom = std::max(b.y1, b.y2);
-  if (x < left || x >= right || y < top || y >= bottom) return false;
-  // Up to 2^128: unsigned, and h^2 - v^2 > 0 inside the box.
-  const UInt128 w = right - left, h = bottom - top;
-  const UInt128 u = std::llabs(2 * x + 1 - left - right);
-  const UInt128 v = std::llabs(2 * y + 1 - top - bottom);
-  return u * u * h * h <= w * w * (h * h - v * v);
-}
-
 void ReferenceEllipse(RasterCanvas& canvas, Box b) {
-  for (int y = 0; y < canvas.Height(); ++y) {
-    for (int x = 0; x < canvas.Width(); ++x) {
-      if (!InsideEllipse(b, x, y)) continue;
-      const bool edge = !InsideEllipse(b, x - 1, y) || !InsideEllipse(b, x + 1, y) ||
-                        !InsideEllipse(b, x, y - 1) || !InsideEllipse(b, x, y + 1);
-      Plot(canvas, x, y, ToRgb32(edge ? kPen : kBrush));
-    }
-  }
+  rules::Ellipse(Whole(canvas), b.x1, b.y1, b.x2, b.y2, ToRgb32(kPen), ToRgb32(kBrush));
 }
 
-// --- Colours and the bitmap ---
+// --- Colors and the bitmap ---
 
-TEST(RasterCanvas, ConvertsColoursWithoutSwappingRedAndBlue) {
+TEST(RasterCanvas, ConvertsColorsWithoutSwappingRedAndBlue) {
   struct Case {
     const char* name;
     TColor color;
@@ -366,7 +321,7 @@ TEST(RasterCanvas, LineToChainsFromTheCurrentPosition) {
                                   ".####.",
                                   "......"}));
 
-  // Each vertex was drawn once, by the segment leaving it: a second colour for the last
+  // Each vertex was drawn once, by the segment leaving it: a second color for the last
   // segment shows where it starts and stops.
   canvas.SetPenColor(kBrush);
   canvas.MoveTo(1, 4);

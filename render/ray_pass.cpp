@@ -30,22 +30,18 @@ constexpr int kKeptColumns = 64;
 
 }  // namespace
 
-RayPassPrep PrepareRayPass(const SceneParams& params) {
-  const FocalTrig trig = MakeFocalTrig(params.FocalZ, params.FocalY, params.FocalX);
-  return {trig, FocalPoint(params.FocalDist, trig)};
-}
-
-void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params,
-                 const RayPassPrep& prep, CheckBoxes boxes, std::vector<RayRecord>* record) {
+void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, CheckBoxes boxes,
+                 std::vector<RayRecord>* record) {
+  const SceneParams& params = scene.params;
   // Every ray starts at the focal point and every marker sits on it: its pixel and its
   // marker's box are the same for the whole pass, so they are found once. The canvas
   // receives the same calls as from DrawLine3D and DrawPoint3D.
-  const std::optional<Pixel> focalPixel = PixelOfPoint(camera, prep.focal);
-  const std::optional<MarkerBox> marker = MarkerBoxOf(camera, prep.focal, kMarkerSize);
+  const std::optional<Pixel> focalPixel = PixelOf(camera, scene.focal);
+  const std::optional<MarkerBox> marker = MarkerBoxOf(camera, scene.focal, kMarkerSize);
   const int n = params.GridRes;
   const auto column = [&](int j) {
     return MakeGridColumn(j, params.GridCenter, params.GridResF, params.GridSize,
-                          params.GridDist, prep.trig);
+                          params.GridDist, scene.trig);
   };
   const bool keepColumns = n <= kKeptColumns;
   GridColumn columns[kKeptColumns];
@@ -70,30 +66,30 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params
       for (int k = 0; k < m; k += 2) {
         const int j = j0 + k, next = std::min(j + 1, n - 1);
         const GridPointPair g = keepColumns
-                                    ? GridPointsOf(columns[j], columns[next], z0, prep.trig)
-                                    : GridPointsOf(column(j), column(next), z0, prep.trig);
+                                    ? GridPointsOf(columns[j], columns[next], z0, scene.trig)
+                                    : GridPointsOf(column(j), column(next), z0, scene.trig);
         grid[k] = g.a;
         grid[k + 1] = g.b;
       }
       // One test per batch: a pass that records nothing takes the intersection it always
       // took.
       if (rays != nullptr) {
-        IntersectLineBoxes(prep.focal, grid, m, hits, faces);
+        IntersectLineBoxes(scene.focal, grid, m, hits, faces);
         RayRecord* out = rays + std::size_t(i) * std::size_t(n) + j0;
-        for (int k = 0; k < m; ++k) out[k] = {i, j0 + k, prep.focal, grid[k], hits[k], faces[k]};
+        for (int k = 0; k < m; ++k) out[k] = {i, j0 + k, scene.focal, grid[k], hits[k], faces[k]};
       } else {
-        IntersectLineBoxes(prep.focal, grid, m, hits);
+        IntersectLineBoxes(scene.focal, grid, m, hits);
       }
       // Found whether rays are drawn or not: skipping them when they are not costs the
       // usual frame, with rays, some 4 % more instructions in the loop's layout.
       for (int k = 0; k < m; k += 2) {
-        const PixelPair p = PixelsOfPair(camera, grid[k], grid[std::min(k + 1, m - 1)]);
+        const PixelPair p = PixelsOf(camera, grid[k], grid[std::min(k + 1, m - 1)]);
         end[k] = p.a;
         end[k + 1] = p.b;
       }
       for (int k = 0; k < m; ++k) {
         if (!drawsChord(k)) continue;
-        const PixelPair p = PixelsOfPair(camera, hits[k].hits[0], hits[k].hits[1]);
+        const PixelPair p = PixelsOf(camera, hits[k].hits[0], hits[k].hits[1]);
         from[k] = p.a;
         to[k] = p.b;
       }

@@ -4,22 +4,12 @@
 
 #include <vector>
 
-#include "geometry/ray_grid.h"
+#include "render/camera.h"
 #include "render/canvas.h"
-#include "render/projection.h"
 #include "render/ray_record.h"
 #include "render/scene.h"
 
 namespace quorvex {
-
-// What the pass needs that does not change from ray to ray, formed once per redraw
-// before the captions are written.
-struct RayPassPrep {
-  FocalTrig trig;
-  Vec3 focal;  // FocalPoint
-};
-
-RayPassPrep PrepareRayPass(const SceneParams& params);
 
 // The two check boxes: "Draw rays" and "Draw intersections".
 struct CheckBoxes {
@@ -35,8 +25,7 @@ struct CheckBoxes {
 // With a record, the pass also leaves there the numbers of every ray, n x n of them in
 // the order of the pass (ray (i, j) at i * n + j), whatever the check boxes say: the
 // data come from the very steps that draw. Without one, it records and allocates nothing.
-void DrawRayPass(Canvas& canvas, const Camera& camera, const SceneParams& params,
-                 const RayPassPrep& prep, CheckBoxes boxes,
+void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, CheckBoxes boxes,
                  std::vector<RayRecord>* record = nullptr);
 
 }  // namespace quorvex

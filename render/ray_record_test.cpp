@@ -19,10 +19,9 @@ namespace {
 bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 std::vector<RayRecord> RecordFrame(const SliderPositions& s, CheckBoxes boxes = {}) {
-  const SceneParams params = MakeSceneParams(s);
   RecordingCanvas canvas;
   std::vector<RayRecord> record;
-  DrawFrame(canvas, 400, 300, params, PrepareRayPass(params), boxes, &record);
+  DrawFrame(canvas, 400, 300, MakeScene(s), boxes, &record);
   return record;
 }
 
@@ -104,13 +103,13 @@ TEST(RayRecord, ComesFromThePassThatDrawsWithoutChangingIt) {
   s.TBmsz = 700;
   s.TBmd = 30;
   s.TBax = 20;
-  const SceneParams p = MakeSceneParams(s);
-  const RayPassPrep prep = PrepareRayPass(p);
+  const Scene scene = MakeScene(s);
+  const SceneParams& p = scene.params;
   for (const CheckBoxes boxes : {CheckBoxes{true, true}, CheckBoxes{false, false}}) {
     RecordingCanvas plain, recorded;
     std::vector<RayRecord> record;
-    DrawFrame(plain, 640, 480, p, prep, boxes);
-    DrawFrame(recorded, 640, 480, p, prep, boxes, &record);
+    DrawFrame(plain, 640, 480, scene, boxes);
+    DrawFrame(recorded, 640, 480, scene, boxes, &record);
     EXPECT_EQ(recorded.calls, plain.calls);
     ASSERT_EQ(record.size(), 37u * 37u);
     int meeting = 0;
@@ -119,10 +118,10 @@ TEST(RayRecord, ComesFromThePassThatDrawsWithoutChangingIt) {
         const RayRecord& r = record[std::size_t(i) * 37 + j];
         ASSERT_EQ(r.row, i);
         ASSERT_EQ(r.column, j);
-        const Vec3 g = GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize, p.GridDist, prep.trig);
+        const Vec3 g = GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize, p.GridDist, scene.trig);
         ASSERT_TRUE(Same(r.grid, g));
-        ASSERT_TRUE(Same(r.focal, prep.focal));
-        const BoxHitsOnFaces expected = IntersectLineBoxOnFaces(prep.focal, g);
+        ASSERT_TRUE(Same(r.focal, scene.focal));
+        const BoxHitsOnFaces expected = IntersectLineBoxOnFaces(scene.focal, g);
         ASSERT_EQ(r.hits.count, expected.hits.count);
         for (int k = 0; k < r.hits.count; ++k) {
           ASSERT_TRUE(Same(r.hits.hits[k], expected.hits.hits[k]));

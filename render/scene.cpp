@@ -1,28 +1,33 @@
-// SceneParams and the caption texts.
+// The scene of a redraw and its captions.
 #include "render/scene.h"
 
 #include <cmath>
 
-#include "geometry/vec3.h"
-
 namespace quorvex {
 
-SceneParams MakeSceneParams(const SliderPositions& s) {
-  SceneParams p{};
-  p.GridRes = s.TBmn;
-  p.GridSize = float(s.TBmsz);
-  p.GridDist = float(s.TBmd);
-  // Whole numbers and halves up to 1000: exact in float.
-  p.GridCenter = float((p.GridRes - 1) * 0.5);
-  p.GridResF = float(p.GridRes);
-  p.FocalZ = DegToRad(s.TBfaz);
-  p.FocalY = DegToRad(s.TBfay);
-  p.FocalX = DegToRad(s.TBfax);
-  p.FocalDist = float(s.TBfd);
-  p.CamX = DegToRad(s.TBax);
-  p.CamY = DegToRad(s.TBay);
-  p.CamZ = DegToRad(s.TBaz);
-  return p;
+Scene MakeScene(const SliderPositions& positions) {
+  Scene scene{};
+  SceneParams& p = scene.params;
+  for (const Slider& s : kSliders) {
+    const int at = positions.*s.position;
+    switch (s.unit) {
+      case SliderUnit::Degrees:
+        p.*s.value = DegToRad(at);
+        break;
+      case SliderUnit::SceneUnits:
+        p.*s.value = float(at);
+        break;
+      case SliderUnit::RaysPerSide:
+        p.GridRes = at;
+        // Whole numbers and halves up to 1000: exact in float.
+        p.GridResF = float(at);
+        p.GridCenter = float((at - 1) * 0.5);
+        break;
+    }
+  }
+  scene.trig = MakeFocalTrig(p.FocalZ, p.FocalY, p.FocalX);
+  scene.focal = FocalPoint(p.FocalDist, scene.trig);
+  return scene;
 }
 
 std::string FormatWhole(double value) {
@@ -30,21 +35,26 @@ std::string FormatWhole(double value) {
   return std::to_string(whole);
 }
 
-std::array<std::string, 10> MakeCaptions(const SceneParams& p) {
-  auto deg = [](float radians) { return FormatWhole(RadToDeg(radians)); };
-  const std::string res = std::to_string(p.GridRes);
-  return {
-      "Foc. Z (" + deg(p.FocalZ) + " deg):",
-      "Foc. Y (" + deg(p.FocalY) + " deg):",
-      "Foc. X (" + deg(p.FocalX) + " deg):",
-      "Foc. dist. (" + FormatWhole(p.FocalDist) + "):",
-      "Grid res. (" + res + "x" + res + "):",
-      "Grid size (" + FormatWhole(p.GridSize) + "):",
-      "Grid dist. (" + FormatWhole(p.GridDist) + "):",
-      "Cam. X (" + deg(p.CamX) + "):",
-      "Cam. Y (" + deg(p.CamY) + "):",
-      "Cam. Z (" + deg(p.CamZ) + "):",
-  };
+std::array<std::string, 10> MakeCaptions(const Scene& scene) {
+  const SceneParams& p = scene.params;
+  std::array<std::string, 10> captions;
+  for (std::size_t k = 0; k < kSliders.size(); ++k) {
+    const Slider& s = kSliders[k];
+    std::string value;
+    switch (s.unit) {
+      case SliderUnit::Degrees:
+        value = FormatWhole(RadToDeg(p.*s.value));
+        break;
+      case SliderUnit::SceneUnits:
+        value = FormatWhole(p.*s.value);
+        break;
+      case SliderUnit::RaysPerSide:
+        value = std::to_string(p.GridRes) + "x" + std::to_string(p.GridRes);
+        break;
+    }
+    captions[k] = s.captionHead + value + s.captionTail;
+  }
+  return captions;
 }
 
 }  // namespace quorvex

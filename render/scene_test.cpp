@@ -17,7 +17,7 @@ TEST(MakeCaptions, StartValues) {
       "Grid res. (5x5):", "Grid size (200):", "Grid dist. (200):", "Cam. X (0):",
       "Cam. Y (0):",      "Cam. Z (0):",
   };
-  EXPECT_EQ(MakeCaptions(MakeSceneParams({})), expected);
+  EXPECT_EQ(MakeCaptions(MakeScene({})), expected);
 }
 
 TEST(MakeCaptions, ExtremesAndSigns) {
@@ -37,17 +37,17 @@ TEST(MakeCaptions, ExtremesAndSigns) {
       "Grid res. (64x64):", "Grid size (1000):", "Grid dist. (0):",  "Cam. X (-1):",
       "Cam. Y (180):",      "Cam. Z (-180):",
   };
-  EXPECT_EQ(MakeCaptions(MakeSceneParams(s)), expected);
+  EXPECT_EQ(MakeCaptions(MakeScene(s)), expected);
 
   s.TBmn = 1;
-  EXPECT_EQ(MakeCaptions(MakeSceneParams(s))[4], "Grid res. (1x1):");
+  EXPECT_EQ(MakeCaptions(MakeScene(s))[4], "Grid res. (1x1):");
 }
 
 TEST(MakeCaptions, EveryAnglePositionShowsItselfAndNeverMinusZero) {
   for (int d = -180; d <= 180; ++d) {
     SliderPositions s;
     s.TBfaz = s.TBfay = s.TBfax = s.TBax = s.TBay = s.TBaz = d;
-    const Captions c = MakeCaptions(MakeSceneParams(s));
+    const Captions c = MakeCaptions(MakeScene(s));
     const std::string n = std::to_string(d);
     EXPECT_EQ(c[0], "Foc. Z (" + n + " deg):");
     EXPECT_EQ(c[1], "Foc. Y (" + n + " deg):");
@@ -68,7 +68,7 @@ TEST(FormatWhole, RoundsToNearestWithoutNegativeZero) {
   for (const Row& r : rows) EXPECT_EQ(FormatWhole(r.v), r.text) << r.v;
 }
 
-TEST(MakeSceneParams, DerivesTheGridValues) {
+TEST(MakeScene, DerivesTheGridValues) {
   struct Row {
     int res;
     float center, resF;
@@ -77,7 +77,7 @@ TEST(MakeSceneParams, DerivesTheGridValues) {
   for (const Row& r : rows) {
     SliderPositions s;
     s.TBmn = r.res;
-    const SceneParams p = MakeSceneParams(s);
+    const SceneParams p = MakeScene(s).params;
     EXPECT_EQ(p.GridRes, r.res);
     EXPECT_EQ(p.GridCenter, r.center);
     EXPECT_EQ(p.GridResF, r.resF);
@@ -93,7 +93,7 @@ TEST(MakeSceneParams, DerivesTheGridValues) {
   s.TBax = 7;
   s.TBay = 8;
   s.TBaz = 9;
-  const SceneParams p = MakeSceneParams(s);
+  const SceneParams p = MakeScene(s).params;
   const float fields[] = {p.FocalZ, p.FocalY, p.FocalX, p.FocalDist, p.GridSize,
                           p.GridDist, p.CamX,   p.CamY,   p.CamZ};
   const float expected[] = {DegToRad(1), DegToRad(2), DegToRad(3), 4, 5, 6,

@@ -176,13 +176,12 @@ std::string AsTraceLine(const Element& e, const std::string& canvasSize) {
 
 void ExpectSvgMatchesTrace(const SliderPositions& s, CheckBoxes boxes, int W, int H) {
   SCOPED_TRACE(testing::Message() << W << "x" << H);
-  const SceneParams params = MakeSceneParams(s);
-  const RayPassPrep prep = PrepareRayPass(params);
+  const Scene scene = MakeScene(s);
   std::ostringstream trace;
   TraceCanvas traceCanvas(trace);
-  DrawFrame(traceCanvas, W, H, params, prep, boxes);
+  DrawFrame(traceCanvas, W, H, scene, boxes);
   SvgCanvas svg;
-  DrawFrame(svg, W, H, params, prep, boxes);
+  DrawFrame(svg, W, H, scene, boxes);
 
   const std::vector<std::string> traceLines = Lines(trace.str());
   const std::vector<std::string> svgLines = Lines(svg.Document());

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "render/scene.h"
+#include "render/sliders.h"
 
 namespace quorvex {
 
@@ -43,7 +43,7 @@ void TraceCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 
 void WriteCaptionTrace(std::ostream& out, const std::array<std::string, 10>& captions) {
   for (std::size_t k = 0; k < captions.size(); ++k) {
-    out << "caption " << kCaptionLabels[k] << ' ' << captions[k] << '\n';
+    out << "caption " << kSliders[k].label << ' ' << captions[k] << '\n';
   }
 }
 

@@ -11,8 +11,8 @@ namespace quorvex {
 
 // The trace of a frame, one line per event in the order the redraw issues them:
 //   clear W H                      the bitmap sized W x H and filled black
-//   line X1 Y1 X2 Y2 WIDTH #RRGGBB one segment: its two end pixels, pen width, colour
-//   ellipse X1 Y1 X2 Y2 #RRGGBB    one marker: the Ellipse box, brush colour
+//   line X1 Y1 X2 Y2 WIDTH #RRGGBB one segment: its two end pixels, pen width, color
+//   ellipse X1 Y1 X2 Y2 #RRGGBB    one marker: the Ellipse box, brush color
 // It holds no bitmap at all.
 class TraceCanvas final : public Canvas {
  public:

@@ -42,7 +42,7 @@ TEST(TraceCanvas, OneLinePerPrimitiveWithThePenAndBrushInForce) {
 
 TEST(WriteCaptionTrace, NamesEachLabelInCaptionOrder) {
   std::ostringstream out;
-  WriteCaptionTrace(out, MakeCaptions(MakeSceneParams({})));
+  WriteCaptionTrace(out, MakeCaptions(MakeScene({})));
   EXPECT_EQ(out.str(),
             "caption LblFz Foc. Z (0 deg):\n"
             "caption LblFy Foc. Y (0 deg):\n"

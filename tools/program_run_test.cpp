@@ -15,7 +15,7 @@
 
 #include "io/scratch_folder_test.h"
 
-namespace quorvex::testing {
+namespace quorvex {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-}  // namespace quorvex::testing
+}  // namespace quorvex

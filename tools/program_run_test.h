@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvex::testing {
+namespace quorvex {
 
 struct ToolRun {
   int status = -1;  // exit status, -1 when the program did not exit normally
@@ -42,4 +42,4 @@ bool CanMountPrivately(std::string& whyNot);
 
 std::vector<std::string> Lines(const std::string& text);
 
-}  // namespace quorvex::testing
+}  // namespace quorvex

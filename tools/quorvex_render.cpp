@@ -42,8 +42,7 @@ constexpr WriteOptions kWriteOptions{.removeTemporaryOnSignal = true};
 // the numbers of every ray when an output needs them. Each file is then written on its
 // own; one that cannot be written gets its line and does not stop the others.
 int Render(const RenderRequest& request) {
-  const SceneParams params = MakeSceneParams(request.sliders);
-  const RayPassPrep prep = PrepareRayPass(params);
+  const Scene scene = MakeScene(request.sliders);
   const int W = request.width, H = request.height;
   bool failed = false;
   const auto fail = [&](const std::string& line) {
@@ -69,16 +68,16 @@ int Render(const RenderRequest& request) {
   TraceCanvas trace(std::cout);
   if (request.trace) {
     // Captions first, as the window sets its labels before it draws.
-    WriteCaptionTrace(std::cout, MakeCaptions(params));
+    WriteCaptionTrace(std::cout, MakeCaptions(scene));
     canvases.Add(trace);
   }
   const bool wantRays = !request.projection.empty() || !request.hits.empty();
   std::vector<RayRecord> rays;
-  DrawFrame(canvases, W, H, params, prep, request.boxes, wantRays ? &rays : nullptr);
+  DrawFrame(canvases, W, H, scene, request.boxes, wantRays ? &rays : nullptr);
 
   std::optional<ChordProjection> projection;
   if (!request.projection.empty()) {
-    projection = ProjectChords(rays, params.GridRes);
+    projection = ProjectChords(rays, scene.params.GridRes);
     if (request.trace) std::cout << ProjectionTraceLine(*projection);
   }
   if (request.trace) {
@@ -124,7 +123,7 @@ int main(int argc, char** argv) {
 
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     std::cerr << error->message << '\n';
-    if (error->show_usage) {
+    if (error->showUsage) {
       std::cerr << '\n' << RenderUsage();
     } else {
       std::cerr << "Try 'quorvex-render --help'.\n";

@@ -31,13 +31,6 @@ namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CanMountPrivately;
-using testing::Lines;
-using testing::ReadText;
-using testing::RunOptions;
-using testing::RunRenderer;
-using testing::ScratchFolder;
-using testing::ToolRun;
 
 int LineCount(const std::string& text) {
   int n = 0;
@@ -267,7 +260,7 @@ TEST(QuorvexRenderMisuse, OutputsAreWrittenWhereTheyLead) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     if (!c.png.empty()) {
-      const auto png = testing::ReadPng(c.png);
+      const auto png = ReadPng(c.png);
       EXPECT_EQ(png.error, "");
       EXPECT_EQ(png.width, 40u);
     }

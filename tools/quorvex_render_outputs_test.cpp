@@ -24,11 +24,6 @@ namespace quorvex {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Lines;
-using testing::ReadText;
-using testing::RunRenderer;
-using testing::ScratchFolder;
-using testing::ToolRun;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
@@ -92,10 +87,10 @@ TEST(QuorvexRenderHits, CornerRaysOfAGridThroughTheCentreHaveOneHit) {
 
 std::string LibraryTrace(const SliderPositions& sliders, int W, int H) {
   std::ostringstream out;
-  const SceneParams params = MakeSceneParams(sliders);
-  WriteCaptionTrace(out, MakeCaptions(params));
+  const Scene scene = MakeScene(sliders);
+  WriteCaptionTrace(out, MakeCaptions(scene));
   TraceCanvas canvas(out);
-  DrawFrame(canvas, W, H, params, PrepareRayPass(params), {});
+  DrawFrame(canvas, W, H, scene, {});
   return out.str();
 }
 
@@ -132,11 +127,11 @@ TEST(QuorvexRenderOutputs, AllCombineInOneRun) {
   EXPECT_EQ(CountStarting(svg, "<line "), CountStarting(trace, "line "));
   EXPECT_EQ(CountStarting(svg, "<ellipse "), CountStarting(trace, "ellipse "));
 
-  const auto picture = testing::ReadPng(dir / "o.png");
+  const auto picture = ReadPng(dir / "o.png");
   ASSERT_EQ(picture.error, "");
   EXPECT_EQ(picture.width, 320u);
   EXPECT_EQ(picture.height, 240u);
-  const auto projection = testing::ReadPng(dir / "p.png");
+  const auto projection = ReadPng(dir / "p.png");
   ASSERT_EQ(projection.error, "");
   EXPECT_EQ(projection.width, 7u * 73u);
   EXPECT_EQ(projection.height, 7u * 73u);
@@ -149,8 +144,8 @@ TEST(QuorvexRenderOutputs, ProjectionPngShowsTheChordLengths) {
   ScratchFolder dir;
   ASSERT_EQ(RunRenderer({"--projection", dir / "p.png"}).status, 0);
   ASSERT_EQ(RunRenderer({"--grid-dist", "0", "--projection", dir / "q.png"}).status, 0);
-  const auto p = testing::ReadPng(dir / "p.png");
-  const auto q = testing::ReadPng(dir / "q.png");
+  const auto p = ReadPng(dir / "p.png");
+  const auto q = ReadPng(dir / "q.png");
   ASSERT_EQ(p.error, "");
   ASSERT_EQ(q.error, "");
   ASSERT_EQ(p.width, 510u);
@@ -193,7 +188,7 @@ TEST(QuorvexRenderOutputs, RsvgConvertRendersTheSvg) {
             0);
   ASSERT_EQ(Status({"rsvg-convert", "--output", dir / "s.png", dir / "s.svg"}), 0)
       << "rsvg-convert (Debian's librsvg2-bin) is missing or refused the document";
-  const std::vector<std::uint8_t> png = testing::ReadBytes(dir / "s.png");
+  const std::vector<std::uint8_t> png = ReadBytes(dir / "s.png");
   ASSERT_GE(png.size(), 24u);
   const auto word = [&](std::size_t at) {
     return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 |

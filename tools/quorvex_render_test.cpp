@@ -21,20 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::Lines;
-using testing::RunRenderer;
-using testing::ScratchFolder;
-using testing::ToolRun;
 
 // The trace the render library gives for these settings, captions first as the window
 // writes them: the program must pass every option through to the right slider.
 std::string LibraryTrace(const SliderPositions& sliders, CheckBoxes boxes, int W, int H) {
   std::ostringstream out;
-  const SceneParams params = MakeSceneParams(sliders);
-  const RayPassPrep prep = PrepareRayPass(params);
-  WriteCaptionTrace(out, MakeCaptions(params));
+  const Scene scene = MakeScene(sliders);
+  WriteCaptionTrace(out, MakeCaptions(scene));
   TraceCanvas canvas(out);
-  DrawFrame(canvas, W, H, params, prep, boxes);
+  DrawFrame(canvas, W, H, scene, boxes);
   return out.str();
 }
 
@@ -53,8 +48,10 @@ TEST(QuorvexRender, DefaultTrace) {
   EXPECT_EQ(run.err, "");
   const auto lines = Lines(run.out);
   ASSERT_GE(lines.size(), 23u);
+  const char* const labels[] = {"LblFz",    "LblFy",   "LblFx",  "LblFdst", "LblGres",
+                                "LblGsize", "LblGdst", "LblCax", "LblCay",  "LblCaz"};
   for (std::size_t k = 0; k < 10; ++k) {
-    EXPECT_EQ(lines[k].rfind("caption " + std::string(kCaptionLabels[k]) + " ", 0), 0u) << lines[k];
+    EXPECT_EQ(lines[k].rfind("caption " + std::string(labels[k]) + " ", 0), 0u) << lines[k];
   }
   EXPECT_EQ(lines[0], "caption LblFz Foc. Z (0 deg):");
   EXPECT_EQ(lines[9], "caption LblCaz Cam. Z (0):");
@@ -115,7 +112,7 @@ TEST(QuorvexRender, WritesThePng) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
-  const auto png = testing::ReadPng(dir / "f.png");
+  const auto png = ReadPng(dir / "f.png");
   ASSERT_EQ(png.error, "");
   EXPECT_EQ(png.width, 123u);
   EXPECT_EQ(png.height, 45u);
@@ -130,7 +127,7 @@ TEST(QuorvexRender, DefaultPngShowsTheMarker) {
   const ToolRun run = RunRenderer({"--output=" + (dir / "d.png"), "--trace"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, LibraryTrace({}, {}, 400, 300));
-  const auto png = testing::ReadPng(dir / "d.png");
+  const auto png = ReadPng(dir / "d.png");
   ASSERT_EQ(png.error, "");
   ASSERT_EQ(png.width, 400u);
   ASSERT_EQ(png.height, 300u);
@@ -154,7 +151,7 @@ TEST(QuorvexRender, ReplacesAnExistingPng) {
   std::ofstream(path) << std::string(500000, 'z');
   const ToolRun run = RunRenderer({"--size", "20x10", "--output", path});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto png = testing::ReadPng(path);
+  const auto png = ReadPng(path);
   ASSERT_EQ(png.error, "");  // leftovers of the old file would be data after IEND
   EXPECT_EQ(png.width, 20u);
 }

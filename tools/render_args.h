@@ -9,21 +9,14 @@
 #include <variant>
 #include <vector>
 
-#include "render/ray_pass.h"
-#include "render/scene.h"
+#include "render/settings_args.h"
 
 namespace quorvex {
 
-inline constexpr int kMaxImageSide = 16384;
-
-// One frame to draw and where it goes.
-struct RenderRequest {
-  SliderPositions sliders;
-  CheckBoxes boxes;
-  int width = 400;
-  int height = 300;
+// One frame to draw (the setting options) and where it goes. An empty path asks for no
+// such output.
+struct RenderRequest : FrameSettings {
   bool trace = false;      // the trace on standard output
-  // The files, each empty when that output is not wanted:
   std::string output;      // the picture as a PNG
   std::string svg;         // the picture as an SVG document
   std::string projection;  // the chords' forward projection as a PNG
@@ -35,15 +28,17 @@ struct ShowVersion {};
 
 // A command line that cannot be run. message is one line beginning with
 // "quorvex-render: " and never contains a line break, whatever the arguments held.
-// show_usage asks for the full usage text after it (when no output was chosen at all).
+// showUsage asks for the full usage text after it (when no output was chosen at all).
 struct UsageError {
   std::string message;
-  bool show_usage = false;
+  bool showUsage = false;
 };
 
 using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError>;
 
 // Parses the arguments after the program name, left to right:
+// - The setting options of settings_args.h, then the outputs --trace, --output, --svg,
+//   --projection and --hits, then --help and --version.
 // - "--opt VALUE" and "--opt=VALUE"; the word after an option is its value even when it
 //   starts with '-', so "--focal-z -30" works and "--output --trace" names a file.
 // - An integer is an optional '-' and one or more decimal digits, nothing else: no '+',

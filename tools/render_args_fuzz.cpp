@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/sliders.h"
 #include "tools/render_args.h"
 
 namespace {
@@ -34,12 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(e->message.find('\r') == std::string::npos);
     Check(e->message.size() < 200);
   } else if (const auto* r = std::get_if<quorvex::RenderRequest>(&parsed)) {
-    const quorvex::SliderPositions& s = r->sliders;
-    for (const int angle : {s.TBfaz, s.TBfay, s.TBfax, s.TBax, s.TBay, s.TBaz}) {
-      Check(InRange(angle, -180, 180));
+    for (const quorvex::Slider& slider : quorvex::kSliders) {
+      Check(InRange(r->sliders.*slider.position, slider.min, slider.max));
     }
-    Check(InRange(s.TBfd, 0, 1000) && InRange(s.TBmsz, 0, 1000) && InRange(s.TBmd, 0, 1000));
-    Check(InRange(s.TBmn, 1, 64));
     Check(InRange(r->width, 0, quorvex::kMaxImageSide));
     Check(InRange(r->height, 0, quorvex::kMaxImageSide));
     const std::string* files[] = {&r->output, &r->svg, &r->projection, &r->hits};

@@ -293,7 +293,7 @@ TEST(RenderArgs, Mistakes) {
     SCOPED_TRACE(Joined(c.args));
     const UsageError e = Error(c.args);
     EXPECT_EQ(e.message, "quorvex-render: " + c.message);
-    EXPECT_FALSE(e.show_usage);
+    EXPECT_FALSE(e.showUsage);
   }
 }
 
@@ -303,7 +303,7 @@ TEST(RenderArgs, NothingToDoAsksForTheUsage) {
     const UsageError e = Error(args);
     EXPECT_EQ(e.message,
               "quorvex-render: nothing to do: give --trace, --output, --svg, --projection or --hits");
-    EXPECT_TRUE(e.show_usage);
+    EXPECT_TRUE(e.showUsage);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "render/projection.h"
+#include "render/camera.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(ProjectPoint, AtTheEyeThereIsNoPixel) {
   EXPECT_FALSE(PixelOf(beside, 1600, 1600));
 }
 
-TEST(TruncToPixel, TruncatesTowardZeroWithinThe32BitRange) {
+TEST(PixelsOf, TruncatesTowardZeroWithinThe32BitRange) {
   struct Row {
     double v;
     std::optional<int> expected;
@@ -118,7 +118,13 @@ TEST(TruncToPixel, TruncatesTowardZeroWithinThe32BitRange) {
       {-inf, std::nullopt},
       {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
   };
-  for (const Row& r : rows) EXPECT_EQ(TruncToPixel(r.v), r.expected) << r.v;
+  // On an image of no size the centre is 0, so the sum is the offset itself; the other
+  // lane and the other coordinate hold a value that always fits.
+  for (const Row& r : rows) {
+    const PixelPair p = PixelsOf(OffsetLanes{Double2{r.v, 1.0}, Double2{1.0, r.v}}, 0, 0);
+    EXPECT_EQ(p.a ? std::optional<int>(p.a->x) : std::nullopt, r.expected) << r.v;
+    EXPECT_EQ(p.b ? std::optional<int>(p.b->y) : std::nullopt, r.expected) << r.v;
+  }
 }
 
 // Points around the cube, on its faces, beside and at the eye of a 1600-pixel square
@@ -153,6 +159,15 @@ bool SamePixel(std::optional<Pixel> p, std::optional<Pixel> q) {
   return p.has_value() == q.has_value() && (!p || (p->x == q->x && p->y == q->y));
 }
 
+// The pixel of an offset written out: the truncation of each sum when it is finite and
+// fits in 32 bits, decided without converting.
+std::optional<Pixel> PlainPixel(ScreenOffset o, int W, int H) {
+  const double x = std::trunc(double(W / 2) + o.dx), y = std::trunc(double(H / 2) + o.dy);
+  const auto fits = [](double t) { return std::isfinite(t) && t >= -2147483648.0 && t <= 2147483647.0; };
+  if (!fits(x) || !fits(y)) return std::nullopt;
+  return Pixel{int(x), int(y)};
+}
+
 // The projection written out step by step, one point at a time.
 ScreenOffset PlainProjection(Vec3 p, const Camera& c) {
   const Vec3 r = RotateZYX(p, c.z, c.y, c.x);
@@ -165,7 +180,7 @@ ScreenOffset PlainProjection(Vec3 p, const Camera& c) {
 
 // Points are projected two at a time, each in its own lane; every lane must give what the
 // written-out projection gives, whatever the other lane holds, the eye included.
-TEST(ProjectPair, EachLaneIsThePlainProjectionOfItsPoint) {
+TEST(ProjectLanes, EachLaneIsThePlainProjectionOfItsPoint) {
   std::mt19937 rng(2026);
   int atTheEye = 0;
   for (int k = 0; k < 100000; ++k) {
@@ -173,16 +188,19 @@ TEST(ProjectPair, EachLaneIsThePlainProjectionOfItsPoint) {
     const Vec3 a = AnyPoint(rng), b = AnyPoint(rng);
     const ScreenOffset plainA = PlainProjection(a, camera), plainB = PlainProjection(b, camera);
     atTheEye += std::isnan(plainA.dx);
-    const OffsetPair pair = ProjectPair(a, b, camera);
+    const OffsetLanes pair = ProjectLanes(a, b, camera);
     const ScreenOffset one = ProjectPoint(a, camera);
-    ASSERT_TRUE(SameBits(pair.a.dx, plainA.dx) && SameBits(pair.a.dy, plainA.dy) &&
-                SameBits(pair.b.dx, plainB.dx) && SameBits(pair.b.dy, plainB.dy) &&
+    ASSERT_TRUE(SameBits(float(pair.dx[0]), plainA.dx) && SameBits(float(pair.dy[0]), plainA.dy) &&
+                SameBits(float(pair.dx[1]), plainB.dx) && SameBits(float(pair.dy[1]), plainB.dy) &&
                 SameBits(one.dx, plainA.dx) && SameBits(one.dy, plainA.dy))
         << "case " << k;
 
-    const PixelPair pixels = PixelsOfPair(camera, a, b);
-    EXPECT_TRUE(SamePixel(pixels.a, PixelOf(plainA, camera.W, camera.H))) << "case " << k;
-    EXPECT_TRUE(SamePixel(pixels.b, PixelOf(plainB, camera.W, camera.H))) << "case " << k;
+    const PixelPair pixels = PixelsOf(camera, a, b);
+    const std::optional<Pixel> plainPixelA = PlainPixel(plainA, camera.W, camera.H);
+    EXPECT_TRUE(SamePixel(pixels.a, plainPixelA)) << "case " << k;
+    EXPECT_TRUE(SamePixel(pixels.b, PlainPixel(plainB, camera.W, camera.H))) << "case " << k;
+    EXPECT_TRUE(SamePixel(PixelOf(camera, a), plainPixelA)) << "case " << k;
+    EXPECT_TRUE(SamePixel(PixelOf(plainA, camera.W, camera.H), plainPixelA)) << "case " << k;
   }
   EXPECT_GT(atTheEye, 0) << "no case reached the eye";
 }

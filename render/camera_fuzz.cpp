@@ -11,37 +11,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "geometry/vec3.h"
-#include "render/fuzz_reader.h"
+#include "render/camera.h"
 #include "render/canvas.h"
+#include "render/fuzz_reader.h"
 #include "render/primitives.h"
-#include "render/projection.h"
+#include "render/recording_canvas_test.h"
 
 namespace {
 
 using namespace quorvex;
-
-// The canvas calls of one primitive, each as its name and arguments.
-struct Call {
-  char op;  // 'c' pen colour, 'w' pen width, 'b' brush, 'm' MoveTo, 'l' LineTo, 'e' Ellipse
-  int a, b, c, d;
-  bool operator==(const Call&) const = default;
-};
-
-class Recorder final : public Canvas {
- public:
-  std::vector<Call> calls;
-  void SetSize(int w, int h) override { calls.push_back({'s', w, h, 0, 0}); }
-  void SetPenColor(TColor c) override { calls.push_back({'c', int(c), 0, 0, 0}); }
-  void SetPenWidth(int w) override { calls.push_back({'w', w, 0, 0, 0}); }
-  void SetBrushColor(TColor c) override { calls.push_back({'b', int(c), 0, 0, 0}); }
-  void Rectangle(int x1, int y1, int x2, int y2) override { calls.push_back({'r', x1, y1, x2, y2}); }
-  void MoveTo(int x, int y) override { calls.push_back({'m', x, y, 0, 0}); }
-  void LineTo(int x, int y) override { calls.push_back({'l', x, y, 0, 0}); }
-  void Ellipse(int x1, int y1, int x2, int y2) override { calls.push_back({'e', x1, y1, x2, y2}); }
-};
 
 Vec3 g_p, g_q;
 float g_cam[3];
@@ -149,27 +131,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // DrawLine3D: all of its calls or none.
   {
-    Recorder canvas;
+    RecordingCanvas canvas;
     DrawLine3D(canvas, camera, g_p, g_q, penWidth, clLime);
-    const std::optional<Pixel> a = PixelOf(op, g_w, g_h), b = PixelOf(oq, g_w, g_h);
-    std::vector<Call> expected;
-    if (a && b)
-      expected = {{'c', int(clLime), 0, 0, 0}, {'w', penWidth, 0, 0, 0},
-                  {'m', a->x, a->y, 0, 0}, {'l', b->x, b->y, 0, 0}};
+    const std::optional<int> ax = ExpectedPixel(double(g_w / 2) + op.dx);
+    const std::optional<int> ay = ExpectedPixel(double(g_h / 2) + op.dy);
+    const std::optional<int> bx = ExpectedPixel(double(g_w / 2) + oq.dx);
+    const std::optional<int> by = ExpectedPixel(double(g_h / 2) + oq.dy);
+    std::vector<std::string> expected;
+    if (ax && ay && bx && by)
+      expected = {"PenColor " + std::to_string(int(clLime)), "PenWidth " + std::to_string(penWidth),
+                  "MoveTo " + std::to_string(*ax) + " " + std::to_string(*ay),
+                  "LineTo " + std::to_string(*bx) + " " + std::to_string(*by)};
     if (canvas.calls != expected) Fail("DrawLine3D: calls differ from the pixels of its ends");
   }
 
   // DrawPoint3D: four truncations of their own, all of them or no call.
   {
-    Recorder canvas;
+    RecordingCanvas canvas;
     DrawPoint3D(canvas, camera, g_p, markerSize, clAqua);
     const double cx = double(g_w / 2) + op.dx, cy = double(g_h / 2) + op.dy;
     const std::optional<int> x1 = ExpectedPixel(cx - markerSize), y1 = ExpectedPixel(cy - markerSize);
     const std::optional<int> x2 = ExpectedPixel(cx + markerSize), y2 = ExpectedPixel(cy + markerSize);
-    std::vector<Call> expected;
+    std::vector<std::string> expected;
     if (x1 && y1 && x2 && y2)
-      expected = {{'c', int(clAqua), 0, 0, 0}, {'w', 1, 0, 0, 0}, {'b', int(clAqua), 0, 0, 0},
-                  {'e', *x1, *y1, *x2, *y2}};
+      expected = {"PenColor " + std::to_string(int(clAqua)), "PenWidth 1",
+                  "BrushColor " + std::to_string(int(clAqua)),
+                  "Ellipse " + std::to_string(*x1) + " " + std::to_string(*y1) + " " +
+                      std::to_string(*x2) + " " + std::to_string(*y2)};
     if (canvas.calls != expected) Fail("DrawPoint3D: calls differ from the four corner pixels");
   }
   return 0;

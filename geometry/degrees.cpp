@@ -1,5 +1,5 @@
-// RotateZYX and the degree conversions.
-#include "geometry/vec3.h"
+// The degree conversions.
+#include "geometry/degrees.h"
 
 #include "geometry/rounding.h"
 
@@ -14,13 +14,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kOneOverPi = 0.31830988618379067154;
 
 }  // namespace
-
-Vec3 RotateZYX(Vec3 p, CosSin z, CosSin y, CosSin x) {
-  // Every value held in double is a float: the conversions back are exact.
-  double px = p.x, py = p.y, pz = p.z;
-  RotateZYXInPlace(px, py, pz, z, y, x);
-  return {static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
-}
 
 float DegToRad(int degrees) { return RoundToFloat(degrees * kOneOver180 * kPi); }
 

@@ -1,8 +1,12 @@
-// The ray pass finds the focal point's pixel and marker box once per redraw. Its calls
-// must be exactly those of the plain pass that draws every ray with DrawLine3D and every
-// marker with DrawPoint3D, the focal point projected afresh each time.
+// The ray pass works its rays out in batches and finds the focal point's pixel and marker
+// box once per redraw. Its calls must be exactly those of the plain pass that draws every
+// ray with DrawLine3D and every marker with DrawPoint3D, the focal point projected afresh
+// each time.
+#include "render/ray_pass.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,25 +14,25 @@
 #include "geometry/box_intersection.h"
 #include "geometry/ray_grid.h"
 #include "render/primitives.h"
-#include "render/ray_pass.h"
 #include "render/recording_canvas_test.h"
+#include "render/scene.h"
 
 namespace quorvex {
 namespace {
 
-std::vector<std::string> PlainPass(const Camera& camera, const SceneParams& p,
-                                   const RayPassPrep& prep, CheckBoxes boxes) {
+std::vector<std::string> PlainPass(const Camera& camera, const Scene& scene, CheckBoxes boxes) {
+  const SceneParams& p = scene.params;
   RecordingCanvas canvas;
   for (int i = 0; i < p.GridRes; ++i) {
     for (int j = 0; j < p.GridRes; ++j) {
       const Vec3 grid =
-          GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize, p.GridDist, prep.trig);
-      const BoxHits hits = IntersectLineBox(prep.focal, grid);
-      if (boxes.CBray) DrawLine3D(canvas, camera, prep.focal, grid, 1, clLime);
+          GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize, p.GridDist, scene.trig);
+      const BoxHits hits = IntersectLineBox(scene.focal, grid);
+      if (boxes.CBray) DrawLine3D(canvas, camera, scene.focal, grid, 1, clLime);
       if (hits.count == 2 && boxes.CBrisc) {
         DrawLine3D(canvas, camera, hits.hits[0], hits.hits[1], 3, clRed);
       }
-      DrawPoint3D(canvas, camera, prep.focal, 4, clAqua);
+      DrawPoint3D(canvas, camera, scene.focal, 4, clAqua);
     }
   }
   return canvas.calls;
@@ -41,12 +45,12 @@ struct Case {
 };
 
 void ExpectSameCalls(const Case& c) {
-  const SceneParams p = MakeSceneParams(c.sliders);
-  const RayPassPrep prep = PrepareRayPass(p);
+  const Scene scene = MakeScene(c.sliders);
+  const SceneParams& p = scene.params;
   const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, c.W, c.H);
   RecordingCanvas canvas;
-  DrawRayPass(canvas, camera, p, prep, c.boxes);
-  EXPECT_EQ(canvas.calls, PlainPass(camera, p, prep, c.boxes));
+  DrawRayPass(canvas, camera, scene, c.boxes);
+  EXPECT_EQ(canvas.calls, PlainPass(camera, scene, c.boxes));
 }
 
 TEST(DrawRayPass, IssuesTheCallsOfThePlainPass) {
@@ -83,13 +87,12 @@ TEST(DrawRayPass, SkipsRaysAndMarkersOfAFocalPointAtTheEye) {
   SliderPositions s;
   s.TBfaz = 90;
   s.TBfd = 100;
-  const SceneParams p = MakeSceneParams(s);
-  const RayPassPrep prep = PrepareRayPass(p);
-  const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, 1600, 1600);
-  ASSERT_FALSE(PixelOf(ProjectPoint(prep.focal, camera), 1600, 1600));
+  const Scene scene = MakeScene(s);
+  const Camera camera = MakeCamera(0, 0, 0, 1600, 1600);
+  ASSERT_FALSE(PixelOf(ProjectPoint(scene.focal, camera), 1600, 1600));
   RecordingCanvas canvas;
-  DrawRayPass(canvas, camera, p, prep, {});
-  const std::vector<std::string> plain = PlainPass(camera, p, prep, {});
+  DrawRayPass(canvas, camera, scene, {});
+  const std::vector<std::string> plain = PlainPass(camera, scene, {});
   EXPECT_EQ(canvas.calls, plain);
   for (const std::string& call : plain) EXPECT_NE(call.rfind("Ellipse", 0), 0u) << call;
 }
@@ -99,8 +102,11 @@ TEST(DrawRayPass, IssuesTheCallsOfThePlainPassAtRandomSettings) {
   const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   for (int k = 0; k < 200 && !testing::Test::HasFailure(); ++k) {
     Case c;
-    c.sliders = {in(-180, 180), in(-180, 180), in(-180, 180), in(0, 1000), in(1, 12),
-                 in(0, 1000),   in(0, 1000),   in(-180, 180), in(-180, 180), in(-180, 180)};
+    for (const Slider& slider : kSliders) {
+      // Grids up to 12 x 12 keep the plain pass quick; the test above has the larger ones.
+      const int hi = slider.unit == SliderUnit::RaysPerSide ? 12 : slider.max;
+      c.sliders.*slider.position = in(slider.min, hi);
+    }
     c.boxes = {in(0, 1) == 1, in(0, 1) == 1};
     c.W = in(0, 4000);
     c.H = in(0, 4000);

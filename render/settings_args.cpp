@@ -1,0 +1,121 @@
+// The setting options: their syntax, their ranges, their messages and their help lines,
+// all from kSliders and the two flags below so that they cannot disagree.
+#include "render/settings_args.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <system_error>
+
+namespace quorvex {
+
+namespace {
+
+struct Flag {
+  std::string_view name;
+  bool CheckBoxes::*box;  // the box it clears
+  std::string_view help;
+};
+
+constexpr std::array<Flag, 2> kFlags = {{
+    {"--no-rays", &CheckBoxes::CBray, "leave out the green rays"},
+    {"--no-chords", &CheckBoxes::CBrisc, "leave out the red chords through the cube"},
+}};
+
+constexpr std::string_view kSize = "--size";
+
+const Slider* SliderOption(std::string_view name) {
+  for (const Slider& s : kSliders) {
+    if (name == s.option) return &s;
+  }
+  return nullptr;
+}
+
+const Flag* FlagOption(std::string_view name) {
+  for (const Flag& f : kFlags) {
+    if (name == f.name) return &f;
+  }
+  return nullptr;
+}
+
+std::optional<int> ParseInt(std::string_view s, int lo, int hi) {
+  // from_chars takes a leading '-' but no '+' and no spaces: exactly the syntax wanted.
+  int value = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  if (s.empty() || ec != std::errc{} || ptr != end || value < lo || value > hi) return std::nullopt;
+  return value;
+}
+
+std::optional<int> ParseSide(std::string_view s) {
+  if (s.empty() || s[0] < '0' || s[0] > '9') return std::nullopt;
+  return ParseInt(s, 0, kMaxImageSide);
+}
+
+std::string RangeText(const Slider& s) {
+  return "an integer from " + std::to_string(s.min) + " to " + std::to_string(s.max);
+}
+
+std::string SizeText() { return "WxH, each an integer from 0 to " + std::to_string(kMaxImageSide); }
+
+}  // namespace
+
+SettingKind KindOfSetting(std::string_view name) {
+  if (SliderOption(name) || name == kSize) return SettingKind::WithValue;
+  if (FlagOption(name)) return SettingKind::Flag;
+  return SettingKind::NotASetting;
+}
+
+std::optional<std::string> ApplySetting(std::string_view name,
+                                        std::optional<std::string_view> value,
+                                        FrameSettings& settings) {
+  if (const Flag* flag = FlagOption(name)) {
+    settings.boxes.*(flag->box) = false;
+    return std::nullopt;
+  }
+  const std::string option(name);
+  if (const Slider* slider = SliderOption(name)) {
+    if (!value) return option + " needs a value: " + RangeText(*slider);
+    const auto number = ParseInt(*value, slider->min, slider->max);
+    if (!number) return option + " must be " + RangeText(*slider);
+    settings.sliders.*(slider->position) = *number;
+    return std::nullopt;
+  }
+  if (name == kSize) {
+    if (!value) return option + " needs a value: " + SizeText();
+    const auto x = value->find('x');
+    const auto w = x == std::string_view::npos ? std::nullopt : ParseSide(value->substr(0, x));
+    const auto h = x == std::string_view::npos ? std::nullopt : ParseSide(value->substr(x + 1));
+    if (!w || !h) return option + " must be " + SizeText();
+    settings.width = *w;
+    settings.height = *h;
+    return std::nullopt;
+  }
+  return "unknown setting " + option;
+}
+
+void AppendHelpLine(std::string& text, std::string option, std::string_view what) {
+  option.resize(std::max<std::size_t>(option.size() + 1, 21), ' ');
+  text += "  " + option;
+  text += what;
+  text += '\n';
+}
+
+std::string SettingsHelp() {
+  std::string text;
+  for (const Slider& s : kSliders) {
+    AppendHelpLine(text, std::string(s.option) + " " + s.metavar,
+                   std::string(s.help) + ", " + std::to_string(s.min) + ".." +
+                       std::to_string(s.max) + " (default " +
+                       std::to_string(s.start) + ")");
+  }
+  for (const Flag& f : kFlags) AppendHelpLine(text, std::string(f.name), f.help);
+  const FrameSettings defaults;
+  AppendHelpLine(text, std::string(kSize) + " WxH",
+                 "image size in pixels, each 0.." + std::to_string(kMaxImageSide) + " (default " +
+                     std::to_string(defaults.width) + "x" + std::to_string(defaults.height) +
+                     ")");
+  return text;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,47 @@
+// The setting options of a command line: the ten slider options of kSliders, --no-rays,
+// --no-chords and --size. They choose the frame to draw; quorvex-render reads them, and
+// any other front end can read the same ones the same way. Pure: no I/O, no exceptions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "render/ray_pass.h"
+#include "render/sliders.h"
+
+namespace quorvex {
+
+inline constexpr int kMaxImageSide = 16384;
+
+// What the setting options set; the defaults are the window's start.
+struct FrameSettings {
+  SliderPositions sliders;
+  CheckBoxes boxes;
+  int width = 400;
+  int height = 300;
+};
+
+enum class SettingKind {
+  NotASetting,
+  Flag,       // --no-rays, --no-chords
+  WithValue,  // a slider option or --size
+};
+SettingKind KindOfSetting(std::string_view name);
+
+// Applies the setting option name (without "=VALUE"), with its value when it takes one;
+// value is empty when the command line ended before it. A slider's value is an optional
+// '-' and decimal digits within the slider's range; --size is W "x" H, each plain digits
+// from 0 to kMaxImageSide. Gives the message when the value does not fit: one line,
+// without the program's name ("--focal-z must be an integer from -180 to 180").
+std::optional<std::string> ApplySetting(std::string_view name,
+                                        std::optional<std::string_view> value,
+                                        FrameSettings& settings);
+
+// One line of a --help text: the option padded to a column, then what it does.
+void AppendHelpLine(std::string& text, std::string option, std::string_view what);
+
+// The --help lines of the setting options, slider options first.
+std::string SettingsHelp();
+
+}  // namespace quorvex

@@ -1,0 +1,109 @@
+#include "render/settings_args.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvex {
+namespace {
+
+TEST(KindOfSetting, SlidersAndSizeTakeAValueTheBoxesAreFlags) {
+  struct Row {
+    const char* name;
+    SettingKind kind;
+  };
+  const Row rows[] = {
+      {"--focal-z", SettingKind::WithValue}, {"--grid-res", SettingKind::WithValue},
+      {"--cam-z", SettingKind::WithValue},   {"--size", SettingKind::WithValue},
+      {"--no-rays", SettingKind::Flag},      {"--no-chords", SettingKind::Flag},
+      {"--trace", SettingKind::NotASetting}, {"--output", SettingKind::NotASetting},
+      {"--focal", SettingKind::NotASetting}, {"focal-z", SettingKind::NotASetting},
+      {"--size=", SettingKind::NotASetting}, {"", SettingKind::NotASetting},
+  };
+  for (const Row& r : rows) EXPECT_EQ(KindOfSetting(r.name), r.kind) << r.name;
+}
+
+TEST(ApplySetting, ASliderOptionSetsItsPositionWithinItsRange) {
+  FrameSettings s;
+  EXPECT_EQ(ApplySetting("--focal-z", "-180", s), std::nullopt);
+  EXPECT_EQ(ApplySetting("--grid-res", "064", s), std::nullopt);
+  EXPECT_EQ(s.sliders.TBfaz, -180);
+  EXPECT_EQ(s.sliders.TBmn, 64);
+  EXPECT_EQ(s.sliders.TBfd, 200);  // untouched
+
+  struct Row {
+    const char* name;
+    std::optional<std::string_view> value;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"--focal-z", "181", "--focal-z must be an integer from -180 to 180"},
+      {"--grid-res", "0", "--grid-res must be an integer from 1 to 64"},
+      {"--grid-size", "+5", "--grid-size must be an integer from 0 to 1000"},
+      {"--grid-dist", " 5", "--grid-dist must be an integer from 0 to 1000"},
+      {"--cam-x", "1.5", "--cam-x must be an integer from -180 to 180"},
+      {"--cam-y", "", "--cam-y must be an integer from -180 to 180"},
+      {"--cam-z", std::nullopt, "--cam-z needs a value: an integer from -180 to 180"},
+  };
+  for (const Row& r : rows) {
+    FrameSettings before;
+    EXPECT_EQ(ApplySetting(r.name, r.value, before), r.message) << r.name;
+    EXPECT_EQ(before.sliders.TBmsz, 200);
+  }
+}
+
+TEST(ApplySetting, SizeIsTwoPlainNumbersJoinedByX) {
+  FrameSettings s;
+  EXPECT_EQ(ApplySetting("--size", "640x480", s), std::nullopt);
+  EXPECT_EQ(s.width, 640);
+  EXPECT_EQ(s.height, 480);
+  EXPECT_EQ(ApplySetting("--size", "0x16384", s), std::nullopt);
+  EXPECT_EQ(s.width, 0);
+  EXPECT_EQ(s.height, 16384);
+
+  const std::string wrong = "--size must be WxH, each an integer from 0 to 16384";
+  for (const char* value : {"16385x1", "x5", "5x", "5X5", "-1x5", "+5x5", "5x-0", " 5x5", "5x5x5", ""}) {
+    FrameSettings t;
+    EXPECT_EQ(ApplySetting("--size", value, t), wrong) << value;
+    EXPECT_EQ(t.width, 400);
+    EXPECT_EQ(t.height, 300);
+  }
+  FrameSettings t;
+  EXPECT_EQ(ApplySetting("--size", std::nullopt, t),
+            "--size needs a value: WxH, each an integer from 0 to 16384");
+}
+
+TEST(ApplySetting, FlagsClearTheirBoxOnly) {
+  FrameSettings s;
+  EXPECT_EQ(ApplySetting("--no-chords", std::nullopt, s), std::nullopt);
+  EXPECT_TRUE(s.boxes.CBray);
+  EXPECT_FALSE(s.boxes.CBrisc);
+  EXPECT_EQ(ApplySetting("--no-rays", std::nullopt, s), std::nullopt);
+  EXPECT_FALSE(s.boxes.CBray);
+}
+
+TEST(SettingsHelp, OneAlignedLinePerOptionWithRangeAndDefault) {
+  const std::string help = SettingsHelp();
+  for (const char* line : {
+           "  --focal-z DEG        focal point's Z angle, -180..180 (default 0)\n",
+           "  --focal-dist N       focal distance, 0..1000 (default 200)\n",
+           "  --grid-res N         rays along each side of the grid, 1..64 (default 5)\n",
+           "  --cam-z DEG          camera Z angle, -180..180 (default 0)\n",
+           "  --no-rays            leave out the green rays\n",
+           "  --size WxH           image size in pixels, each 0..16384 (default 400x300)\n",
+       }) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(help.rfind("  --focal-z ", 0), 0u);
+  EXPECT_TRUE(help.ends_with("(default 400x300)\n"));
+}
+
+TEST(AppendHelpLine, PadsTheOptionToAColumnOrOneSpace) {
+  std::string text;
+  AppendHelpLine(text, "--trace", "print");
+  AppendHelpLine(text, "--a-very-long-option-name", "x");
+  EXPECT_EQ(text, "  --trace              print\n  --a-very-long-option-name x\n");
+}
+
+}  // namespace
+}  // namespace quorvex

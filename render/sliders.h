@@ -1,0 +1,118 @@
+// The ten sliders in one table: each one's control, range, start, page step, command-line
+// option and caption, and the scene value it feeds. The window builds its sliders from it,
+// quorvex-render its options and --help, the redraw its scene values and captions, and the
+// sweep, the fuzzers and the benchmarks walk it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace quorvex {
+
+struct SliderPositions;
+constexpr int StartPosition(int SliderPositions::*position);
+
+// The ten slider positions, named after their sliders; a default-made one holds the start
+// positions of the table below.
+struct SliderPositions {
+  int TBfaz = StartPosition(&SliderPositions::TBfaz);
+  int TBfay = StartPosition(&SliderPositions::TBfay);
+  int TBfax = StartPosition(&SliderPositions::TBfax);
+  int TBfd = StartPosition(&SliderPositions::TBfd);
+  int TBmn = StartPosition(&SliderPositions::TBmn);
+  int TBmsz = StartPosition(&SliderPositions::TBmsz);
+  int TBmd = StartPosition(&SliderPositions::TBmd);
+  int TBax = StartPosition(&SliderPositions::TBax);
+  int TBay = StartPosition(&SliderPositions::TBay);
+  int TBaz = StartPosition(&SliderPositions::TBaz);
+};
+
+// The values one redraw works with, derived from the positions: angles in radians, all
+// stored as floats.
+struct SceneParams {
+  float FocalZ, FocalY, FocalX;
+  float FocalDist;
+  int GridRes;
+  float GridSize, GridDist;
+  float CamX, CamY, CamZ;
+  float GridCenter;  // (GridRes - 1) * 0.5, the fractional index of the grid's centre
+  float GridResF;    // GridRes as a float
+};
+
+// How a position becomes its scene value, and what its caption shows of that value.
+enum class SliderUnit {
+  Degrees,      // DegToRad into radians; the caption shows RadToDeg of them, whole
+  SceneUnits,   // the position as a float; the caption shows it whole
+  RaysPerSide,  // GridRes with GridResF and GridCenter; the caption shows "n" "x" "n"
+};
+
+struct Slider {
+  const char* control;  // the slider's name in the window, "TBfaz"
+  int SliderPositions::*position;
+  int min, max, start;
+  int pageStep;      // one step of Page Up or Page Down, or of a click in the channel
+  int tickInterval;  // positions between two tick marks
+  const char* title; // what the slider sets, for screen readers: "Focal Z angle"
+  const char* option;   // quorvex-render's option, "--focal-z"
+  const char* metavar;  // its value in --help, "DEG"
+  const char* help;     // its line in --help, "focal point's Z angle"
+  SliderUnit unit;
+  float SceneParams::*value;  // the scene value it feeds
+  const char* label;          // the label of its caption, "LblFz"
+  const char* captionHead;    // the caption is head + value + tail: "Foc. Z (" "30" " deg):"
+  const char* captionTail;
+};
+
+// In the order of the captions, of the fields of SliderPositions and of the options in
+// --help; the window places them in its own order.
+inline constexpr std::array<Slider, 10> kSliders = {{
+    {"TBfaz", &SliderPositions::TBfaz, -180, 180, 0, 2, 4, "Focal Z angle", "--focal-z", "DEG",
+     "focal point's Z angle", SliderUnit::Degrees, &SceneParams::FocalZ, "LblFz", "Foc. Z (",
+     " deg):"},
+    {"TBfay", &SliderPositions::TBfay, -180, 180, 0, 2, 4, "Focal Y angle", "--focal-y", "DEG",
+     "focal point's Y angle", SliderUnit::Degrees, &SceneParams::FocalY, "LblFy", "Foc. Y (",
+     " deg):"},
+    {"TBfax", &SliderPositions::TBfax, -180, 180, 0, 2, 4, "Focal X angle", "--focal-x", "DEG",
+     "focal point's X angle", SliderUnit::Degrees, &SceneParams::FocalX, "LblFx", "Foc. X (",
+     " deg):"},
+    {"TBfd", &SliderPositions::TBfd, 0, 1000, 200, 2, 10, "Focal distance", "--focal-dist", "N",
+     "focal distance", SliderUnit::SceneUnits, &SceneParams::FocalDist, "LblFdst",
+     "Foc. dist. (", "):"},
+    {"TBmn", &SliderPositions::TBmn, 1, 64, 5, 2, 1, "Grid resolution", "--grid-res", "N",
+     "rays along each side of the grid", SliderUnit::RaysPerSide, &SceneParams::GridResF,
+     "LblGres", "Grid res. (", "):"},
+    {"TBmsz", &SliderPositions::TBmsz, 0, 1000, 200, 2, 10, "Grid size", "--grid-size", "N",
+     "grid size", SliderUnit::SceneUnits, &SceneParams::GridSize, "LblGsize", "Grid size (",
+     "):"},
+    {"TBmd", &SliderPositions::TBmd, 0, 1000, 200, 2, 10, "Grid distance", "--grid-dist", "N",
+     "grid distance", SliderUnit::SceneUnits, &SceneParams::GridDist, "LblGdst", "Grid dist. (",
+     "):"},
+    {"TBax", &SliderPositions::TBax, -180, 180, 0, 2, 4, "Camera X angle", "--cam-x", "DEG",
+     "camera X angle", SliderUnit::Degrees, &SceneParams::CamX, "LblCax", "Cam. X (", "):"},
+    {"TBay", &SliderPositions::TBay, -180, 180, 0, 2, 4, "Camera Y angle", "--cam-y", "DEG",
+     "camera Y angle", SliderUnit::Degrees, &SceneParams::CamY, "LblCay", "Cam. Y (", "):"},
+    {"TBaz", &SliderPositions::TBaz, -180, 180, 0, 2, 4, "Camera Z angle", "--cam-z", "DEG",
+     "camera Z angle", SliderUnit::Degrees, &SceneParams::CamZ, "LblCaz", "Cam. Z (", "):"},
+}};
+
+// The start of the slider whose position this is. Used by SliderPositions' defaults; a
+// made-up field has none, and the check below makes sure every field has its row.
+constexpr int StartPosition(int SliderPositions::*position) {
+  for (const Slider& s : kSliders) {
+    if (s.position == position) return s.start;
+  }
+  return 0;
+}
+
+// Ten rows with ten different fields of a struct of ten ints: every field has its row.
+constexpr bool EachRowHasItsOwnField() {
+  for (std::size_t k = 0; k < kSliders.size(); ++k) {
+    for (std::size_t m = 0; m < k; ++m) {
+      if (kSliders[k].position == kSliders[m].position) return false;
+    }
+  }
+  return true;
+}
+static_assert(EachRowHasItsOwnField() && sizeof(SliderPositions) == kSliders.size() * sizeof(int));
+
+}  // namespace quorvex

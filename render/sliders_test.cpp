@@ -1,0 +1,60 @@
+#include "render/sliders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvex {
+namespace {
+
+// What the window shows and quorvex-render accepts, slider by slider, in caption order.
+TEST(Sliders, EachRowHoldsItsSlidersRangeStartOptionAndCaption) {
+  struct Row {
+    const char* control;
+    int SliderPositions::*position;
+    int min, max, start, tickInterval;
+    const char* option;
+    const char* label;
+    const char* head;
+    const char* tail;
+  };
+  const Row rows[] = {
+      {"TBfaz", &SliderPositions::TBfaz, -180, 180, 0, 4, "--focal-z", "LblFz", "Foc. Z (", " deg):"},
+      {"TBfay", &SliderPositions::TBfay, -180, 180, 0, 4, "--focal-y", "LblFy", "Foc. Y (", " deg):"},
+      {"TBfax", &SliderPositions::TBfax, -180, 180, 0, 4, "--focal-x", "LblFx", "Foc. X (", " deg):"},
+      {"TBfd", &SliderPositions::TBfd, 0, 1000, 200, 10, "--focal-dist", "LblFdst", "Foc. dist. (", "):"},
+      {"TBmn", &SliderPositions::TBmn, 1, 64, 5, 1, "--grid-res", "LblGres", "Grid res. (", "):"},
+      {"TBmsz", &SliderPositions::TBmsz, 0, 1000, 200, 10, "--grid-size", "LblGsize", "Grid size (", "):"},
+      {"TBmd", &SliderPositions::TBmd, 0, 1000, 200, 10, "--grid-dist", "LblGdst", "Grid dist. (", "):"},
+      {"TBax", &SliderPositions::TBax, -180, 180, 0, 4, "--cam-x", "LblCax", "Cam. X (", "):"},
+      {"TBay", &SliderPositions::TBay, -180, 180, 0, 4, "--cam-y", "LblCay", "Cam. Y (", "):"},
+      {"TBaz", &SliderPositions::TBaz, -180, 180, 0, 4, "--cam-z", "LblCaz", "Cam. Z (", "):"},
+  };
+  ASSERT_EQ(std::size(rows), kSliders.size());
+  for (std::size_t k = 0; k < kSliders.size(); ++k) {
+    const Row& want = rows[k];
+    const Slider& got = kSliders[k];
+    SCOPED_TRACE(want.control);
+    EXPECT_EQ(std::string(got.control), want.control);
+    EXPECT_TRUE(got.position == want.position);
+    EXPECT_EQ(got.min, want.min);
+    EXPECT_EQ(got.max, want.max);
+    EXPECT_EQ(got.start, want.start);
+    EXPECT_EQ(got.pageStep, 2);
+    EXPECT_EQ(got.tickInterval, want.tickInterval);
+    EXPECT_EQ(std::string(got.option), want.option);
+    EXPECT_EQ(std::string(got.label), want.label);
+    EXPECT_EQ(std::string(got.captionHead), want.head);
+    EXPECT_EQ(std::string(got.captionTail), want.tail);
+  }
+}
+
+TEST(SliderPositions, StartAtTheWindowsStartPositions) {
+  const SliderPositions s;
+  const int got[] = {s.TBfaz, s.TBfay, s.TBfax, s.TBfd, s.TBmn, s.TBmsz, s.TBmd, s.TBax, s.TBay, s.TBaz};
+  const int want[] = {0, 0, 0, 200, 5, 200, 200, 0, 0, 0};
+  for (std::size_t k = 0; k < std::size(want); ++k) EXPECT_EQ(got[k], want[k]) << k;
+}
+
+}  // namespace
+}  // namespace quorvex
