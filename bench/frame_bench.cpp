@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,14 @@
 #include "bench/bench_scene.h"
 #include "bench/counting_canvas.h"
 #include "bench/median_reporter.h"
+#include "bench/pixel_floor.h"
 #include "bench/qpainter_canvas.h"
 #include "bench/scene_window_bench.h"
 #include "geometry/box_intersection.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"
+#include "render/ray_record.h"
+#include "render/svg_canvas.h"
 
 namespace quorvex::bench {
 namespace {
@@ -66,6 +70,61 @@ void BM_FrameTrace(benchmark::State& state, Size size) {
   CountingCanvas oneFrame;
   DrawBenchFrame(oneFrame, size.W, size.H);
   state.counters["calls"] = double(oneFrame.calls);
+}
+
+// The record of every ray of the 64 x 64 frame in memory, drawn on the counting canvas
+// of BM_Frame/Trace: the geometry, and the record on top of it.
+void BM_Hits(benchmark::State& state) {
+  CountingCanvas canvas;
+  std::vector<RayRecord> record;
+  const auto frame = [&] {
+    DrawFrame(canvas, 400, 300, MakeScene(FrameSliders()), FrameBoxes(), &record);
+  };
+  frame();
+  const AllocationCount allocations;
+  for (auto _ : state) {
+    frame();
+    benchmark::DoNotOptimize(record.data());
+    benchmark::ClobberMemory();
+  }
+  allocations.Report(state);
+  state.counters["rays"] = double(record.size());
+}
+
+// The SVG text of the 64 x 64 frame at 400 x 300, in memory.
+void BM_Svg(benchmark::State& state) {
+  SvgCanvas canvas;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    DrawBenchFrame(canvas, 400, 300);
+    bytes = canvas.Document().size();
+    benchmark::DoNotOptimize(canvas.Document().data());
+  }
+  state.counters["bytes"] = double(bytes);
+}
+
+// The pixel stores of the raster frame at this size, worked out once by a canvas that
+// follows the raster canvas's rules and kept for every run of the benchmark.
+const PixelWriteRecorder& FrameWrites(Size size) {
+  static std::map<std::pair<int, int>, PixelWriteRecorder> recorded;
+  auto [it, isNew] = recorded.try_emplace({size.W, size.H});
+  if (isNew) DrawBenchFrame(it->second, size.W, size.H);
+  return it->second;
+}
+
+// The floor under BM_Frame/Raster: the same pixels in the same colors in the same order,
+// as plain stores with nothing worked out.
+void BM_PixelFloor(benchmark::State& state, Size size) {
+  const PixelWriteRecorder& writes = FrameWrites(size);
+  std::vector<std::uint32_t> pixels(std::size_t(size.W) * std::size_t(size.H));
+  ReplayWrites(writes.Writes(), pixels.data());
+  for (auto _ : state) {
+    ReplayWrites(writes.Writes(), pixels.data());
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(pixels.data());
+  state.counters["pixels"] = double(writes.Writes().pixels);
+  state.counters["spans"] = double(writes.Writes().spans.size());
 }
 
 void BM_Clear(benchmark::State& state, Size size) {
@@ -131,6 +190,12 @@ void RegisterAll() {
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("BM_IntersectLineBox", BM_IntersectLineBox);
+  benchmark::RegisterBenchmark("BM_Hits/64", BM_Hits)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Svg/64", BM_Svg)->Unit(benchmark::kMicrosecond);
+  for (const Size& s : kSizes) {
+    benchmark::RegisterBenchmark((std::string("BM_PixelFloor/") + s.name).c_str(), BM_PixelFloor, s)
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RegisterBenchmark("BM_PickRay/1600x1200", BM_PickRay, kSizes[1])
       ->Unit(benchmark::kMicrosecond);
   RegisterSceneWindowBenchmark();

@@ -135,6 +135,13 @@ std::string RatioSummary(const MedianReporter& r) {
       "<= 15 %", +[](double q) { return q <= 0.15; });
   add("DrawScene / Raster", "1600x1200", 1, "x", "BM_DrawScene/1600x1200",
       "BM_Frame/Raster/1600x1200", "<= 1.5", +[](double q) { return q <= 1.5; });
+  add("Hits / Trace", "64x64", 1, "x", "BM_Hits/64", "BM_Frame/Trace/400x300", "<= 1.5",
+      +[](double q) { return q <= 1.5; });
+  for (const char* size : {"400x300", "1600x1200", "3840x2160"}) {
+    const std::string s = size;
+    add("Raster / PixelFloor", size, 1, "x", "BM_Frame/Raster/" + s, "BM_PixelFloor/" + s, "",
+        nullptr);
+  }
   if (!text.empty()) text = "\nRatios of the medians (real time; CPU time in brackets):\n" + text;
   return text;
 }

@@ -42,9 +42,12 @@ bool AllFinite(Vec3 a, Vec3 b) {
   return zero == 0;
 }
 
-// The method itself, expanded into both entry points: in IntersectLineBoxes' loop the
-// work that depends on F alone then moves out of the loop.
-[[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G) {
+// The method itself, expanded into every entry point: in IntersectLineBoxes' loop the
+// work that depends on F alone then moves out of the loop. With kFaces, each acceptance
+// also notes its face in faces; without it, the code is the same as if faces did not
+// exist, so a redraw that records nothing pays nothing for them.
+template <bool kFaces>
+[[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G, BoxFaces* faces) {
   BoxHits result{0, {{0, 0, 0}, {0, 0, 0}}};
   if (!AllFinite(F, G)) return result;
 
@@ -92,7 +95,9 @@ bool AllFinite(Vec3 a, Vec3 b) {
       h.y = float(y[k]);
       if (!InRange(h.y)) continue;
       h.z = float(z[k]);
-      if (InRange(h.z)) ++count;
+      if (!InRange(h.z)) continue;
+      if constexpr (kFaces) faces->face[count] = k == 0 ? Face::XMinus : Face::XPlus;
+      ++count;
     }
   }
 
@@ -108,7 +113,9 @@ bool AllFinite(Vec3 a, Vec3 b) {
       const double r = Hypot2(double(h.x) - F.x, double(h.y) - F.y);
       const double s = Sigma(double(h.y) - F.y) * Sigma(dy);
       h.z = RoundToFloat(r * s * slopeZXY + F.z);
-      if (InRange(h.z)) ++count;
+      if (!InRange(h.z)) continue;
+      if constexpr (kFaces) faces->face[count] = face < 0 ? Face::YMinus : Face::YPlus;
+      ++count;
     }
   }
 
@@ -124,7 +131,9 @@ bool AllFinite(Vec3 a, Vec3 b) {
       const double r = Hypot2(double(h.x) - F.x, double(h.z) - F.z);
       const double s = Sigma(double(h.z) - F.z) * Sigma(dz);
       h.y = RoundToFloat(r * s * slopeYXZ + F.y);
-      if (InRange(h.y)) ++count;
+      if (!InRange(h.y)) continue;
+      if constexpr (kFaces) faces->face[count] = face < 0 ? Face::ZMinus : Face::ZPlus;
+      ++count;
     }
   }
   result.count = count;
@@ -133,10 +142,20 @@ bool AllFinite(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-BoxHits IntersectLineBox(Vec3 F, Vec3 G) { return Intersect(F, G); }
+BoxHits IntersectLineBox(Vec3 F, Vec3 G) { return Intersect<false>(F, G, nullptr); }
 
 void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out) {
-  for (int k = 0; k < n; ++k) out[k] = Intersect(F, G[k]);
+  for (int k = 0; k < n; ++k) out[k] = Intersect<false>(F, G[k], nullptr);
+}
+
+BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G) {
+  BoxHitsOnFaces result{};
+  result.hits = Intersect<true>(F, G, &result.faces);
+  return result;
+}
+
+void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces) {
+  for (int k = 0; k < n; ++k) out[k] = Intersect<true>(F, G[k], &faces[k]);
 }
 
 }  // namespace quorvex

@@ -2,6 +2,8 @@
 // the fixed cube with corners at -100 and +100 on every axis.
 #pragma once
 
+#include <cstdint>
+
 #include "geometry/vec3.h"
 
 namespace quorvex {
@@ -36,5 +38,27 @@ BoxHits IntersectLineBox(Vec3 F, Vec3 G);
 // IntersectLineBox(F, G[k]) into out[k] for n lines through the same point F: the ray
 // pass intersects its rays a batch at a time, and what depends on F alone is done once.
 void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out);
+
+// The six face planes, in the order the method tries them: XMinus is the plane x = -100.
+enum class Face : std::uint8_t { XMinus, XPlus, YMinus, YPlus, ZMinus, ZPlus };
+
+// For each accepted hit, the face the method was trying when it accepted it. On an edge
+// or a corner the coordinates alone cannot tell: (-100, -100, 0) may come from x = -100
+// or from y = -100. Only the first `count` entries carry meaning.
+struct BoxFaces {
+  Face face[2];
+};
+
+struct BoxHitsOnFaces {
+  BoxHits hits;
+  BoxFaces faces;
+};
+
+// IntersectLineBox with the face of each hit; the hits are bit for bit those of
+// IntersectLineBox, work space included.
+BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G);
+
+// IntersectLineBoxes with the faces of line k in faces[k].
+void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces);
 
 }  // namespace quorvex

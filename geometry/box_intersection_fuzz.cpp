@@ -2,7 +2,8 @@
 // the largest floats included, give 0, 1 or 2 finite hits on the cube's surface; hits lie
 // on the line; and a line well through the cube, away from its edges, gives both of its
 // crossings. The count and the hits it counts are those of the plain one-face-at-a-time
-// method, bit for bit. The sanitizers of the fuzz build turn any undefined behaviour into a finding.
+// method, bit for bit, also when the faces of the hits are asked for, and each hit lies
+// in the plane of its face. The sanitizers of the fuzz build turn any undefined behaviour into a finding.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -121,9 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const BoxHits h = quorvex::IntersectLineBox(F, G);
   const BoxHits plain = quorvex::plain::IntersectLineBox(F, G);
-  if (h.count != plain.count ||
-      std::memcmp(h.hits, plain.hits, sizeof(Vec3) * std::size_t(std::clamp(plain.count, 0, 2))) != 0)
-    Fail("differs from the plain method", F, G, h);
+  const auto samePlain = [&](const BoxHits& r) {
+    return r.count == plain.count &&
+           std::memcmp(r.hits, plain.hits, sizeof(Vec3) * std::size_t(std::clamp(plain.count, 0, 2))) == 0;
+  };
+  if (!samePlain(h)) Fail("differs from the plain method", F, G, h);
+  const quorvex::BoxHitsOnFaces faced = quorvex::IntersectLineBoxOnFaces(F, G);
+  if (!samePlain(faced.hits)) Fail("asking for the faces changed the hits", F, G, faced.hits);
+  for (int k = 0; k < h.count; ++k) {
+    const int face = int(faced.faces.face[k]);
+    const float c[3] = {h.hits[k].x, h.hits[k].y, h.hits[k].z};
+    if (c[face / 2] != (face % 2 == 0 ? -100.0f : 100.0f)) Fail("hit off its face", F, G, h);
+  }
   if (h.count < 0 || h.count > 2) Fail("count out of 0..2", F, G, h);
   if ((!Finite(F) || !Finite(G)) && h.count != 0) Fail("hit from a non-finite point", F, G, h);
   for (int k = 0; k < h.count; ++k) {

@@ -201,7 +201,101 @@ TEST(IntersectLineBox, GivesThePlainMethodsResultBitForBit) {
     BoxHits batch[3];
     IntersectLineBoxes(F, G, 3, batch);
     for (int i = 0; i < 3; ++i) ExpectPlainResult(batch[i], F, G[i]);
+
+    // Asking for the faces changes no hit.
+    const BoxHitsOnFaces one = IntersectLineBoxOnFaces(F, G[0]);
+    ExpectPlainResult(one.hits, F, G[0]);
+    BoxHits facedBatch[3];
+    BoxFaces faces[3];
+    IntersectLineBoxes(F, G, 3, facedBatch, faces);
+    for (int i = 0; i < 3; ++i) ExpectPlainResult(facedBatch[i], F, G[i]);
     if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// --- The face that accepted each hit ---
+
+struct FaceCase {
+  const char* name;
+  Vec3 F, G;
+  int count;
+  Face face0, face1;  // only the first `count` are compared
+};
+
+void ExpectFaces(const FaceCase& c) {
+  SCOPED_TRACE(c.name);
+  const BoxHitsOnFaces r = IntersectLineBoxOnFaces(c.F, c.G);
+  ASSERT_EQ(r.hits.count, c.count);
+  const Face expected[2] = {c.face0, c.face1};
+  for (int k = 0; k < c.count; ++k) EXPECT_EQ(r.faces.face[k], expected[k]) << "hit " << k;
+  BoxHits batchHits[1];
+  BoxFaces batchFaces[1];
+  IntersectLineBoxes(c.F, &c.G, 1, batchHits, batchFaces);
+  ASSERT_EQ(batchHits[0].count, c.count);
+  for (int k = 0; k < c.count; ++k) EXPECT_EQ(batchFaces[0].face[k], expected[k]) << "batch hit " << k;
+}
+
+constexpr Face kNoFace = Face::XMinus;
+
+TEST(IntersectLineBoxOnFaces, NamesTheFaceEachHitWasAcceptedOn) {
+  using enum Face;
+  const FaceCase cases[] = {
+      {"along the x axis", {-200, 0, 0}, {200, 0, 0}, 2, XMinus, XPlus},
+      {"reversed direction keeps face order", {200, 0, 0}, {-200, 0, 0}, 2, XMinus, XPlus},
+      {"enters x = -100, leaves z = +100", {-300, 20, -60}, {100, 20, 140}, 2, XMinus, ZPlus},
+      {"parallel to y", {0, -200, 0}, {0, 200, 0}, 2, YMinus, YPlus},
+      {"parallel to z", {30, 40, -200}, {30, 40, 200}, 2, ZMinus, ZPlus},
+      {"in the face x = -100, along z", {-100, 50, 20}, {-100, 50, 300}, 2, XMinus, ZMinus},
+      {"misses", {-200, 0, 0}, {0, 300, 0}, 0, kNoFace, kNoFace},
+  };
+  for (const FaceCase& c : cases) ExpectFaces(c);
+}
+
+// On an edge or a corner the point's coordinates would name two or three faces; the face
+// is the one the method was trying, and the half-open range decides which of them accept.
+TEST(IntersectLineBoxOnFaces, EdgesAndCornersGiveTheFacesThatAccepted) {
+  using enum Face;
+  const FaceCase cases[] = {
+      {"along edge y = z = -100: both ends on x faces", {-200, -100, -100}, {200, -100, -100}, 2,
+       XMinus, XPlus},
+      {"line in plane y = -100", {-200, -100, 0}, {200, -100, 0}, 2, XMinus, XPlus},
+      {"through edge x = y = -100: the same point from x = -100 and y = -100", {-200, -200, 0},
+       {0, 0, 0}, 2, XMinus, YMinus},
+      {"space diagonal: corner (-100, -100, -100) from x = -100 and y = -100",
+       {-200, -200, -200}, {200, 200, 200}, 2, XMinus, YMinus},
+      {"exit point never reported", {-200, -200, -350}, {0, 0, 250}, 2, XMinus, YMinus},
+      {"touching the edge x = -100, z = +100: only z = +100 accepts", {-300, 0, 0},
+       {100, 0, 200}, 1, ZPlus, kNoFace},
+      {"in the face x = -100 from F on it: F, then y = -100", {-100, 0, 0}, {-100, 300, 0}, 2,
+       XMinus, YMinus},
+      {"in the face x = +100: only x = +100 accepts F", {100, 0, 0}, {100, 300, 0}, 1, XPlus,
+       kNoFace},
+  };
+  for (const FaceCase& c : cases) ExpectFaces(c);
+}
+
+// Whatever the line, each hit lies in the plane of its face, and the faces are in the
+// order the method tries them.
+TEST(IntersectLineBoxOnFaces, EachHitLiesInItsFacesPlane) {
+  std::mt19937 rng(1217);
+  for (int k = 0; k < 100000; ++k) {
+    const Vec3 F{Steering(rng), Steering(rng), Steering(rng)};
+    Vec3 G{Steering(rng), Steering(rng), Steering(rng)};
+    const int share = std::uniform_int_distribution<int>(0, 7)(rng);
+    if (share & 1) G.x = F.x;
+    if (share & 2) G.y = F.y;
+    const BoxHitsOnFaces r = IntersectLineBoxOnFaces(F, G);
+    for (int i = 0; i < r.hits.count; ++i) {
+      const Face face = r.faces.face[i];
+      const Vec3 h = r.hits.hits[i];
+      const float onAxis = face <= Face::XPlus ? h.x : face <= Face::YPlus ? h.y : h.z;
+      const float plane = int(face) % 2 == 0 ? -100.0f : 100.0f;
+      ASSERT_EQ(onAxis, plane) << "hit " << i << " of " << F.x << " " << F.y << " " << F.z
+                               << " / " << G.x << " " << G.y << " " << G.z;
+    }
+    if (r.hits.count == 2) {
+      ASSERT_LT(int(r.faces.face[0]), int(r.faces.face[1]));
+    }
   }
 }
 

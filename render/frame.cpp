@@ -41,12 +41,13 @@ void DrawCube(Canvas& canvas, const Camera& camera) {
   for (const Edge& e : kCubeEdges) DrawLine3D(canvas, camera, e.a, e.b, 1, clWhite);
 }
 
-void DrawFrame(Canvas& canvas, int W, int H, const Scene& scene, CheckBoxes boxes) {
+void DrawFrame(Canvas& canvas, int W, int H, const Scene& scene, CheckBoxes boxes,
+               std::vector<RayRecord>* record) {
   ClearFrame(canvas, W, H);
   const SceneParams& p = scene.params;
   const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, W, H);
   DrawCube(canvas, camera);
-  DrawRayPass(canvas, camera, scene, boxes);
+  DrawRayPass(canvas, camera, scene, boxes, record);
 }
 
 }  // namespace quorvex

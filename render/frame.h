@@ -18,7 +18,9 @@ void DrawCube(Canvas& canvas, const Camera& camera);
 
 // Clear, cube and ray pass on a W x H image, in this order. The captions are not part
 // of the picture: they are made from the same scene before it (MakeCaptions). Allocates
-// nothing.
-void DrawFrame(Canvas& canvas, int W, int H, const Scene& scene, CheckBoxes boxes);
+// nothing, unless a record is given: the ray pass then leaves the numbers of every ray
+// there (DrawRayPass).
+void DrawFrame(Canvas& canvas, int W, int H, const Scene& scene, CheckBoxes boxes,
+               std::vector<RayRecord>* record = nullptr);
 
 }  // namespace quorvex

@@ -3,8 +3,8 @@
 // the frame must still come back at once with every line's visible part in place.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "render/frame.h"
@@ -19,6 +19,8 @@ constexpr std::uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu, kGreen = 0xF
                         kRed = 0xFFFF0000u, kCyan = 0xFF00FFFFu;
 
 // A frame is milliseconds; one that walked its lines' full length would take seconds.
+// The budget is the processor time the frame itself used, so a machine busy with other
+// work (a parallel test run, a package build) does not make a sound frame look slow.
 constexpr double kFrameBudgetSeconds = 1.0;
 
 struct Drawn {
@@ -29,9 +31,9 @@ struct Drawn {
 Drawn Draw(const SliderPositions& s, int W, int H, CheckBoxes boxes = {}) {
   const Scene scene = MakeScene(s);
   Drawn d;
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   DrawFrame(d.canvas, W, H, scene, boxes);
-  d.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  d.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   return d;
 }
 

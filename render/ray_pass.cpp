@@ -26,7 +26,8 @@ constexpr int kKeptColumns = 64;
 
 }  // namespace
 
-void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, CheckBoxes boxes) {
+void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, CheckBoxes boxes,
+                 std::vector<RayRecord>* record) {
   const SceneParams& params = scene.params;
   // Every ray starts at the focal point and every marker sits on it: its pixel and its
   // marker's box are the same for the whole pass, so they are found once. The canvas
@@ -46,6 +47,12 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, Check
 
   Vec3 grid[kBatch];
   BoxHits hits[kBatch];
+  BoxFaces faces[kBatch];
+  RayRecord* rays = nullptr;
+  if (record != nullptr) {
+    record->resize(std::size_t(std::max(n, 0)) * std::size_t(std::max(n, 0)));
+    rays = record->data();
+  }
   std::optional<Pixel> end[kBatch], from[kBatch], to[kBatch];
   const auto drawsChord = [&](int k) { return boxes.CBrisc && hits[k].count == 2; };
   for (int i = 0; i < n; ++i) {
@@ -60,7 +67,15 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, Check
         grid[k] = g.a;
         grid[k + 1] = g.b;
       }
-      IntersectLineBoxes(scene.focal, grid, m, hits);
+      // One test per batch: a pass that records nothing takes the intersection it always
+      // took.
+      if (rays != nullptr) {
+        IntersectLineBoxes(scene.focal, grid, m, hits, faces);
+        RayRecord* out = rays + std::size_t(i) * std::size_t(n) + j0;
+        for (int k = 0; k < m; ++k) out[k] = {i, j0 + k, scene.focal, grid[k], hits[k], faces[k]};
+      } else {
+        IntersectLineBoxes(scene.focal, grid, m, hits);
+      }
       // Found whether rays are drawn or not: skipping them when they are not costs the
       // usual frame, with rays, some 4 % more instructions in the loop's layout.
       for (int k = 0; k < m; k += 2) {

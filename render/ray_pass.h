@@ -2,8 +2,11 @@
 // the cube and the focal marker.
 #pragma once
 
+#include <vector>
+
 #include "render/camera.h"
 #include "render/canvas.h"
+#include "render/ray_record.h"
 #include "render/scene.h"
 
 namespace quorvex {
@@ -24,6 +27,11 @@ struct CheckBoxes {
 // point when CBray is ticked, the red chord between the line's two crossings of the
 // cube when there are two and CBrisc is ticked, then the cyan marker at the focal point
 // (drawn again after every ray, so the last one lies over everything).
-void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, CheckBoxes boxes);
+//
+// With a record, the pass also leaves there the numbers of every ray, n x n of them in
+// the order of the pass (ray (i, j) at i * n + j), whatever the check boxes say: the
+// data come from the very steps that draw. Without one, it records and allocates nothing.
+void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, CheckBoxes boxes,
+                 std::vector<RayRecord>* record = nullptr);
 
 }  // namespace quorvex

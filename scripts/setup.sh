@@ -12,7 +12,7 @@ quorvex_packages=(
   cmake g++ make pkg-config help2man
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev zlib1g-dev
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra librsvg2-bin
   xvfb xdotool xclip
 )
 # To make the Debian package: CPack finds the programs with file and their libraries'

@@ -97,7 +97,15 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --size must be WxH, each an integer from 0 to 16384"},
       {{"--trace", "--output", png, "--size", "0x300"},
        "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x300)"},
-      {{}, "quorvex-render: nothing to do: give --trace, --output FILE.png or both"},
+      {{}, "quorvex-render: nothing to do: give --trace, --output, --svg, --projection or --hits"},
+      // One standard output, and one file for each output.
+      {{"--trace", "--hits", "-", "--output", never},
+       "quorvex-render: --trace and --hits - cannot both write to standard output"},
+      {{"--output", png, "--svg", png}, "quorvex-render: --output and --svg both name '" + png +
+                                            "': give each output its own file"},
+      {{"--hits", dir / "./old.png", "--projection", png, "--trace"},
+       "quorvex-render: --projection and --hits both name '" + dir / "./old.png" +
+           "': give each output its own file"},
       {{"--output", never, "--frobnicate"}, "quorvex-render: unknown option '--frobnicate'"},
       {{"--output", never, "--focal-z", "181"},
        "quorvex-render: --focal-z must be an integer from -180 to 180"},
@@ -132,9 +140,10 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
   EXPECT_NE(RunRenderer({}).err.find("Usage: quorvex-render"), std::string::npos);
 }
 
-// Outputs that cannot be written: exit 1, exactly one line, no trace printed, and the
-// folder as it was -- in particular no temporary file beside the target, and the old
-// PNG whole when a new one fails part-way.
+// Outputs that cannot be written, whichever output names them: exit 1, exactly one
+// line, and the folder as it was -- in particular no temporary file beside the target,
+// and the old file whole when a new one fails part-way. The trace, an output of its
+// own, is still printed whole.
 TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
   ScratchFolder dir;
   dir.OpenToEveryone();
@@ -185,16 +194,28 @@ TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
     std::cout << "[  SKIPPED ] the /dev/full row: " << whyNoDevices << '\n';
   }
   for (const Case& c : cases) {
-    const std::string shown = c.shown.empty() ? c.target : c.shown;
-    SCOPED_TRACE(shown + " (" + c.reason + ")");
-    std::vector<std::string> args = {"--trace", "--output", c.target};
-    args.insert(args.end(), c.extra.begin(), c.extra.end());
-    const ToolRun run = RunRenderer(args, c.options);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quorvex-render: cannot write '" + shown + "': " + c.reason + "\n");
-    EXPECT_EQ(LineCount(run.err), 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(dir.Snapshot(), before);
+    for (const char* output : {"--output", "--svg", "--projection", "--hits"}) {
+      const std::string shown = c.shown.empty() ? c.target : c.shown;
+      SCOPED_TRACE(std::string(output) + " " + shown + " (" + c.reason + ")");
+      // Under a file size limit the trace, which goes to a file here, would fail too.
+      const bool trace = !c.options.fileSize;
+      std::vector<std::string> args = {output, c.target};
+      if (trace) args.push_back("--trace");
+      args.insert(args.end(), c.extra.begin(), c.extra.end());
+      const ToolRun run = RunRenderer(args, c.options);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "quorvex-render: cannot write '" + shown + "': " + c.reason + "\n");
+      EXPECT_EQ(LineCount(run.err), 1);
+      if (trace) {
+        EXPECT_TRUE(run.out.starts_with("caption LblFz ")) << run.out.substr(0, 80);
+        EXPECT_TRUE(run.out.ends_with(std::string(output) == "--projection"
+                                          ? "projection 5 102 200 207.8461\n"
+                                          : "ellipse 46 146 54 154 #00FFFF\n"));
+      } else {
+        EXPECT_EQ(run.out, "");
+      }
+      EXPECT_EQ(dir.Snapshot(), before);
+    }
   }
 }
 

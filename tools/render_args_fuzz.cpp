@@ -40,8 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(InRange(r->width, 0, quorvex::kMaxImageSide));
     Check(InRange(r->height, 0, quorvex::kMaxImageSide));
-    Check(r->trace || !r->output.empty());
+    const std::string* files[] = {&r->output, &r->svg, &r->projection, &r->hits};
+    bool anyFile = false;
+    for (const std::string* f : files) anyFile |= !f->empty();
+    Check(r->trace || anyFile);
     Check(r->output.empty() || (r->width > 0 && r->height > 0));
+    Check(!(r->trace && r->hits == "-"));
+    // No two outputs write one file ("-" of --hits is standard output, not a file).
+    const auto isFile = [&](const std::string* f) {
+      return !f->empty() && !(f == &r->hits && *f == "-");
+    };
+    for (const std::string* a : files) {
+      for (const std::string* b : files) {
+        if (a != b && isFile(a) && isFile(b)) Check(*a != *b);
+      }
+    }
   }
   return 0;
 }

@@ -147,6 +147,47 @@ TEST(RenderArgs, FlagsAndOutputs) {
   }
 }
 
+TEST(RenderArgs, DataAndVectorOutputsCombineWithTheOthers) {
+  struct Case {
+    Args args;
+    bool trace;
+    std::string output, svg, projection, hits;
+  };
+  const Case cases[] = {
+      {{"--svg", "f.svg"}, false, "", "f.svg", "", ""},
+      {{"--projection=p.png"}, false, "", "", "p.png", ""},
+      {{"--hits", "h.csv"}, false, "", "", "", "h.csv"},
+      {{"--hits", "-"}, false, "", "", "", "-"},
+      {{"--hits=-", "--output", "f.png"}, false, "f.png", "", "", "-"},
+      // To every output but --hits, "-" is a file name.
+      {{"--hits", "-", "--svg", "-"}, false, "", "-", "", "-"},
+      {{"--trace", "--output", "f.png", "--svg", "f.svg", "--projection", "p.png", "--hits",
+        "h.csv"},
+       true, "f.png", "f.svg", "p.png", "h.csv"},
+      {{"--svg", "--hits"}, false, "", "--hits", "", ""},
+      // A repeated output keeps its last path, so an earlier clash is no clash.
+      {{"--svg", "a", "--hits", "a", "--hits", "b"}, false, "", "a", "", "b"},
+      // After a symbolic link d, d/.. need not be the current folder.
+      {{"--svg", "d/../f", "--hits", "f"}, false, "", "d/../f", "", "f"},
+      {{"--svg", "d/f", "--hits", "f"}, false, "", "d/f", "", "f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RenderRequest r = Request(c.args);
+    EXPECT_EQ(r.trace, c.trace);
+    EXPECT_EQ(r.output, c.output);
+    EXPECT_EQ(r.svg, c.svg);
+    EXPECT_EQ(r.projection, c.projection);
+    EXPECT_EQ(r.hits, c.hits);
+  }
+}
+
+// --svg draws any size, 0x0 included, like --trace; only the PNG needs pixels.
+TEST(RenderArgs, OnlyThePngNeedsPixels) {
+  EXPECT_EQ(Request({"--size", "0x0", "--svg", "f.svg"}).width, 0);
+  EXPECT_EQ(Request({"--size", "0x9", "--hits", "h.csv", "--projection", "p.png"}).height, 9);
+}
+
 TEST(RenderArgs, SizeForms) {
   struct Case {
     Args args;
@@ -214,6 +255,23 @@ TEST(RenderArgs, Mistakes) {
       {{"--trace", "--grid-res"}, "--grid-res needs a value: an integer from 1 to 64"},
       {{"--trace", "--size"}, "--size needs a value: WxH, each an integer from 0 to 16384"},
       {{"--output"}, "--output needs a file name"},
+      {{"--svg"}, "--svg needs a file name"},
+      {{"--projection="}, "--projection needs a file name"},
+      {{"--hits", ""}, "--hits needs a file name"},
+      // One standard output, one file per output.
+      {{"--trace", "--hits", "-"}, "--trace and --hits - cannot both write to standard output"},
+      {{"--hits=-", "--svg", "f.svg", "--trace"},
+       "--trace and --hits - cannot both write to standard output"},
+      {{"--output", "a.png", "--projection", "a.png"},
+       "--output and --projection both name 'a.png': give each output its own file"},
+      {{"--svg", "./d/x", "--hits", "d//x"},
+       "--svg and --hits both name 'd//x': give each output its own file"},
+      {{"--svg", "-", "--output", "-"},
+       "--output and --svg both name '-': give each output its own file"},
+      {{"--hits", "./h.csv", "--projection", "h.csv", "--trace"},
+       "--projection and --hits both name './h.csv': give each output its own file"},
+      {{"--hits", "/tmp/./h.csv", "--svg", "//tmp/h.csv"},
+       "--svg and --hits both name '/tmp/./h.csv': give each output its own file"},
       {{"--output="}, "--output needs a file name"},
       {{"--output", ""}, "--output needs a file name"},
       {{"--trace", "--no-rays=x"}, "--no-rays takes no value"},
@@ -243,7 +301,8 @@ TEST(RenderArgs, NothingToDoAsksForTheUsage) {
   for (const Args& args : {Args{}, Args{"--focal-z", "30"}, Args{"--no-rays", "--size", "9x9"}}) {
     SCOPED_TRACE(Joined(args));
     const UsageError e = Error(args);
-    EXPECT_EQ(e.message, "quorvex-render: nothing to do: give --trace, --output FILE.png or both");
+    EXPECT_EQ(e.message,
+              "quorvex-render: nothing to do: give --trace, --output, --svg, --projection or --hits");
     EXPECT_TRUE(e.showUsage);
   }
 }
@@ -281,7 +340,8 @@ TEST(RenderArgs, UsageListsEveryOption) {
     EXPECT_NE(usage.find(o.name + std::string(" ")), std::string::npos) << o.name;
   }
   for (const char* name : {"--no-rays", "--no-chords", "--size WxH", "--trace", "--output FILE.png",
-                           "--help", "--version", "-180..180", "1..64", "0..1000", "0..16384"}) {
+                           "--svg FILE.svg", "--projection FILE.png", "--hits FILE", "--help",
+                           "--version", "-180..180", "1..64", "0..1000", "0..16384"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
   EXPECT_EQ(usage.back(), '\n');

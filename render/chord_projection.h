@@ -1,0 +1,39 @@
+// The forward projection of the cube on the ray grid: each ray's chord length as the
+// color of its cell, the picture tomography set-ups are checked against.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "render/ray_record.h"
+
+namespace quorvex {
+
+struct ChordProjection {
+  int n = 0;  // cells per side: the grid resolution
+  int k = 0;  // pixels per cell side
+  // The shortest and the longest chord of the frame; nothing when no ray has one.
+  std::optional<float> shortest, longest;
+  // (n k) x (n k) pixels, row after row, as 0xFFRRGGBB words like the raster canvas's.
+  std::vector<std::uint32_t> pixels;
+
+  int Side() const { return n * k; }
+};
+
+// The cell of ray (i, j), row i from the top and column j from the left, is a square of
+// k x k pixels, k = max(1, 512 div n), in entry min(255, floor(256 L / Lmax)) of the
+// viridis table, L the ray's chord length (ChordLength) and Lmax the longest of the
+// frame. A chord of length 0 takes entry 0, also when every chord is 0 long. A ray
+// without a chord is black, and so is every cell when no ray has one.
+// rays holds the n x n rays of a pass in its order (ray (i, j) at i * n + j).
+ChordProjection ProjectChords(std::span<const RayRecord> rays, int n);
+
+// The trace's last line when the projection is drawn: "projection N K LMIN LMAX" and a
+// line break, the lengths as the shortest decimals that read back to the same floats, or
+// "-" for each when no ray has a chord.
+std::string ProjectionTraceLine(const ChordProjection& projection);
+
+}  // namespace quorvex

@@ -1,0 +1,129 @@
+// The forward projection: cell sizes, viridis colors by chord length, black where a ray
+// has no chord, and the trace line.
+#include "render/chord_projection.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/frame.h"
+#include "render/recording_canvas_test.h"
+
+namespace quorvex {
+namespace {
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+ChordProjection ProjectFrame(const SliderPositions& s) {
+  const Scene scene = MakeScene(s);
+  RecordingCanvas canvas;
+  std::vector<RayRecord> rays;
+  DrawFrame(canvas, 400, 300, scene, {}, &rays);
+  return ProjectChords(rays, scene.params.GridRes);
+}
+
+std::uint32_t At(const ChordProjection& p, int row, int column) {
+  return p.pixels[std::size_t(row) * std::size_t(p.Side()) + std::size_t(column)];
+}
+
+// A ray with `count` hits, the two of them this far apart along x.
+RayRecord RayWithChord(int count, float length) {
+  return {0, 0, {-200, 0, 0}, {200, 0, 0}, {count, {{0, 0, 0}, {length, 0, 0}}}, {}};
+}
+
+// In the start frame (5 x 5 rays from (-200, 0, 0) to the plane x = 200, 40 apart) a ray
+// through grid point (200, v, w) runs from x = -100 to x = 100 over half of its length,
+// so its chord is half of |(400, v, w)|: 200 in the centre, sqrt(43200) = 207.85 at the
+// corners, the longest. Entry floor(256 L / 207.85) of viridis.
+TEST(ProjectChords, ColorsTheStartFrameByChordLength) {
+  const ChordProjection p = ProjectFrame({});
+  EXPECT_EQ(p.n, 5);
+  EXPECT_EQ(p.k, 102);
+  ASSERT_EQ(p.pixels.size(), 510u * 510u);
+  EXPECT_EQ(p.shortest, 200.0f);
+  ASSERT_TRUE(p.longest.has_value());
+  EXPECT_NEAR(*p.longest, 207.846f, 1e-3f);
+
+  struct Cell {
+    int row, column;
+    std::uint32_t color;
+  };
+  const Cell cells[] = {
+      {0, 0, 0xFFFDE725u},  // corner, entry 255
+      {4, 4, 0xFFFDE725u},
+      {0, 1, 0xFFF6E620u},  // sqrt(168000) / 2 = 204.94, entry 252
+      {1, 2, 0xFFEAE51Au},  // 201, entry 247
+      {2, 2, 0xFFE7E419u},  // 200, entry 246
+  };
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(testing::Message() << "cell " << c.row << ", " << c.column);
+    // Every pixel of the cell, its corners included.
+    const int top = c.row * 102, left = c.column * 102;
+    for (const int y : {top, top + 50, top + 101}) {
+      for (const int x : {left, left + 50, left + 101}) EXPECT_EQ(At(p, y, x), c.color);
+    }
+  }
+}
+
+TEST(ProjectChords, RaysWithoutAChordAreBlack) {
+  SliderPositions s;
+  s.TBmd = 0;  // the corner rays leave through an edge: one hit only
+  const ChordProjection p = ProjectFrame(s);
+  ASSERT_EQ(p.pixels.size(), 510u * 510u);
+  for (const auto& [row, column] : {std::pair{0, 0}, {0, 4}, {4, 0}, {4, 4}}) {
+    EXPECT_EQ(At(p, row * 102 + 7, column * 102 + 90), kBlack);
+  }
+  EXPECT_NE(At(p, 0, 102), kBlack);
+  EXPECT_NE(At(p, 101, 101 + 102), kBlack);
+}
+
+TEST(ProjectChords, CellSizeIs512DivNAtLeastOne) {
+  const int cases[][3] = {{1, 512, 512}, {3, 170, 510}, {5, 102, 510}, {64, 8, 512},
+                          {600, 1, 600}};
+  for (const auto& [n, k, side] : cases) {
+    SCOPED_TRACE(n);
+    const std::vector<RayRecord> rays(std::size_t(n) * n, RayWithChord(0, 0));
+    const ChordProjection p = ProjectChords(rays, n);
+    EXPECT_EQ(p.k, k);
+    EXPECT_EQ(p.Side(), side);
+    EXPECT_EQ(p.pixels.size(), std::size_t(side) * side);
+  }
+}
+
+TEST(ProjectChords, NoChordAtAllIsAllBlack) {
+  const std::vector<RayRecord> rays = {RayWithChord(0, 0), RayWithChord(1, 0),
+                                       RayWithChord(0, 0), RayWithChord(1, 0)};
+  const ChordProjection p = ProjectChords(rays, 2);
+  EXPECT_FALSE(p.shortest.has_value());
+  EXPECT_FALSE(p.longest.has_value());
+  for (const std::uint32_t pixel : p.pixels) ASSERT_EQ(pixel, kBlack);
+  EXPECT_EQ(ProjectionTraceLine(p), "projection 2 256 - -\n");
+}
+
+// Entry floor(256 L / Lmax), the longest chord capped at 255, and a chord of length 0 at
+// the low end even when no chord is longer.
+TEST(ProjectChords, PicksTheViridisEntryOfEachLength) {
+  const std::vector<RayRecord> rays = {RayWithChord(2, 200), RayWithChord(2, 100),
+                                       RayWithChord(2, 0), RayWithChord(2, 0.78125f)};
+  const ChordProjection p = ProjectChords(rays, 2);
+  EXPECT_EQ(At(p, 0, 0), 0xFFFDE725u);    // 256 -> 255
+  EXPECT_EQ(At(p, 0, 256), 0xFF21918Cu);  // 128
+  EXPECT_EQ(At(p, 256, 0), 0xFF440154u);  // 0
+  EXPECT_EQ(At(p, 256, 256), 0xFF440256u);  // exactly 1
+  EXPECT_EQ(ProjectionTraceLine(p), "projection 2 256 0 200\n");
+
+  const std::vector<RayRecord> allZero = {RayWithChord(2, 0)};
+  const ChordProjection z = ProjectChords(allZero, 1);
+  EXPECT_EQ(At(z, 511, 511), 0xFF440154u);
+  EXPECT_EQ(ProjectionTraceLine(z), "projection 1 512 0 0\n");
+}
+
+TEST(ProjectionTraceLine, WritesLengthsAsTheShortestFloats) {
+  const std::vector<RayRecord> rays = {RayWithChord(2, 0.1f), RayWithChord(2, 199.99998f)};
+  EXPECT_EQ(ProjectionTraceLine(ProjectChords(rays, 1)), "projection 1 512 0.1 0.1\n");
+  const ChordProjection p = ProjectChords(rays, 2);
+  EXPECT_EQ(ProjectionTraceLine(p), "projection 2 256 0.1 199.99998\n");
+}
+
+}  // namespace
+}  // namespace quorvex

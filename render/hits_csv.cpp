@@ -1,0 +1,65 @@
+// The CSV text of a ray pass's record.
+#include "render/hits_csv.h"
+
+#include "render/number_text.h"
+
+namespace quorvex {
+
+namespace {
+
+void AppendPoint(std::string& out, Vec3 p) {
+  AppendFloat(out, p.x);
+  out += ',';
+  AppendFloat(out, p.y);
+  out += ',';
+  AppendFloat(out, p.z);
+}
+
+}  // namespace
+
+const char* FaceName(Face face) {
+  switch (face) {
+    case Face::XMinus: return "x-";
+    case Face::XPlus: return "x+";
+    case Face::YMinus: return "y-";
+    case Face::YPlus: return "y+";
+    case Face::ZMinus: return "z-";
+    case Face::ZPlus: return "z+";
+  }
+  return "?";
+}
+
+std::string HitsCsv(std::span<const RayRecord> rays) {
+  std::string out;
+  // About 190 bytes make a line with two hits.
+  out.reserve(sizeof kHitsCsvHeader + rays.size() * 192);
+  out += kHitsCsvHeader;
+  out += '\n';
+  for (const RayRecord& r : rays) {
+    AppendInt(out, r.row);
+    out += ',';
+    AppendInt(out, r.column);
+    out += ',';
+    AppendPoint(out, r.focal);
+    out += ',';
+    AppendPoint(out, r.grid);
+    out += ',';
+    AppendInt(out, r.hits.count);
+    for (int k = 0; k < 2; ++k) {
+      out += ',';
+      if (k < r.hits.count) {
+        AppendPoint(out, r.hits.hits[k]);
+        out += ',';
+        out += FaceName(r.faces.face[k]);
+      } else {
+        out += ",,,";
+      }
+    }
+    out += ',';
+    if (const std::optional<float> chord = ChordLength(r.hits)) AppendFloat(out, *chord);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,20 @@
+// Numbers as text.
+#include "render/number_text.h"
+
+#include <charconv>
+
+namespace quorvex {
+
+void AppendFloat(std::string& out, float v) {
+  char text[32];  // the longest shortest float, "-1.17549435e-38", is 15 characters
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+  out.append(text, r.ptr);
+}
+
+void AppendInt(std::string& out, long long v) {
+  char text[24];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+  out.append(text, r.ptr);
+}
+
+}  // namespace quorvex

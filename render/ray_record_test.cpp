@@ -1,0 +1,140 @@
+// The record of a ray pass: what the default frame and its edge cases give, and that the
+// record comes from the pass that draws without changing what it draws.
+#include "render/ray_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "geometry/ray_grid.h"
+#include "render/frame.h"
+#include "render/ray_pass.h"
+#include "render/recording_canvas_test.h"
+
+namespace quorvex {
+namespace {
+
+bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+std::vector<RayRecord> RecordFrame(const SliderPositions& s, CheckBoxes boxes = {}) {
+  RecordingCanvas canvas;
+  std::vector<RayRecord> record;
+  DrawFrame(canvas, 400, 300, MakeScene(s), boxes, &record);
+  return record;
+}
+
+TEST(ChordLength, IsTheDistanceBetweenTwoHitsRoundedOnce) {
+  struct Case {
+    const char* name;
+    BoxHits hits;
+    std::optional<float> length;
+  };
+  const Case cases[] = {
+      {"across the cube", {2, {{-100, 0, 0}, {100, 0, 0}}}, 200.0f},
+      {"space diagonal", {2, {{-100, -100, -100}, {100, 100, 100}}}, 346.410156f},
+      {"the same point twice", {2, {{-100, -100, 0}, {-100, -100, 0}}}, 0.0f},
+      // Formed in float, the squares and their sum would round and give 223.562103.
+      {"arithmetic in double", {2, {{-100, -100, -100}, {100, -0.1f, -100}}}, 223.562088f},
+      {"across a corner", {2, {{-100, 99.5f, 0}, {99.5f, -100, 30}}}, 283.726105f},
+      {"one hit", {1, {{-100, 0, 0}, {100, 0, 0}}}, std::nullopt},
+      {"no hit", {0, {{-100, 0, 0}, {100, 0, 0}}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChordLength(c.hits), c.length);
+  }
+}
+
+TEST(RayRecord, DefaultFrameEntersEveryRayAtXMinusAndLeavesAtXPlus) {
+  const std::vector<RayRecord> record = RecordFrame({});
+  ASSERT_EQ(record.size(), 25u);
+  float longest = 0;
+  for (std::size_t k = 0; k < record.size(); ++k) {
+    const RayRecord& r = record[k];
+    SCOPED_TRACE(k);
+    EXPECT_EQ(r.row, int(k / 5));
+    EXPECT_EQ(r.column, int(k % 5));
+    EXPECT_EQ(r.focal.x, -200.0f);
+    EXPECT_EQ(r.focal.y, 0.0f);
+    EXPECT_EQ(r.focal.z, 0.0f);
+    ASSERT_EQ(r.hits.count, 2);
+    EXPECT_EQ(r.faces.face[0], Face::XMinus);
+    EXPECT_EQ(r.faces.face[1], Face::XPlus);
+    longest = std::max(longest, *ChordLength(r.hits));
+  }
+  // The grid of the start values: the plane x = 200, cells 40 apart about the x axis.
+  EXPECT_EQ(record[0].grid.x, 200.0f);
+  EXPECT_EQ(record[0].grid.y, -80.0f);
+  EXPECT_EQ(record[0].grid.z, -80.0f);
+  EXPECT_EQ(record[24].grid.y, 80.0f);
+  EXPECT_EQ(record[24].grid.z, 80.0f);
+
+  const RayRecord& centre = record[2 * 5 + 2];
+  EXPECT_EQ(ChordLength(centre.hits), 200.0f);
+  for (const int corner : {0, 4, 20, 24}) {
+    SCOPED_TRACE(corner);
+    EXPECT_EQ(*ChordLength(record[corner].hits), longest);
+    EXPECT_GT(longest, 200.0f);
+  }
+}
+
+TEST(RayRecord, GridThroughTheCentreLeavesTheCornerRaysOneHit) {
+  SliderPositions s;
+  s.TBmd = 0;
+  const std::vector<RayRecord> record = RecordFrame(s);
+  ASSERT_EQ(record.size(), 25u);
+  for (const RayRecord& r : record) {
+    SCOPED_TRACE(testing::Message() << r.row << ", " << r.column);
+    const bool corner = (r.row == 0 || r.row == 4) && (r.column == 0 || r.column == 4);
+    EXPECT_EQ(r.hits.count, corner ? 1 : 2);
+    EXPECT_EQ(ChordLength(r.hits).has_value(), !corner);
+  }
+}
+
+// Every ray is recorded whatever the boxes say, and the record is each ray's own grid
+// point, intersection and faces; recording changes no call the canvas receives.
+TEST(RayRecord, ComesFromThePassThatDrawsWithoutChangingIt) {
+  SliderPositions s;
+  s.TBmn = 37;  // rows of two batches, the second cut short
+  s.TBfaz = 40;
+  s.TBfay = -25;
+  s.TBmsz = 700;
+  s.TBmd = 30;
+  s.TBax = 20;
+  const Scene scene = MakeScene(s);
+  const SceneParams& p = scene.params;
+  for (const CheckBoxes boxes : {CheckBoxes{true, true}, CheckBoxes{false, false}}) {
+    RecordingCanvas plain, recorded;
+    std::vector<RayRecord> record;
+    DrawFrame(plain, 640, 480, scene, boxes);
+    DrawFrame(recorded, 640, 480, scene, boxes, &record);
+    EXPECT_EQ(recorded.calls, plain.calls);
+    ASSERT_EQ(record.size(), 37u * 37u);
+    int meeting = 0;
+    for (int i = 0; i < 37; ++i) {
+      for (int j = 0; j < 37; ++j) {
+        const RayRecord& r = record[std::size_t(i) * 37 + j];
+        ASSERT_EQ(r.row, i);
+        ASSERT_EQ(r.column, j);
+        const Vec3 g = GridPoint(i, j, p.GridCenter, p.GridResF, p.GridSize, p.GridDist, scene.trig);
+        ASSERT_TRUE(Same(r.grid, g));
+        ASSERT_TRUE(Same(r.focal, scene.focal));
+        const BoxHitsOnFaces expected = IntersectLineBoxOnFaces(scene.focal, g);
+        ASSERT_EQ(r.hits.count, expected.hits.count);
+        for (int k = 0; k < r.hits.count; ++k) {
+          ASSERT_TRUE(Same(r.hits.hits[k], expected.hits.hits[k]));
+          ASSERT_EQ(r.faces.face[k], expected.faces.face[k]);
+        }
+        meeting += r.hits.count > 0;
+      }
+    }
+    // The scene is chosen so that some rays meet the cube and some miss it.
+    EXPECT_GT(meeting, 0);
+    EXPECT_LT(meeting, 37 * 37);
+  }
+}
+
+}  // namespace
+}  // namespace quorvex

@@ -1,0 +1,222 @@
+// quorvex-render's data and vector outputs: --hits, --projection and --svg, alone and
+// together with the picture and the trace, and each output failing on its own.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/png_test_reader.h"
+#include "io/scratch_folder_test.h"
+#include "render/frame.h"
+#include "render/scene.h"
+#include "render/trace_canvas.h"
+#include "tools/program_run_test.h"
+
+extern char** environ;
+
+namespace quorvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+  if (!line.empty() && line.back() == ',') fields.emplace_back();
+  return fields;
+}
+
+// In the start frame every ray runs from (-200, 0, 0) to (200, 40 (j - 2), 40 (i - 2)),
+// enters through x = -100 a quarter of the way along and leaves through x = +100 three
+// quarters of the way along: ray (0, 0) from (-100, -20, -20) to (100, -60, -60), a chord
+// of sqrt(43200), the longest; ray (2, 2) straight along the x axis, 200.
+TEST(QuorvexRenderHits, StartFrameEntersAtXMinusAndLeavesAtXPlus) {
+  const ToolRun run = RunRenderer({"--hits", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_TRUE(run.out.ends_with('\n'));
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 26u);
+  EXPECT_EQ(lines[0],
+            "row,column,focal_x,focal_y,focal_z,grid_x,grid_y,grid_z,count,"
+            "hit0_x,hit0_y,hit0_z,hit0_face,hit1_x,hit1_y,hit1_z,hit1_face,chord");
+  EXPECT_EQ(lines[1], "0,0,-200,0,0,200,-80,-80,2,-100,-20,-20,x-,100,-60,-60,x+,207.8461");
+  EXPECT_EQ(lines[13], "2,2,-200,0,0,200,0,0,2,-100,0,0,x-,100,0,0,x+,200");
+  const std::string longest = Fields(lines[1])[17];
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    SCOPED_TRACE(lines[k]);
+    const std::vector<std::string> f = Fields(lines[k]);
+    ASSERT_EQ(f.size(), 18u);
+    EXPECT_EQ(f[0], std::to_string((k - 1) / 5));
+    EXPECT_EQ(f[1], std::to_string((k - 1) % 5));
+    EXPECT_EQ(f[8], "2");
+    EXPECT_EQ(f[12], "x-");
+    EXPECT_EQ(f[16], "x+");
+    const bool corner = k == 1 || k == 5 || k == 21 || k == 25;
+    if (corner) EXPECT_EQ(f[17], longest);
+    else EXPECT_LT(std::stof(f[17]), std::stof(longest));
+  }
+}
+
+// With the grid through the cube's centre the four corner rays leave through an edge that
+// only one face accepts: one hit, its fields and the chord's empty.
+TEST(QuorvexRenderHits, CornerRaysOfAGridThroughTheCentreHaveOneHit) {
+  const ToolRun run = RunRenderer({"--grid-dist", "0", "--hits", "-", "--no-rays"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 26u);
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    SCOPED_TRACE(lines[k]);
+    const std::vector<std::string> f = Fields(lines[k]);
+    ASSERT_EQ(f.size(), 18u);
+    const bool corner = k == 1 || k == 5 || k == 21 || k == 25;
+    EXPECT_EQ(f[8], corner ? "1" : "2");
+    EXPECT_EQ(f[17].empty(), corner);
+    if (corner) {
+      for (std::size_t e = 13; e < 18; ++e) EXPECT_EQ(f[e], "") << "field " << e;
+    }
+  }
+}
+
+std::string LibraryTrace(const SliderPositions& sliders, int W, int H) {
+  std::ostringstream out;
+  const Scene scene = MakeScene(sliders);
+  WriteCaptionTrace(out, MakeCaptions(scene));
+  TraceCanvas canvas(out);
+  DrawFrame(canvas, W, H, scene, {});
+  return out.str();
+}
+
+int CountStarting(const std::vector<std::string>& lines, const std::string& head) {
+  int n = 0;
+  for (const std::string& l : lines) n += l.starts_with(head);
+  return n;
+}
+
+// Every output at once comes from one drawing: the trace is the library's, ending in the
+// projection's line; the SVG has an element per primitive; the files are those each
+// output gives alone.
+TEST(QuorvexRenderOutputs, AllCombineInOneRun) {
+  ScratchFolder dir;
+  const ToolRun run = RunRenderer({"--size", "320x240", "--grid-res", "7", "--trace", "--output",
+                                   dir / "o.png", "--svg", dir / "s.svg", "--projection",
+                                   dir / "p.png", "--hits", dir / "h.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  SliderPositions sliders;
+  sliders.TBmn = 7;
+  const std::string library = LibraryTrace(sliders, 320, 240);
+  ASSERT_TRUE(run.out.starts_with(library));
+  const std::string last = run.out.substr(library.size());
+  EXPECT_TRUE(last.starts_with("projection 7 73 200 ")) << last;
+  EXPECT_EQ(Lines(last).size(), 1u);
+
+  const ToolRun alone = RunRenderer({"--grid-res", "7", "--hits", "-"});
+  EXPECT_EQ(ReadText(dir / "h.csv"), alone.out);
+
+  const std::vector<std::string> trace = Lines(library);
+  const std::vector<std::string> svg = Lines(ReadText(dir / "s.svg"));
+  EXPECT_EQ(CountStarting(svg, "<rect "), CountStarting(trace, "clear "));
+  EXPECT_EQ(CountStarting(svg, "<line "), CountStarting(trace, "line "));
+  EXPECT_EQ(CountStarting(svg, "<ellipse "), CountStarting(trace, "ellipse "));
+
+  const auto picture = ReadPng(dir / "o.png");
+  ASSERT_EQ(picture.error, "");
+  EXPECT_EQ(picture.width, 320u);
+  EXPECT_EQ(picture.height, 240u);
+  const auto projection = ReadPng(dir / "p.png");
+  ASSERT_EQ(projection.error, "");
+  EXPECT_EQ(projection.width, 7u * 73u);
+  EXPECT_EQ(projection.height, 7u * 73u);
+}
+
+// The start frame's projection: 5 x 5 cells of 102 pixels, the corners in viridis's top
+// entry (the longest chords), the centre (200 of 207.85) in entry 246; with the grid
+// through the centre the corner rays have no chord and their cells are black.
+TEST(QuorvexRenderOutputs, ProjectionPngShowsTheChordLengths) {
+  ScratchFolder dir;
+  ASSERT_EQ(RunRenderer({"--projection", dir / "p.png"}).status, 0);
+  ASSERT_EQ(RunRenderer({"--grid-dist", "0", "--projection", dir / "q.png"}).status, 0);
+  const auto p = ReadPng(dir / "p.png");
+  const auto q = ReadPng(dir / "q.png");
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(q.error, "");
+  ASSERT_EQ(p.width, 510u);
+  ASSERT_EQ(p.height, 510u);
+  EXPECT_EQ(p.At(0, 0), 0xFFFDE725u);
+  EXPECT_EQ(p.At(509, 509), 0xFFFDE725u);
+  EXPECT_EQ(p.At(4 * 102, 101), 0xFFFDE725u);
+  EXPECT_EQ(p.At(2 * 102 + 51, 2 * 102 + 51), 0xFFE7E419u);
+  EXPECT_EQ(q.At(0, 0), 0xFF000000u);
+  EXPECT_EQ(q.At(509, 0), 0xFF000000u);
+  EXPECT_NE(q.At(102, 0), 0xFF000000u);
+}
+
+// A program run for its status alone, standard output and error discarded.
+int Status(std::vector<std::string> argv) {
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// librsvg reads the document with a strict XML parser and draws it: a file it refuses,
+// or draws at another size, fails here. The PNG it writes has an alpha channel, so its
+// size is read from the header.
+TEST(QuorvexRenderOutputs, RsvgConvertRendersTheSvg) {
+  ScratchFolder dir;
+  ASSERT_EQ(RunRenderer({"--grid-res", "64", "--cam-x", "20", "--cam-z", "30", "--size",
+                         "640x480", "--svg", dir / "s.svg"})
+                .status,
+            0);
+  ASSERT_EQ(Status({"rsvg-convert", "--output", dir / "s.png", dir / "s.svg"}), 0)
+      << "rsvg-convert (Debian's librsvg2-bin) is missing or refused the document";
+  const std::vector<std::uint8_t> png = ReadBytes(dir / "s.png");
+  ASSERT_GE(png.size(), 24u);
+  const auto word = [&](std::size_t at) {
+    return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 |
+           std::uint32_t(png[at + 2]) << 8 | png[at + 3];
+  };
+  EXPECT_EQ(word(16), 640u);
+  EXPECT_EQ(word(20), 480u);
+  // One element per primitive: 12 edges and 4,096 each of rays, chords and markers.
+  EXPECT_GT(Lines(ReadText(dir / "s.svg")).size(), 12000u);
+}
+
+// An output that cannot be written gets its line and exit status 1; the others are
+// written all the same.
+TEST(QuorvexRenderOutputs, AFailedOutputDoesNotStopTheOthers) {
+  ScratchFolder dir;
+  const ToolRun run = RunRenderer({"--svg", dir / "missing/s.svg", "--hits", dir / "h.csv",
+                                   "--projection", dir / "nowhere/p.png", "--output",
+                                   dir / "o.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> errors = Lines(run.err);
+  ASSERT_EQ(errors.size(), 2u) << run.err;
+  EXPECT_NE(errors[0].find("s.svg"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("p.png"), std::string::npos) << errors[1];
+  EXPECT_TRUE(fs::is_regular_file(dir / "o.png"));
+  EXPECT_EQ(Lines(ReadText(dir / "h.csv")).size(), 26u);
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+}  // namespace
+}  // namespace quorvex
