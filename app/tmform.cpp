@@ -30,12 +30,19 @@
 
 #include "app/icon.h"
 #include "app/message_box.h"
+#include "app/projection_view.h"
 #include "app/ray_panel.h"
 #include "app/slider_style.h"
 #include "io/png_writer.h"
+#include "io/write_file.h"
 #include "render/frame.h"
 #include "render/ray_pass.h"
+#include "render/canvas_fan_out.h"
+#include "render/chord_projection.h"
+#include "render/hits_csv.h"
 #include "render/ray_pick.h"
+#include "render/ray_text.h"
+#include "render/svg_canvas.h"
 #include "render/scene.h"
 #include "render/settings_args.h"
 #include "render/sliders.h"
@@ -198,6 +205,7 @@ void TMForm::CreateControls(const quorvex::FrameSettings& start) {
 
 void TMForm::CreateActions() {
   rayPanel = new RayPanel(this);
+  projectionView = new ProjectionView(this);
   auto action = [this](const char* text, const QKeySequence& keys, void (TMForm::*slot)()) {
     auto* a = new QAction(QString::fromUtf8(text), this);
     a->setShortcut(keys);
@@ -211,6 +219,8 @@ void TMForm::CreateActions() {
   copyPictureAction = action("Copy picture", QKeySequence(Qt::CTRL | Qt::Key_C), &TMForm::OnCopyPicture);
   copyCommandAction = action("Copy as command", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
                              &TMForm::OnCopyCommand);
+  exportRayDataAction = action("Export ray data\u2026", {}, &TMForm::OnExportRayData);
+  projectionViewAction = action("Projection view", {}, &TMForm::OnProjectionView);
   img->setContextMenuPolicy(Qt::ActionsContextMenu);
 
   // Esc drops the pin; it is no item of the menu.
@@ -231,6 +241,12 @@ void TMForm::ConnectEvents() {
   connect(img, &ImageView::clicked, this, &TMForm::OnImageClick);
   connect(img, &ImageView::toolTipWanted, this, &TMForm::OnImageToolTip);
   connect(rayPanel, &RayPanel::closed, this, &TMForm::Unpin);
+  connect(projectionView, &ProjectionView::cellClicked, this,
+          [this](quorvex::RayCell cell) { Handle([&] { PinCell(cell); }); });
+  connect(projectionView, &ProjectionView::toolTipWanted, this,
+          [this](quorvex::RayCell cell, QPoint global) {
+            Handle([&] { QToolTip::showText(global, RayText(cell), projectionView); });
+          });
   pinDelay_.setSingleShot(true);
   connect(&pinDelay_, &QTimer::timeout, this, [this] { Handle([this] { PinAt(pendingClick_); }); });
   // The typed characters of the six angle sliders; the key releases of the whole
@@ -329,14 +345,21 @@ void TMForm::DrawScene() {
   }
   if (testHookAfterCaptions) testHookAfterCaptions();
 
-  // Give the bitmap the image's size and clear it, draw the cube, then the rays.
+  // Give the bitmap the image's size and clear it, draw the cube, then the rays; with the
+  // projection shown, the numbers of the rays from the same pass.
+  const bool project = projectionView->isVisible();
   try {
     quorvex::DrawFrame(img->Bitmap(), img->width(), img->height(), scene,
-                       quorvex::CheckBoxes{CBray->isChecked(), CBrisc->isChecked()});
+                       quorvex::CheckBoxes{CBray->isChecked(), CBrisc->isChecked()},
+                       project ? &record_ : nullptr);
   } catch (const std::bad_alloc&) {
     // The bitmap is sized first and keeps its last picture when that fails, so the
     // window can still paint it; the box says in words what could not be had.
     throw std::runtime_error(NotEnoughMemoryText(img->width(), img->height()));
+  }
+  if (project) {
+    recordOfRedraw_ = redraws_;
+    projectionView->ShowProjection(quorvex::ProjectChords(record_, scene.params.GridRes));
   }
 
   // Repaint, so that the frame is on screen before the redraw returns, with the pinned
@@ -361,8 +384,27 @@ std::optional<quorvex::RayCell> TMForm::RayAt(QPoint at) const {
                           {at.x(), at.y()});
 }
 
+const std::vector<quorvex::RayRecord>& TMForm::Record() const {
+  if (recordOfRedraw_ != redraws_) {
+    quorvex::CanvasFanOut nowhere;
+    quorvex::DrawFrame(nowhere, img->Bitmap().Width(), img->Bitmap().Height(),
+                       quorvex::MakeScene(Positions()), {CBray->isChecked(), CBrisc->isChecked()},
+                       &record_);
+    recordOfRedraw_ = redraws_;
+  }
+  return record_;
+}
+
 QString TMForm::RayText(quorvex::RayCell cell) const {
-  return QStringLiteral("Ray row %1, column %2").arg(cell.row).arg(cell.column);
+  const std::vector<quorvex::RayRecord>& rays = Record();
+  const int n = TBmn->value();
+  if (cell.row < 0 || cell.column < 0 || cell.row >= n || cell.column >= n) return {};
+  return QString::fromStdString(quorvex::RayText(rays.at(std::size_t(cell.row * n + cell.column))));
+}
+
+void TMForm::PinCell(quorvex::RayCell cell) {
+  pinned_ = cell;
+  FollowPin(quorvex::MakeScene(Positions()));
 }
 
 void TMForm::PinAt(QPoint at) {
@@ -407,10 +449,30 @@ void TMForm::SetPositionsOnce(std::initializer_list<std::pair<QSlider*, int>> wr
   if (moved) TBfazChange();
 }
 
+namespace {
+
+// Writes the text to path the way every output of the programs is written: whole or not
+// at all, a failure leaving what was there. Throws the one line that says why.
+void WriteText(const QString& path, const std::string& text) {
+  const std::string name = QFile::encodeName(path).toStdString();
+  const quorvex::WriteResult result =
+      quorvex::WriteFileSafely(name, std::as_bytes(std::span(text.data(), text.size())));
+  if (!result.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, result.reason));
+}
+
+}  // namespace
+
 void TMForm::SavePicture(const QString& path) {
-  // quorvex-render's encoder and its way of writing: the same bytes for the same frame,
-  // and a file that appears whole or not at all.
   const quorvex::RasterCanvas& bitmap = img->Bitmap();
+  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    // The frame drawn again, onto the vector canvas: the same calls as the bitmap's.
+    quorvex::SvgCanvas svg;
+    quorvex::DrawFrame(svg, bitmap.Width(), bitmap.Height(), quorvex::MakeScene(Positions()),
+                       {CBray->isChecked(), CBrisc->isChecked()});
+    WriteText(path, svg.Document());
+    return;
+  }
+  // quorvex-render's encoder and its way of writing: the same bytes for the same frame.
   const std::size_t pixels = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
   std::string error;
   if (!quorvex::WritePng(QFile::encodeName(path).toStdString(), {bitmap.Pixels(), pixels},
@@ -419,11 +481,32 @@ void TMForm::SavePicture(const QString& path) {
   }
 }
 
+void TMForm::ExportRayData(const QString& path) { WriteText(path, quorvex::HitsCsv(Record())); }
+
 void TMForm::OnSavePicture() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"),
-                                                    QStringLiteral("quorvex.png"),
-                                                    QStringLiteral("PNG image (*.png)"));
-  if (!path.isEmpty()) SavePicture(path);
+  QString filter;
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"),
+                                              QStringLiteral("quorvex.png"),
+                                              QStringLiteral("PNG image (*.png);;SVG image (*.svg)"),
+                                              &filter);
+  if (path.isEmpty()) return;
+  // The chosen type decides when the name says nothing.
+  if (!path.contains(QLatin1Char('.'))) path += filter.startsWith(QLatin1String("SVG")) ? ".svg" : ".png";
+  SavePicture(path);
+}
+
+void TMForm::OnExportRayData() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export ray data"),
+                                                    QStringLiteral("quorvex-rays.csv"),
+                                                    QStringLiteral("CSV (*.csv)"));
+  if (!path.isEmpty()) ExportRayData(path);
+}
+
+void TMForm::OnProjectionView() {
+  projectionView->show();
+  projectionView->raise();
+  if (QWindow* window = projectionView->windowHandle()) window->installEventFilter(this);
+  DrawScene();  // so that it shows the frame as it stands, from the same pass
 }
 
 QString TMForm::RenderCommand() const {
@@ -532,7 +615,8 @@ void TMForm::showEvent(QShowEvent* event) {
 }
 
 bool TMForm::eventFilter(QObject* watched, QEvent* event) {
-  const bool ourWindow = watched == windowHandle() || watched == rayPanel->windowHandle();
+  const bool ourWindow = watched == windowHandle() || watched == rayPanel->windowHandle() ||
+                         watched == projectionView->windowHandle();
   if (event->type() == QEvent::KeyRelease && ourWindow && watched->isWindowType()) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     // A held key repeats its release on X11; the key goes up only once.

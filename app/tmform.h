@@ -8,15 +8,18 @@
 #include <utility>
 
 #include <QTimer>
+#include <vector>
 #include <QWidget>
 
 #include "app/drag_turn.h"
 #include "app/image_view.h"
 #include "app/window_args.h"
 #include "render/ray_pick.h"
+#include "render/ray_record.h"
 #include "render/scene.h"
 
 class QAction;
+class ProjectionView;
 class RayPanel;
 class QCheckBox;
 class QLabel;
@@ -80,10 +83,20 @@ class TMForm : public QWidget {
 
   // The quorvex-render command line that writes the frame as it stands to quorvex.png.
   QString RenderCommand() const;
+  QAction* exportRayDataAction;
+  QAction* projectionViewAction;
 
-  // Writes the frame as it stands, without the pin, to path as a PNG. Throws with the
-  // reason when it cannot; a file that was there is then left as it was.
+  // Writes the frame as it stands, without the pin, to path: as an SVG when the name
+  // ends in ".svg", as a PNG otherwise. Throws with the reason when it cannot; a file
+  // that was there is then left as it was.
   void SavePicture(const QString& path);
+  // Writes the numbers of every ray of the frame as it stands to path, as the CSV of
+  // quorvex-render --hits. Fails as SavePicture does.
+  void ExportRayData(const QString& path);
+
+  // The forward projection of the current frame, in a window of its own; kept up to date
+  // by every redraw while it is shown.
+  ProjectionView* projectionView;
 
   // The pinned ray's numbers, in a window of their own; hidden while nothing is pinned.
   RayPanel* rayPanel;
@@ -92,6 +105,8 @@ class TMForm : public QWidget {
   std::optional<quorvex::RayCell> PinnedRay() const { return pinned_; }
   // Pins the ray drawn at this point of the picture, or unpins when none is.
   void PinAt(QPoint at);
+  // Pins the ray of this cell of the grid.
+  void PinCell(quorvex::RayCell cell);
   void Unpin();
 
   // The ray under this point of the picture, as hovering and clicking find it.
@@ -151,6 +166,12 @@ class TMForm : public QWidget {
   void OnSavePicture();
   void OnCopyPicture();
   void OnCopyCommand();
+  void OnExportRayData();
+  void OnProjectionView();
+
+  // The numbers of every ray of the frame as it stands, in the pass's order: those of the
+  // last redraw when it recorded them, else worked out now by a pass that draws nothing.
+  const std::vector<quorvex::RayRecord>& Record() const;
   template <class Handler>
   void Handle(Handler&& handler);
 
@@ -168,6 +189,8 @@ class TMForm : public QWidget {
   QTimer pinDelay_;
   QPoint pendingClick_;
   std::optional<quorvex::RayCell> pinned_;
+  mutable std::vector<quorvex::RayRecord> record_;
+  mutable int recordOfRedraw_ = -1;  // the redraw whose rays record_ holds
   std::exception_ptr writeFailure_;
 };
 

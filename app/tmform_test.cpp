@@ -30,7 +30,10 @@
 #include <QWindow>
 
 #include "app/modal_box_probe.h"
+#include "app/projection_view.h"
 #include "app/ray_panel.h"
+#include "render/chord_projection.h"
+#include "render/svg_canvas.h"
 #include "app/slider_style.h"
 #include "app/startup.h"
 #include "app/tmform.h"
@@ -231,6 +234,13 @@ class FormTest : public QObject {
   void copyAsCommand();
   void startSettings_data();
   void startSettings();
+  void rayTextOfKnownRays_data();
+  void rayTextOfKnownRays();
+  void exportRayData();
+  void savePictureAsSvg();
+  void projectionView();
+  void cellUnder_data();
+  void cellUnder();
 };
 
 // --- Start --------------------------------------------------------------------------
@@ -1282,7 +1292,8 @@ void FormTest::menuAndShortcuts() {
   QStringList menu;
   for (QAction* a : form.img->actions()) menu << a->text() + QLatin1Char('\t') + a->shortcut().toString();
   QCOMPARE(menu, (QStringList{QString::fromUtf8("Save picture\u2026\tCtrl+S"), "Copy picture\tCtrl+C",
-                              "Copy as command\tCtrl+Shift+C"}));
+                              "Copy as command\tCtrl+Shift+C", QString::fromUtf8("Export ray data\u2026\t"),
+                              "Projection view\t"}));
   // The picture takes no part in the Tab order.
   QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
 }
@@ -1379,6 +1390,150 @@ void FormTest::startSettings() {
   const QSize picture(client.width() - 16, client.height() - 371);
   QVERIFY(SamePixels(form.img->Picture(),
                      ExpectedFrame(ToScene(positions), picture.width(), picture.height(), {rays, true})));
+}
+
+void FormTest::rayTextOfKnownRays_data() {
+  QTest::addColumn<Positions>("positions");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("text");
+  // TBfaz TBfay TBfax TBfd TBmn TBmsz TBmd TBax TBay TBaz
+  QTest::newRow("two hits") << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0} << 2 << 3
+                            << "Ray row 2, column 3\nFocal point (-200, 0, 0)\nGrid point (200, 40, 0)\n"
+                               "Hit 1 on x- at (-100, 10, 0)\nHit 2 on x+ at (100, 30, 0)\nChord 200.99751";
+  QTest::newRow("one hit") << Positions{0, 0, 0, 200, 5, 200, 0, 0, 0, 0} << 4 << 4
+                           << "Ray row 4, column 4\nFocal point (-200, 0, 0)\nGrid point (0, 80, 80)\n"
+                              "Hit 1 on x- at (-100, 40, 40.000004)\nThe method accepted only this point: its "
+                              "half-open rule counts the planes x, y, z = +100 as outside, so a line that "
+                              "leaves through an edge or a corner, or lies in such a plane, meets the cube once.";
+  QTest::newRow("none") << Positions{0, 0, 0, 1000, 2, 1000, 0, 0, 0, 0} << 1 << 0
+                        << "Ray row 1, column 0\nFocal point (-1000, 0, 0)\nGrid point (0, -250, 250)\n"
+                           "Misses the cube";
+}
+
+void FormTest::rayTextOfKnownRays() {
+  QFETCH(Positions, positions);
+  QFETCH(int, row);
+  QFETCH(int, column);
+  QFETCH(QString, text);
+  TMForm form;
+  QVERIFY(Show(form));
+  SetAll(form, positions);
+  QCOMPARE(form.RayText({row, column}), text);
+}
+
+void FormTest::exportRayData() {
+  TMForm form;
+  QVERIFY(Show(form));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("rays.csv"));
+  form.ExportRayData(path);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 1 + 25 + 1);  // the header, the rays, and after the last line ending
+  QCOMPARE(lines.front(), QStringLiteral("row,column,focal_x,focal_y,focal_z,grid_x,grid_y,grid_z,count,"
+                                         "hit0_x,hit0_y,hit0_z,hit0_face,hit1_x,hit1_y,hit1_z,hit1_face,chord"));
+  QCOMPARE(lines[1 + 2 * 5 + 3], QStringLiteral("2,3,-200,0,0,200,40,0,2,-100,10,0,x-,100,30,0,x+,200.99751"));
+  QVERIFY(lines.back().isEmpty());
+  // The data of the frame as it stands: after a change, the new rays.
+  form.TBmn->setValue(2);
+  form.ExportRayData(path);
+  QFile again(path);  // a new file under the name: the old one is replaced whole
+  QVERIFY(again.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromUtf8(again.readAll()).count(QLatin1Char('\n')), 1 + 4);
+}
+
+void FormTest::savePictureAsSvg() {
+  TMForm form;
+  QVERIFY(Show(form));
+  form.TBax->setValue(20);
+  form.CBray->click();
+  form.PinAt({200, 150});
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("picture.SVG"));
+  form.SavePicture(path);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  // The frame's calls on the vector canvas, without the pin.
+  SliderPositions s;
+  s.TBax = 20;
+  quorvex::SvgCanvas svg;
+  quorvex::DrawFrame(svg, 400, 300, quorvex::MakeScene(s), {false, true});
+  QCOMPARE(file.readAll(), QByteArray::fromStdString(svg.Document()));
+}
+
+void FormTest::projectionView() {
+  TMForm form;
+  QVERIFY(Show(form));
+  QVERIFY(!form.projectionView->isVisible());
+  form.projectionViewAction->trigger();
+  QVERIFY(form.projectionView->isVisible());
+  QVERIFY(!form.projectionView->isModal());
+  QVERIFY(form.projectionView->windowTitle().startsWith(QStringLiteral("Projection")));
+  QVERIFY(QTest::qWaitForWindowExposed(form.projectionView, 30000));
+  // The start frame's projection: 5 x 5 cells of 102 pixels, the longest chords at the corners.
+  const quorvex::ChordProjection& shown = form.projectionView->Projection();
+  QCOMPARE(shown.n, 5);
+  QCOMPARE(shown.k, 102);
+  QVERIFY(shown.longest.has_value());
+  QCOMPARE(shown.pixels[0], 0xFF000000u | 0xFDE725u);  // the last colour of the map
+
+  // Every redraw updates it, and hovering draws nothing.
+  form.TBmn->setValue(7);
+  QCOMPARE(form.projectionView->Projection().n, 7);
+  const int redraws = form.redrawCount();
+  const QRect picture = form.projectionView->PictureRect();
+  QVERIFY(picture.width() > 7);
+  const QPoint cell(picture.left() + picture.width() * 5 / 14, picture.top() + picture.height() * 3 / 14);
+  QCOMPARE(form.projectionView->CellAt(cell), (std::optional<quorvex::RayCell>{{1, 2}}));
+  QHelpEvent help(QEvent::ToolTip, cell, form.projectionView->mapToGlobal(cell));
+  QCoreApplication::sendEvent(form.projectionView, &help);
+  QCOMPARE(QToolTip::text(), form.RayText({1, 2}));
+  QCOMPARE(form.redrawCount(), redraws);
+
+  // A click pins that ray in the main picture.
+  QTest::mouseClick(form.projectionView, Qt::LeftButton, {}, cell);
+  QCOMPARE(form.PinnedRay(), (std::optional<quorvex::RayCell>{{1, 2}}));
+  QVERIFY(form.img->Pin().has_value());
+
+  // F1 there too.
+  ModalBoxProbe probe;
+  QTest::keyRelease(form.projectionView->windowHandle(), Qt::Key_F1);
+  QCOMPARE(int(probe.boxes().size()), 1);
+  QCOMPARE(probe.boxes()[0].text, QString::fromLatin1(kHelp));
+}
+
+void FormTest::cellUnder_data() {
+  QTest::addColumn<int>("n");
+  QTest::addColumn<int>("side");
+  QTest::addColumn<QPoint>("at");
+  QTest::addColumn<QPoint>("cell");  // (column, row); (-1, -1) for none
+  QTest::newRow("first cell") << 5 << 500 << QPoint(0, 0) << QPoint(0, 0);
+  QTest::newRow("last pixel of the first cell") << 5 << 500 << QPoint(99, 99) << QPoint(0, 0);
+  QTest::newRow("first pixel of the next column") << 5 << 500 << QPoint(100, 99) << QPoint(1, 0);
+  QTest::newRow("first pixel of the next row") << 5 << 500 << QPoint(99, 100) << QPoint(0, 1);
+  QTest::newRow("last cell") << 5 << 500 << QPoint(499, 499) << QPoint(4, 4);
+  QTest::newRow("cells of unequal size") << 3 << 100 << QPoint(33, 34) << QPoint(0, 1);
+  QTest::newRow("right of the picture") << 5 << 500 << QPoint(500, 10) << QPoint(-1, -1);
+  QTest::newRow("above the picture") << 5 << 500 << QPoint(10, -1) << QPoint(-1, -1);
+  QTest::newRow("a picture smaller than its cells") << 64 << 10 << QPoint(9, 0) << QPoint(57, 0);
+  QTest::newRow("no picture") << 5 << 0 << QPoint(0, 0) << QPoint(-1, -1);
+}
+
+void FormTest::cellUnder() {
+  QFETCH(int, n);
+  QFETCH(int, side);
+  QFETCH(QPoint, at);
+  QFETCH(QPoint, cell);
+  const std::optional<quorvex::RayCell> got = CellUnder(n, side, at.x(), at.y());
+  if (cell.x() < 0) {
+    QVERIFY(!got.has_value());
+  } else {
+    QVERIFY(got.has_value());
+    QCOMPARE(got->column, cell.x());
+    QCOMPARE(got->row, cell.y());
+  }
 }
 
 QTEST_MAIN(FormTest)

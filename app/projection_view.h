@@ -1,0 +1,47 @@
+// ProjectionView: the forward projection of the current frame in a window of its own:
+// each ray's chord length as the colour of its cell, scaled to the window without
+// smoothing, above a legend of the colours in scene units.
+#pragma once
+
+#include <optional>
+
+#include <QImage>
+#include <QWidget>
+
+#include "render/chord_projection.h"
+#include "render/ray_pick.h"
+
+// The cell (row, column) of an n x n projection shown as a square of side pixels whose
+// top-left corner is at the origin, under the point (x, y); nothing outside the square.
+std::optional<quorvex::RayCell> CellUnder(int n, int side, int x, int y);
+
+class ProjectionView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A window of parent's, not modal.
+  explicit ProjectionView(QWidget* parent);
+
+  // Shows this projection (kept until the next) and repaints.
+  void ShowProjection(quorvex::ChordProjection projection);
+  const quorvex::ChordProjection& Projection() const { return projection_; }
+
+  // Where the picture is drawn: the largest square above the legend.
+  QRect PictureRect() const;
+  // The cell under a point of the window, nothing where no cell is drawn.
+  std::optional<quorvex::RayCell> CellAt(QPoint at) const;
+
+ signals:
+  // The pointer rests on a cell and asks for its tooltip, to be shown at global.
+  void toolTipWanted(quorvex::RayCell cell, QPoint global);
+  // A left click on a cell.
+  void cellClicked(quorvex::RayCell cell);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  quorvex::ChordProjection projection_;
+};
