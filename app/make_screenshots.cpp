@@ -1,6 +1,7 @@
 // quorvex_make_screenshots: the README's pictures of the window, made on the offscreen
-// platform: <dir>/window.png (the window at its start) and <dir>/pinned-ray.png (a ray
-// pinned, with its panel beside the window). Run by hand when the window changes; the
+// platform: <dir>/window.png (the window at its start), <dir>/pinned-ray.png (a ray
+// pinned, with its panel beside the window) and <dir>/projection-view.png (the window
+// beside its projection view). Run by hand when the window changes; the
 // PNGs are kept in the repository.
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "app/projection_view.h"
 #include "app/ray_panel.h"
 #include "app/startup.h"
 #include "app/tmform.h"
@@ -68,5 +70,17 @@ int main(int argc, char** argv) {
   QTest::qWait(50);
   const QImage pinned = SideBySide(form.grab().toImage(), form.rayPanel->grab().toImage(),
                                    form.palette().color(QPalette::Window));
-  return Save(pinned, dir, "pinned-ray.png") ? 0 : 1;
+  if (!Save(pinned, dir, "pinned-ray.png")) return 1;
+
+  // The projection of a swung 16 x 16 bundle, nothing pinned.
+  form.Unpin();
+  form.TBmn->setValue(16);
+  form.TBfaz->setValue(25);
+  form.TBfay->setValue(-20);
+  form.TBmsz->setValue(260);
+  form.projectionViewAction->trigger();
+  if (!QTest::qWaitForWindowExposed(form.projectionView)) return 1;
+  const QImage projection = SideBySide(form.grab().toImage(), form.projectionView->grab().toImage(),
+                                       form.palette().color(QPalette::Window));
+  return Save(projection, dir, "projection-view.png") ? 0 : 1;
 }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kLegendHeight = 44;  // the colour bar and a line of text under it
+constexpr int kLegendHeight = 56;  // the colour bar and two lines of text under it
 
 QString Length(float value) {
   std::string text;
@@ -75,15 +75,17 @@ void ProjectionView::paintEvent(QPaintEvent*) {
     painter.drawLine(bar.left() + k, bar.top(), bar.left() + k, bar.bottom());
   }
   painter.setPen(palette().color(QPalette::WindowText));
-  const QRect text(bar.left(), bar.bottom() + 4, bar.width(), kLegendHeight - bar.height() - 4);
+  const int line = fontMetrics().lineSpacing();
+  const QRect first(bar.left(), bar.bottom() + 4, bar.width(), line);
+  const QRect second = first.translated(0, line);
   if (projection_.longest) {
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("0"));
-    painter.drawText(text, Qt::AlignRight | Qt::AlignTop, Length(*projection_.longest));
-    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("chord length (shortest %1); black: no chord")
-                         .arg(Length(*projection_.shortest)));
+    painter.drawText(first, Qt::AlignLeft, QStringLiteral("0"));
+    painter.drawText(first, Qt::AlignHCenter, QStringLiteral("chord length"));
+    painter.drawText(first, Qt::AlignRight, Length(*projection_.longest));
+    painter.drawText(second, Qt::AlignHCenter,
+                     QStringLiteral("shortest %1; black: no chord").arg(Length(*projection_.shortest)));
   } else {
-    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("no ray has a chord"));
+    painter.drawText(first, Qt::AlignHCenter, QStringLiteral("no ray has a chord"));
   }
 }
 
