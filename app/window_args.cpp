@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "io/terminal_quote.h"
+
 namespace quorvex {
 
 namespace {
@@ -20,27 +22,6 @@ constexpr std::array<std::string_view, 5> kQtFlags = {"-reverse", "-widgetcount"
                                                       "-dograb", "-sync"};
 
 std::string Message(std::string_view text) { return "quorvex: " + std::string(text); }
-
-// An argument quoted for the one line of a message: control bytes escaped and the
-// length capped, so that an argument can neither break the line nor flood the terminal.
-std::string QuoteArgument(std::string_view arg) {
-  constexpr std::size_t kMaxShown = 60;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string q = "'";
-  std::size_t k = 0;
-  for (; k < arg.size() && q.size() <= kMaxShown; ++k) {
-    const auto c = static_cast<unsigned char>(arg[k]);
-    if (c < 0x20 || c == 0x7F) {
-      q += "\\x";
-      q += kHex[c >> 4];
-      q += kHex[c & 0xF];
-    } else {
-      q += static_cast<char>(c);
-    }
-  }
-  if (k < arg.size()) q += "...";
-  return q + "'";
-}
 
 }  // namespace
 
@@ -58,8 +39,8 @@ WindowArgs ParseWindowArgs(const std::vector<std::string>& args) {
     if (std::find(kQtFlags.begin(), kQtFlags.end(), qt) != kQtFlags.end()) continue;
 
     if (!arg.starts_with("--")) {
-      if (arg.starts_with("-")) return WindowUsageError{Message("unknown option " + QuoteArgument(arg))};
-      return WindowUsageError{Message("unexpected argument " + QuoteArgument(arg))};
+      if (arg.starts_with("-")) return WindowUsageError{Message("unknown option " + QuoteForTerminal(arg))};
+      return WindowUsageError{Message("unexpected argument " + QuoteForTerminal(arg))};
     }
     std::string_view name = arg;
     std::optional<std::string_view> inlineValue;
@@ -76,7 +57,7 @@ WindowArgs ParseWindowArgs(const std::vector<std::string>& args) {
       continue;
     }
     const bool known = setting == SettingKind::Flag || name == "--help" || name == "--version";
-    if (!known) return WindowUsageError{Message("unknown option " + QuoteArgument(name))};
+    if (!known) return WindowUsageError{Message("unknown option " + QuoteForTerminal(name))};
     if (inlineValue) return WindowUsageError{Message(std::string(name) + " takes no value")};
     if (setting == SettingKind::Flag) {
       ApplySetting(name, std::nullopt, start.settings);
