@@ -42,12 +42,9 @@ WindowArgs ParseWindowArgs(const std::vector<std::string>& args) {
       if (arg.starts_with("-")) return WindowUsageError{Message("unknown option " + QuoteForTerminal(arg))};
       return WindowUsageError{Message("unexpected argument " + QuoteForTerminal(arg))};
     }
-    std::string_view name = arg;
-    std::optional<std::string_view> inlineValue;
-    if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      inlineValue = arg.substr(eq + 1);
-    }
+    const OptionWord word = SplitOptionWord(arg);
+    const std::string_view name = word.name;
+    const std::optional<std::string_view> inlineValue = word.inlineValue;
     const SettingKind setting = KindOfSetting(name);
     if (setting == SettingKind::WithValue) {
       std::optional<std::string_view> value = inlineValue;

@@ -5,18 +5,6 @@
 
 namespace quorvex {
 
-namespace {
-
-void AppendPoint(std::string& out, Vec3 p) {
-  AppendFloat(out, p.x);
-  out += ',';
-  AppendFloat(out, p.y);
-  out += ',';
-  AppendFloat(out, p.z);
-}
-
-}  // namespace
-
 const char* FaceName(Face face) {
   switch (face) {
     case Face::XMinus: return "x-";
@@ -40,15 +28,15 @@ std::string HitsCsv(std::span<const RayRecord> rays) {
     out += ',';
     AppendInt(out, r.column);
     out += ',';
-    AppendPoint(out, r.focal);
+    AppendCoordinates(out, r.focal, ",");
     out += ',';
-    AppendPoint(out, r.grid);
+    AppendCoordinates(out, r.grid, ",");
     out += ',';
     AppendInt(out, r.hits.count);
     for (int k = 0; k < 2; ++k) {
       out += ',';
       if (k < r.hits.count) {
-        AppendPoint(out, r.hits.hits[k]);
+        AppendCoordinates(out, r.hits.hits[k], ",");
         out += ',';
         out += FaceName(r.faces.face[k]);
       } else {

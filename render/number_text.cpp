@@ -17,4 +17,12 @@ void AppendInt(std::string& out, long long v) {
   out.append(text, r.ptr);
 }
 
+void AppendCoordinates(std::string& out, Vec3 p, std::string_view separator) {
+  AppendFloat(out, p.x);
+  out += separator;
+  AppendFloat(out, p.y);
+  out += separator;
+  AppendFloat(out, p.z);
+}
+
 }  // namespace quorvex

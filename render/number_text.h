@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "geometry/vec3.h"
 
 namespace quorvex {
 
@@ -11,5 +14,9 @@ namespace quorvex {
 void AppendFloat(std::string& out, float v);
 
 void AppendInt(std::string& out, long long v);
+
+// A point's three coordinates with AppendFloat, separator between them: "," in the CSV,
+// ", " inside the parentheses of a ray's text.
+void AppendCoordinates(std::string& out, Vec3 p, std::string_view separator);
 
 }  // namespace quorvex

@@ -10,11 +10,7 @@ namespace {
 
 void AppendPoint(std::string& out, Vec3 p) {
   out += '(';
-  AppendFloat(out, p.x);
-  out += ", ";
-  AppendFloat(out, p.y);
-  out += ", ";
-  AppendFloat(out, p.z);
+  AppendCoordinates(out, p, ", ");
   out += ')';
 }
 

@@ -60,6 +60,12 @@ std::string SizeText() { return "WxH, each an integer from 0 to " + std::to_stri
 
 }  // namespace
 
+OptionWord SplitOptionWord(std::string_view arg) {
+  const std::size_t eq = arg.find('=');
+  if (eq == std::string_view::npos) return {arg, std::nullopt};
+  return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
 SettingKind KindOfSetting(std::string_view name) {
   if (SliderOption(name) || name == kSize) return SettingKind::WithValue;
   if (FlagOption(name)) return SettingKind::Flag;

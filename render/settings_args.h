@@ -29,6 +29,14 @@ enum class SettingKind {
 };
 SettingKind KindOfSetting(std::string_view name);
 
+// A word of the command line that begins with "--", as its name and, when it is written
+// "--name=VALUE", the value after the first '='. Both programs read their options so.
+struct OptionWord {
+  std::string_view name;
+  std::optional<std::string_view> inlineValue;
+};
+OptionWord SplitOptionWord(std::string_view arg);
+
 // Applies the setting option name (without "=VALUE"), with its value when it takes one;
 // value is empty when the command line ended before it. A slider's value is an optional
 // '-' and decimal digits within the slider's range; --size is W "x" H, each plain digits

@@ -74,17 +74,13 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
 
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string_view arg = args[k];
-    std::string_view name = arg;
-    std::optional<std::string_view> inlineValue;
-    if (arg.starts_with("--")) {
-      if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-        name = arg.substr(0, eq);
-        inlineValue = arg.substr(eq + 1);
-      }
-    } else {
+    if (!arg.starts_with("--")) {
       if (arg.starts_with("-")) return UsageError{Message("unknown option " + QuoteForTerminal(arg))};
       return UsageError{Message("unexpected argument " + QuoteForTerminal(arg))};
     }
+    const OptionWord word = SplitOptionWord(arg);
+    const std::string_view name = word.name;
+    const std::optional<std::string_view> inlineValue = word.inlineValue;
 
     // The value of an option that takes one: after '=' or the next word, whatever it is.
     auto takeValue = [&]() -> std::optional<std::string_view> {
