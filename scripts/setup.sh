@@ -7,13 +7,14 @@ set -euo pipefail
 QUORVEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUORVEX_BUILD_DIR=${QUORVEX_BUILD_DIR:-$QUORVEX_ROOT/build}
 
-# To build, test and run (libxkbcommon-dev: Qt's configuration looks for it).
+# To build, test and run (libxkbcommon-dev: Qt's configuration looks for it; xvfb, xdotool,
+# xclip and libxcb1-dev: the tests that start the real window on an X server of their own).
 quorvex_packages=(
   cmake g++ make pkg-config help2man
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev zlib1g-dev
   fonts-dejavu-core fonts-dejavu-extra librsvg2-bin
-  xvfb xdotool xclip
+  xvfb xdotool xclip libxcb1-dev
 )
 # To make the Debian package: CPack finds the programs with file and their libraries'
 # packages with dpkg-shlibdeps (dpkg-dev).
