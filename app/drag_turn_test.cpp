@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/degrees.h"
 #include "geometry/vec3.h"
 #include "geometry/ray_grid.h"
 #include "render/camera.h"

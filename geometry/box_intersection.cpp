@@ -8,6 +8,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "geometry/cube.h"
 #include "geometry/double2.h"
 #include "geometry/rounding.h"
 
@@ -15,11 +16,7 @@ namespace quorvex {
 
 namespace {
 
-constexpr float kHalfSide = 100.0f;
 constexpr float kSentinel = 1e30f;
-
-// Written as an acceptance test so that a NaN coordinate is rejected.
-bool InRange(float v) { return v >= -kHalfSide && v < kHalfSide; }
 
 // Stands in for numerator / 0: a large finite value with the numerator's sign, or 0.
 float Sentinel(double numerator) {
@@ -84,18 +81,18 @@ template <bool kFaces>
   // Both are always tried, so their candidates are worked out side by side in lanes; a z
   // is worked out even where its y is already out of range, and then not used.
   {
-    const Double2 along = Double2{-kHalfSide, kHalfSide} - F.x;
+    const Double2 along = Double2{-kCubeHalfSide, kCubeHalfSide} - F.x;
     const Double2 y = RoundToFloat(along * slopeYX + F.y);
     const Double2 r = Sqrt(along * along + (y - F.y) * (y - F.y));
     const Double2 sigma = Select(along >= 0.0, Splat(1.0), Splat(-1.0)) * Sigma(dx);
     const Double2 z = RoundToFloat(r * sigma * slopeZXY + F.z);
     for (int k = 0; k < 2; ++k) {
       Vec3& h = result.hits[count];
-      h.x = k == 0 ? -kHalfSide : kHalfSide;
+      h.x = k == 0 ? -kCubeHalfSide : kCubeHalfSide;
       h.y = float(y[k]);
-      if (!InRange(h.y)) continue;
+      if (!InCubeRange(h.y)) continue;
       h.z = float(z[k]);
-      if (!InRange(h.z)) continue;
+      if (!InCubeRange(h.z)) continue;
       if constexpr (kFaces) faces->face[count] = k == 0 ? Face::XMinus : Face::XPlus;
       ++count;
     }
@@ -104,16 +101,16 @@ template <bool kFaces>
   // Faces y = -100 and y = +100: x through slopeYX, z from the distance in the xy-plane.
   if (slopeYX != 0) {
 #pragma GCC unroll 2
-    for (const float face : {-kHalfSide, kHalfSide}) {
+    for (const float face : {-kCubeHalfSide, kCubeHalfSide}) {
       if (count == 2) break;
       Vec3& h = result.hits[count];
       h.y = face;
       h.x = RoundToFloat((double(face) - F.y) / slopeYX + F.x);
-      if (!InRange(h.x)) continue;
+      if (!InCubeRange(h.x)) continue;
       const double r = Hypot2(double(h.x) - F.x, double(h.y) - F.y);
       const double s = Sigma(double(h.y) - F.y) * Sigma(dy);
       h.z = RoundToFloat(r * s * slopeZXY + F.z);
-      if (!InRange(h.z)) continue;
+      if (!InCubeRange(h.z)) continue;
       if constexpr (kFaces) faces->face[count] = face < 0 ? Face::YMinus : Face::YPlus;
       ++count;
     }
@@ -122,16 +119,16 @@ template <bool kFaces>
   // Faces z = -100 and z = +100: x through slopeZX, y from the distance in the xz-plane.
   if (slopeZX != 0) {
 #pragma GCC unroll 2
-    for (const float face : {-kHalfSide, kHalfSide}) {
+    for (const float face : {-kCubeHalfSide, kCubeHalfSide}) {
       if (count == 2) break;
       Vec3& h = result.hits[count];
       h.z = face;
       h.x = RoundToFloat((double(face) - F.z) / slopeZX + F.x);
-      if (!InRange(h.x)) continue;
+      if (!InCubeRange(h.x)) continue;
       const double r = Hypot2(double(h.x) - F.x, double(h.z) - F.z);
       const double s = Sigma(double(h.z) - F.z) * Sigma(dz);
       h.y = RoundToFloat(r * s * slopeYXZ + F.y);
-      if (!InRange(h.y)) continue;
+      if (!InCubeRange(h.y)) continue;
       if constexpr (kFaces) faces->face[count] = face < 0 ? Face::ZMinus : Face::ZPlus;
       ++count;
     }

@@ -2,6 +2,7 @@
 // turn together about the cube's centre.
 #pragma once
 
+#include "geometry/rotation.h"
 #include "geometry/vec3.h"
 
 namespace quorvex {

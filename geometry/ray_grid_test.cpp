@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "geometry/degrees.h"
+
 namespace quorvex {
 namespace {
 

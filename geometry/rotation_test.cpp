@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "geometry/degrees.h"
 #include "geometry/ray_grid.h"
 
 namespace quorvex {

@@ -1,5 +1,4 @@
-// Vec3, the scene's point type. This header declares the rotation (rotation.h) and the
-// degree conversions (degrees.h) too, which every user of a point needs.
+// Vec3, the scene's point type.
 #pragma once
 
 namespace quorvex {
@@ -11,7 +10,3 @@ struct Vec3 {
 };
 
 }  // namespace quorvex
-
-// After Vec3, which the rotation works on; either header may come first.
-#include "geometry/degrees.h"
-#include "geometry/rotation.h"

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "geometry/double2.h"
+#include "geometry/rotation.h"
 #include "geometry/vec3.h"
 
 namespace quorvex {

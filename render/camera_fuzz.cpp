@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/degrees.h"
 #include "geometry/vec3.h"
 #include "render/camera.h"
 #include "render/canvas.h"

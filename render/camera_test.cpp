@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include "geometry/degrees.h"
 #include "geometry/rounding.h"
 #include "render/primitives.h"
 

@@ -1,34 +1,10 @@
 // The frame: clear, cube and ray pass.
 #include "render/frame.h"
 
-#include <array>
-
+#include "geometry/cube.h"
 #include "render/primitives.h"
 
 namespace quorvex {
-
-namespace {
-
-struct Edge {
-  Vec3 a, b;
-};
-
-constexpr std::array<Edge, 12> kCubeEdges = {{
-    {{-100, 100, -100}, {100, 100, -100}},
-    {{100, 100, -100}, {100, 100, 100}},
-    {{100, 100, 100}, {-100, 100, 100}},
-    {{-100, 100, 100}, {-100, 100, -100}},
-    {{-100, -100, -100}, {100, -100, -100}},
-    {{100, -100, -100}, {100, -100, 100}},
-    {{100, -100, 100}, {-100, -100, 100}},
-    {{-100, -100, 100}, {-100, -100, -100}},
-    {{100, 100, 100}, {100, -100, 100}},
-    {{-100, 100, 100}, {-100, -100, 100}},
-    {{100, 100, -100}, {100, -100, -100}},
-    {{-100, 100, -100}, {-100, -100, -100}},
-}};
-
-}  // namespace
 
 void ClearFrame(Canvas& canvas, int W, int H) {
   canvas.SetSize(W, H);
@@ -38,7 +14,7 @@ void ClearFrame(Canvas& canvas, int W, int H) {
 }
 
 void DrawCube(Canvas& canvas, const Camera& camera) {
-  for (const Edge& e : kCubeEdges) DrawLine3D(canvas, camera, e.a, e.b, 1, clWhite);
+  for (const CubeEdge& e : kCubeEdges) DrawLine3D(canvas, camera, e.a, e.b, 1, clWhite);
 }
 
 void DrawFrame(Canvas& canvas, int W, int H, const Scene& scene, CheckBoxes boxes,

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "geometry/degrees.h"
+
 namespace quorvex {
 
 Scene MakeScene(const SliderPositions& positions) {

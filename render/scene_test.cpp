@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "geometry/degrees.h"
 #include "geometry/vec3.h"
 
 namespace quorvex {
