@@ -1,4 +1,5 @@
-// The two modal boxes of the program: the help text and the error report.
+// The two modal boxes of the program, the help text and the error report, and the
+// handling of an event whose handler fails.
 #pragma once
 
 #include <exception>
@@ -16,5 +17,25 @@ QString FailureMessage(std::exception_ptr failure);
 
 // The error box: as ShowMessage, with the error icon and FailureMessage as its text.
 void ShowException(std::exception_ptr failure);
+
+// Runs an event's handler where Qt hands us the event. Qt does not let exceptions cross
+// its event loop, so what the handler throws is caught and shown in the error box, and
+// the program goes on with the next event.
+template <class Handler>
+void HandleEvent(Handler&& handler) {
+  std::exception_ptr failure;
+  try {
+    handler();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) return;
+  // Shown outside the catch block: the box runs an event loop of its own. Should even
+  // the box fail (out of memory), Qt must still not see the exception.
+  try {
+    ShowException(failure);
+  } catch (...) {
+  }
+}
 
 }  // namespace quorvex

@@ -9,7 +9,7 @@
 #include <QToolTip>
 
 #include "render/number_text.h"
-#include "render/viridis.h"
+#include "products/viridis.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "render/chord_projection.h"
+#include "products/chord_projection.h"
 #include "render/ray_pick.h"
 
 // The cell (row, column) of an n x n projection shown as a square of side pixels whose

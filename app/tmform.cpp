@@ -2,7 +2,7 @@
 //
 // Qt does not let exceptions cross its event loop, so every place where Qt hands us an
 // event (a signal or an event override) catches what the handler throws and shows it in
-// the error box; the program then goes on with the next event.
+// the error box (HandleEvent); the program then goes on with the next event.
 #include "app/tmform.h"
 
 #include <algorithm>
@@ -15,10 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
-#include <QFile>
-#include <QFileDialog>
-#include <QToolTip>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -28,47 +24,26 @@
 #include <QStyleFactory>
 #include <QWindow>
 
+#include "app/form_layout.h"
 #include "app/icon.h"
 #include "app/message_box.h"
+#include "app/picture_actions.h"
 #include "app/projection_view.h"
+#include "app/ray_inspector.h"
 #include "app/ray_panel.h"
 #include "app/slider_style.h"
-#include "io/png_writer.h"
-#include "io/write_file.h"
-#include "render/frame.h"
-#include "render/ray_pass.h"
-#include "render/canvas_fan_out.h"
-#include "render/chord_projection.h"
-#include "render/hits_csv.h"
-#include "render/ray_pick.h"
-#include "render/ray_text.h"
-#include "render/svg_canvas.h"
-#include "render/scene.h"
-#include "render/settings_args.h"
-#include "render/sliders.h"
 
 TMForm* MForm = nullptr;
 
 namespace {
 
-constexpr int kDesignWidth = 416;  // the client area the placements are designed for
-constexpr int kDesignHeight = 671;
-constexpr QRect kImageDesign(8, 8, 400, 300);
-// The picture never gets smaller than this, each way, through the window's minimum size.
-constexpr int kMinImageSide = 64;
+using quorvex::HandleEvent;
 
 constexpr char kEnter = 13;
 
 const char kHelpText[] =
     "Double-click to surface to reset rotation,\n"
     "Press Enter to reset slider position.";
-
-// The image's tooltip away from the rays.
-const char kImageHints[] =
-    "Drag to turn the camera, Shift+drag to swing the focal point.\n"
-    "Click a ray to pin it and read its numbers.\n"
-    "Double-click to set the angles to 0.\n"
-    "Right-click for the menu, F1 for help.";
 
 // The character a key press types: Enter as 13 whichever Enter key it was, a plain ASCII
 // character as itself, anything else as 0.
@@ -96,7 +71,10 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   setWindowIcon(quorvex::MainIcon());
 
   CreateControls(start.settings);
-  CreateActions();
+  projectionView = new ProjectionView(this);
+  inspector = new RayInspector(frame_, img, projectionView, this);
+  actions = new PictureActions(frame_, img, projectionView, this, [this] { DrawScene(); });
+  drag_ = SliderDrag(TBaz, TBax, TBfaz, TBfay);
   ConnectEvents();
 
   // Centred on the screen's free area and never larger than it, neither at the start
@@ -105,9 +83,8 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   const QRect available = screen()->availableGeometry();
   setMinimumSize(MinimumClientSize().boundedTo(available.size()));
   const QSize design = start.sizeGiven
-                           ? QSize(start.settings.width + kDesignWidth - kImageDesign.width(),
-                                   start.settings.height + kDesignHeight - kImageDesign.height())
-                           : QSize(kDesignWidth, kDesignHeight);
+                           ? FormLayout::ClientFor(start.settings.width, start.settings.height)
+                           : FormLayout::kDesign;
   const QSize client = design.expandedTo(minimumSize()).boundedTo(available.size());
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client, available));
   PlaceControls();
@@ -115,48 +92,20 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
 }
 
 void TMForm::CreateControls(const quorvex::FrameSettings& start) {
-  std::size_t placed = 0;
-  auto place = [&](QWidget* control, const char* name, int left, int top, int width,
-                   int height) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    placements_[placed++] = {control, left, top, width, height};
-  };
-  auto label = [&](const char* name, int top, int width, const char* text) {
-    auto* l = new QLabel(QString::fromLatin1(text), this);
-    l->setTextFormat(Qt::PlainText);
-    place(l, name, 8, top, width, 13);
-    l->adjustSize();  // a label always takes the size of its text
-    return l;
-  };
-  // A slider as its row of kSliders describes it, placed on the form.
+  // A slider as its row of kSliders describes it, at its start position.
   auto slider = [&](const char* name, int top, int height) {
     const auto row = std::find_if(quorvex::kSliders.begin(), quorvex::kSliders.end(),
                                   [&](const quorvex::Slider& r) { return std::strcmp(r.control, name) == 0; });
-    auto* s = new QSlider(Qt::Horizontal, this);
-    place(s, name, 104, top, 311, height);
-    s->setRange(row->min, row->max);
-    s->setValue(start.sliders.*row->position);  // before any connection: construction draws nothing
-    s->setTickPosition(QSlider::TicksBelow);
-    s->setTickInterval(row->tickInterval);
-    s->setSingleStep(1);
-    s->setPageStep(row->pageStep);
-    s->setTracking(true);
-    s->setAccessibleName(QString::fromLatin1(row->title));
+    QSlider* s = layout_.Slider(*row, start.sliders.*row->position, top, height);
     sliders_[std::size_t(row - quorvex::kSliders.begin())] = s;
     return s;
   };
-  auto checkBox = [&](const char* name, int left, int width, const char* text) {
-    auto* c = new QCheckBox(QString::fromLatin1(text), this);
-    place(c, name, left, 315, width, 17);
-    c->setChecked(true);
-    c->setAccessibleName(QString::fromLatin1(text));
-    return c;
-  };
+  auto label = [&](auto... args) { return layout_.Label(args...); };
+  auto checkBox = [&](auto... args) { return layout_.CheckBox(args...); };
 
   img = new ImageView(this);
   img->setObjectName(QStringLiteral("img"));
-  img->setGeometry(kImageDesign);
+  img->setGeometry(FormLayout::kImage);
   img->setAccessibleName(QStringLiteral("Scene"));
   img->setAccessibleDescription(QStringLiteral("Double-click to reset the rotation"));
 
@@ -203,52 +152,22 @@ void TMForm::CreateControls(const quorvex::FrameSettings& start) {
   }
 }
 
-void TMForm::CreateActions() {
-  rayPanel = new RayPanel(this);
-  projectionView = new ProjectionView(this);
-  auto action = [this](const char* text, const QKeySequence& keys, void (TMForm::*slot)()) {
-    auto* a = new QAction(QString::fromUtf8(text), this);
-    a->setShortcut(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, [this, slot] { Handle([&] { (this->*slot)(); }); });
-    addAction(a);        // the shortcut, wherever the focus is in the window
-    img->addAction(a);   // the picture's menu
-    return a;
-  };
-  savePictureAction = action("Save picture\u2026", QKeySequence(Qt::CTRL | Qt::Key_S), &TMForm::OnSavePicture);
-  copyPictureAction = action("Copy picture", QKeySequence(Qt::CTRL | Qt::Key_C), &TMForm::OnCopyPicture);
-  copyCommandAction = action("Copy as command", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-                             &TMForm::OnCopyCommand);
-  exportRayDataAction = action("Export ray data\u2026", {}, &TMForm::OnExportRayData);
-  projectionViewAction = action("Projection view", {}, &TMForm::OnProjectionView);
-  img->setContextMenuPolicy(Qt::ActionsContextMenu);
-
+void TMForm::ConnectEvents() {
+  for (QSlider* s : sliders_) connect(s, &QSlider::valueChanged, this, &TMForm::OnSliderChange);
+  connect(CBray, &QCheckBox::clicked, this, [this] { HandleEvent([this] { CBrayClick(); }); });
+  connect(CBrisc, &QCheckBox::clicked, this, [this] { HandleEvent([this] { CBrayClick(); }); });
+  connect(img, &ImageView::doubleClicked, this, &TMForm::OnImageDoubleClick);
+  connect(img, &ImageView::dragStarted, this, [this](bool shift) {
+    inspector->CancelClick();
+    drag_.Start(shift);
+  });
+  connect(img, &ImageView::dragMoved, this, &TMForm::OnImageDrag);
   // Esc drops the pin; it is no item of the menu.
   auto* unpin = new QAction(this);
   unpin->setShortcut(Qt::Key_Escape);
   unpin->setShortcutContext(Qt::WindowShortcut);
-  connect(unpin, &QAction::triggered, this, &TMForm::Unpin);
+  connect(unpin, &QAction::triggered, inspector, &RayInspector::Unpin);
   addAction(unpin);
-}
-
-void TMForm::ConnectEvents() {
-  for (QSlider* s : sliders_) connect(s, &QSlider::valueChanged, this, &TMForm::OnSliderChange);
-  connect(CBray, &QCheckBox::clicked, this, &TMForm::OnCheckBoxClick);
-  connect(CBrisc, &QCheckBox::clicked, this, &TMForm::OnCheckBoxClick);
-  connect(img, &ImageView::doubleClicked, this, &TMForm::OnImageDoubleClick);
-  connect(img, &ImageView::dragStarted, this, &TMForm::OnImageDragStart);
-  connect(img, &ImageView::dragMoved, this, &TMForm::OnImageDrag);
-  connect(img, &ImageView::clicked, this, &TMForm::OnImageClick);
-  connect(img, &ImageView::toolTipWanted, this, &TMForm::OnImageToolTip);
-  connect(rayPanel, &RayPanel::closed, this, &TMForm::Unpin);
-  connect(projectionView, &ProjectionView::cellClicked, this,
-          [this](quorvex::RayCell cell) { Handle([&] { PinCell(cell); }); });
-  connect(projectionView, &ProjectionView::toolTipWanted, this,
-          [this](quorvex::RayCell cell, QPoint global) {
-            Handle([&] { QToolTip::showText(global, RayText(cell), projectionView); });
-          });
-  pinDelay_.setSingleShot(true);
-  connect(&pinDelay_, &QTimer::timeout, this, [this] { Handle([this] { PinAt(pendingClick_); }); });
   // The typed characters of the six angle sliders; the key releases of the whole
   // window are watched on its QWindow once it exists (showEvent).
   keyPressHandlers_ = {{{TBfaz, &TMForm::TBfazKeyPress}, {TBfay, &TMForm::TBfayKeyPress},
@@ -257,32 +176,9 @@ void TMForm::ConnectEvents() {
   for (const auto& [slider, handler] : keyPressHandlers_) slider->installEventFilter(this);
 }
 
-QSize TMForm::MinimumClientSize() const {
-  // Wide enough for the controls that keep their width (the right edge of "Draw
-  // intersections"), high enough for the strip of controls below a picture of
-  // kMinImageSide pixels.
-  int width = kImageDesign.left() + kMinImageSide + (kDesignWidth - kImageDesign.right() - 1);
-  for (const Placement& p : placements_) {
-    if (!qobject_cast<QSlider*>(p.control)) width = std::max(width, p.left + p.width);
-  }
-  return {width, kDesignHeight - kImageDesign.height() + kMinImageSide};
-}
+QSize TMForm::MinimumClientSize() const { return layout_.MinimumClientSize(); }
 
-void TMForm::PlaceControls() {
-  // The anchors: the image follows all four edges, the rows keep their distance from the
-  // bottom, the sliders also stretch with the width. No size goes below zero.
-  const int dx = width() - kDesignWidth;
-  const int dy = height() - kDesignHeight;
-  img->setGeometry(kImageDesign.left(), kImageDesign.top(),
-                   std::max(0, kImageDesign.width() + dx), std::max(0, kImageDesign.height() + dy));
-  for (const Placement& p : placements_) {
-    if (qobject_cast<QSlider*>(p.control)) {
-      p.control->setGeometry(p.left, p.top + dy, std::max(0, p.width + dx), p.height);
-    } else {
-      p.control->move(p.left, p.top + dy);
-    }
-  }
-}
+void TMForm::PlaceControls() { layout_.Apply(img); }
 
 // --- Handlers ----------------------------------------------------------------------
 
@@ -333,9 +229,10 @@ void TMForm::FormKeyUp(int key) {
 void TMForm::DrawScene() {
   ++redraws_;
 
-  // Read the ten positions, then make the scene values of them and the focal point with
-  // the sines and cosines of its angles, once for every ray. Reading changes nothing.
-  const quorvex::Scene scene = quorvex::MakeScene(Positions());
+  // Read the ten positions, the check boxes and the image's size; the frame makes the
+  // scene values of them and the focal point once, for every ray. Reading changes nothing.
+  const quorvex::FrameSettings settings = Settings();
+  const quorvex::Scene scene = quorvex::MakeScene(settings.sliders);
 
   // Write the captions from the same values, before the bitmap is touched.
   const auto captions = quorvex::MakeCaptions(scene);
@@ -345,98 +242,38 @@ void TMForm::DrawScene() {
   }
   if (testHookAfterCaptions) testHookAfterCaptions();
 
-  // Give the bitmap the image's size and clear it, draw the cube, then the rays; with the
-  // projection shown, the numbers of the rays from the same pass.
+  // Give the bitmap the image's size and clear it, draw the cube, then the rays; with a
+  // pin or the projection shown, the numbers of the rays from the same pass.
   const bool project = projectionView->isVisible();
+  quorvex::ChordProjection projection;
   try {
-    quorvex::DrawFrame(img->Bitmap(), img->width(), img->height(), scene,
-                       quorvex::CheckBoxes{CBray->isChecked(), CBrisc->isChecked()},
-                       project ? &record_ : nullptr);
+    frame_.Draw(settings, img->Bitmap(), inspector->PinnedRay().has_value(),
+                project ? &projection : nullptr);
   } catch (const std::bad_alloc&) {
     // The bitmap is sized first and keeps its last picture when that fails, so the
     // window can still paint it; the box says in words what could not be had.
-    throw std::runtime_error(NotEnoughMemoryText(img->width(), img->height()));
+    throw std::runtime_error(NotEnoughMemoryText(settings.width, settings.height));
   }
-  if (project) {
-    recordOfRedraw_ = redraws_;
-    projectionView->ShowProjection(quorvex::ProjectChords(record_, scene.params.GridRes));
-  }
+  if (project) projectionView->ShowProjection(std::move(projection));
 
   // Repaint, so that the frame is on screen before the redraw returns, with the pinned
   // ray drawn over it.
-  FollowPin(scene);
+  inspector->Follow();
   img->Repaint();
 }
 
-quorvex::SliderPositions TMForm::Positions() const {
-  quorvex::SliderPositions at;
+quorvex::FrameSettings TMForm::Settings() const {
+  quorvex::FrameSettings at;
   for (std::size_t k = 0; k < sliders_.size(); ++k) {
-    at.*quorvex::kSliders[k].position = sliders_[k]->value();
+    at.sliders.*quorvex::kSliders[k].position = sliders_[k]->value();
   }
+  at.boxes = {CBray->isChecked(), CBrisc->isChecked()};
+  at.width = img->width();
+  at.height = img->height();
   return at;
 }
 
-// --- The mouse on the picture ------------------------------------------------------
-
-std::optional<quorvex::RayCell> TMForm::RayAt(QPoint at) const {
-  return quorvex::PickRay(quorvex::MakeScene(Positions()), img->Bitmap().Width(),
-                          img->Bitmap().Height(), {CBray->isChecked(), CBrisc->isChecked()},
-                          {at.x(), at.y()});
-}
-
-const std::vector<quorvex::RayRecord>& TMForm::Record() const {
-  if (recordOfRedraw_ != redraws_) {
-    quorvex::CanvasFanOut nowhere;
-    quorvex::DrawFrame(nowhere, img->Bitmap().Width(), img->Bitmap().Height(),
-                       quorvex::MakeScene(Positions()), {CBray->isChecked(), CBrisc->isChecked()},
-                       &record_);
-    recordOfRedraw_ = redraws_;
-  }
-  return record_;
-}
-
-QString TMForm::RayText(quorvex::RayCell cell) const {
-  const std::vector<quorvex::RayRecord>& rays = Record();
-  const int n = TBmn->value();
-  if (cell.row < 0 || cell.column < 0 || cell.row >= n || cell.column >= n) return {};
-  return QString::fromStdString(quorvex::RayText(rays.at(std::size_t(cell.row * n + cell.column))));
-}
-
-void TMForm::PinCell(quorvex::RayCell cell) {
-  pinned_ = cell;
-  FollowPin(quorvex::MakeScene(Positions()));
-}
-
-void TMForm::PinAt(QPoint at) {
-  const std::optional<quorvex::RayCell> cell = RayAt(at);
-  if (!cell) {
-    Unpin();
-    return;
-  }
-  pinned_ = cell;
-  FollowPin(quorvex::MakeScene(Positions()));
-}
-
-void TMForm::Unpin() {
-  pinDelay_.stop();
-  pinned_.reset();
-  img->SetPin(std::nullopt);
-  rayPanel->hide();
-}
-
-void TMForm::FollowPin(const quorvex::Scene& scene) {
-  if (!pinned_) return;
-  if (pinned_->row >= scene.params.GridRes || pinned_->column >= scene.params.GridRes) {
-    Unpin();
-    return;
-  }
-  img->SetPin(quorvex::PixelsOfRay(scene, img->Bitmap().Width(), img->Bitmap().Height(), *pinned_));
-  rayPanel->ShowText(RayText(*pinned_));
-  // F1 there too, as in every window of the program.
-  if (QWindow* window = rayPanel->windowHandle()) window->installEventFilter(this);
-}
-
-void TMForm::SetPositionsOnce(std::initializer_list<std::pair<QSlider*, int>> writes) {
+void TMForm::SetPositionsOnce(std::span<const std::pair<QSlider*, int>> writes) {
   bool moved = false;
   {
     const QScopedValueRollback<bool> batch(inBatchWrite_, true);
@@ -449,101 +286,7 @@ void TMForm::SetPositionsOnce(std::initializer_list<std::pair<QSlider*, int>> wr
   if (moved) TBfazChange();
 }
 
-namespace {
-
-// Writes the text to path the way every output of the programs is written: whole or not
-// at all, a failure leaving what was there. Throws the one line that says why.
-void WriteText(const QString& path, const std::string& text) {
-  const std::string name = QFile::encodeName(path).toStdString();
-  const quorvex::WriteResult result =
-      quorvex::WriteFileSafely(name, std::as_bytes(std::span(text.data(), text.size())));
-  if (!result.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, result.reason));
-}
-
-}  // namespace
-
-void TMForm::SavePicture(const QString& path) {
-  const quorvex::RasterCanvas& bitmap = img->Bitmap();
-  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-    // The frame drawn again, onto the vector canvas: the same calls as the bitmap's.
-    quorvex::SvgCanvas svg;
-    quorvex::DrawFrame(svg, bitmap.Width(), bitmap.Height(), quorvex::MakeScene(Positions()),
-                       {CBray->isChecked(), CBrisc->isChecked()});
-    WriteText(path, svg.Document());
-    return;
-  }
-  // quorvex-render's encoder and its way of writing: the same bytes for the same frame.
-  const std::size_t pixels = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
-  std::string error;
-  if (!quorvex::WritePng(QFile::encodeName(path).toStdString(), {bitmap.Pixels(), pixels},
-                         bitmap.Width(), bitmap.Height(), error)) {
-    throw std::runtime_error(error);
-  }
-}
-
-void TMForm::ExportRayData(const QString& path) { WriteText(path, quorvex::HitsCsv(Record())); }
-
-void TMForm::OnSavePicture() {
-  QString filter;
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"),
-                                              QStringLiteral("quorvex.png"),
-                                              QStringLiteral("PNG image (*.png);;SVG image (*.svg)"),
-                                              &filter);
-  if (path.isEmpty()) return;
-  // The chosen type decides when the name says nothing.
-  if (!path.contains(QLatin1Char('.'))) path += filter.startsWith(QLatin1String("SVG")) ? ".svg" : ".png";
-  SavePicture(path);
-}
-
-void TMForm::OnExportRayData() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export ray data"),
-                                                    QStringLiteral("quorvex-rays.csv"),
-                                                    QStringLiteral("CSV (*.csv)"));
-  if (!path.isEmpty()) ExportRayData(path);
-}
-
-void TMForm::OnProjectionView() {
-  projectionView->show();
-  projectionView->raise();
-  if (QWindow* window = projectionView->windowHandle()) window->installEventFilter(this);
-  DrawScene();  // so that it shows the frame as it stands, from the same pass
-}
-
-QString TMForm::RenderCommand() const {
-  quorvex::FrameSettings settings;
-  settings.sliders = Positions();
-  settings.boxes = {CBray->isChecked(), CBrisc->isChecked()};
-  settings.width = img->Bitmap().Width();
-  settings.height = img->Bitmap().Height();
-  return QString::fromStdString(quorvex::RenderCommandLine(settings, "quorvex.png"));
-}
-
-void TMForm::OnCopyCommand() { QGuiApplication::clipboard()->setText(RenderCommand()); }
-
-void TMForm::OnCopyPicture() {
-  // A copy: the clipboard keeps it after the bitmap has moved on.
-  const QImage picture = img->Picture();
-  if (!picture.isNull()) QGuiApplication::clipboard()->setImage(picture.copy());
-}
-
 // --- Where events arrive -----------------------------------------------------------
-
-template <class Handler>
-void TMForm::Handle(Handler&& handler) {
-  std::exception_ptr failure;
-  try {
-    handler();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) return;
-  // Shown outside the catch block: the box runs an event loop of its own. Should even
-  // the box fail (out of memory), Qt must still not see the exception.
-  try {
-    quorvex::ShowException(failure);
-  } catch (...) {
-  }
-}
 
 void TMForm::SetPosition(QSlider* slider, int position) {
   {
@@ -565,46 +308,23 @@ void TMForm::OnSliderChange() {
     }
     return;
   }
-  Handle([this] { TBfazChange(); });
-}
-
-void TMForm::OnCheckBoxClick() {
-  Handle([this] { CBrayClick(); });
+  HandleEvent([this] { TBfazChange(); });
 }
 
 void TMForm::OnImageDoubleClick() {
   // The click before it pins nothing: a double-click only resets, as ever.
-  pinDelay_.stop();
-  Handle([this] { imgDblClick(); });
-}
-
-void TMForm::OnImageDragStart(bool shift) {
-  pinDelay_.stop();
-  // Horizontally a Z angle, vertically the camera's X or the focal point's Y angle.
-  dragSliders_ = shift ? std::array<QSlider*, 2>{TBfaz, TBfay} : std::array<QSlider*, 2>{TBaz, TBax};
-  dragPress_ = {dragSliders_[0]->value(), dragSliders_[1]->value()};
+  inspector->CancelClick();
+  HandleEvent([this] { imgDblClick(); });
 }
 
 void TMForm::OnImageDrag(QPoint offset) {
-  const quorvex::TurnAngles a = quorvex::DragTurn(dragPress_, offset.x(), offset.y());
-  Handle([&] { SetPositionsOnce({{dragSliders_[0], a.horizontal}, {dragSliders_[1], a.vertical}}); });
-}
-
-void TMForm::OnImageClick(QPoint at) {
-  pendingClick_ = at;
-  pinDelay_.start(QApplication::doubleClickInterval());
-}
-
-void TMForm::OnImageToolTip(QPoint at, QPoint global) {
-  Handle([&] {
-    const std::optional<quorvex::RayCell> cell = RayAt(at);
-    QToolTip::showText(global, cell ? RayText(*cell) : QString::fromLatin1(kImageHints), img);
-  });
+  const auto writes = drag_.At(offset);
+  HandleEvent([&] { SetPositionsOnce(writes); });
 }
 
 void TMForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Handle([this] { FormResize(); });
+  HandleEvent([this] { FormResize(); });
 }
 
 void TMForm::showEvent(QShowEvent* event) {
@@ -615,17 +335,17 @@ void TMForm::showEvent(QShowEvent* event) {
 }
 
 bool TMForm::eventFilter(QObject* watched, QEvent* event) {
-  const bool ourWindow = watched == windowHandle() || watched == rayPanel->windowHandle() ||
+  const bool ourWindow = watched == windowHandle() || watched == inspector->panel->windowHandle() ||
                          watched == projectionView->windowHandle();
   if (event->type() == QEvent::KeyRelease && ourWindow && watched->isWindowType()) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     // A held key repeats its release on X11; the key goes up only once.
-    if (!key->isAutoRepeat()) Handle([&] { FormKeyUp(key->key()); });
+    if (!key->isAutoRepeat()) HandleEvent([&] { FormKeyUp(key->key()); });
   } else if (event->type() == QEvent::KeyPress) {
     for (const auto& [slider, handler] : keyPressHandlers_) {
       if (watched == slider) {
         const char key = TypedChar(*static_cast<const QKeyEvent*>(event));
-        Handle([&] { (this->*handler)(key); });
+        HandleEvent([&] { (this->*handler)(key); });
       }
     }
   }

@@ -8,7 +8,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/modal_box_probe.h"
+#include "app/modal_box_probe_test.h"
 #include "app/startup.h"
 #include "app/tmform.h"
 #include "render/allocation_hook.h"

@@ -29,13 +29,15 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/modal_box_probe.h"
+#include "app/modal_box_probe_test.h"
 #include "app/projection_view.h"
 #include "app/ray_panel.h"
-#include "render/chord_projection.h"
+#include "products/chord_projection.h"
 #include "render/svg_canvas.h"
 #include "app/slider_style.h"
 #include "app/startup.h"
+#include "app/picture_actions.h"
+#include "app/ray_inspector.h"
 #include "app/tmform.h"
 #include "render/frame.h"
 #include "render/raster_canvas.h"
@@ -1084,10 +1086,10 @@ void FormTest::pinFollowsItsRay() {
   TMForm form;
   QVERIFY(Show(form));
   const QPoint centre(200, 150);
-  QCOMPARE(form.RayAt(centre), (std::optional<quorvex::RayCell>{{2, 4}}));
+  QCOMPARE(form.inspector->RayAt(centre), (std::optional<quorvex::RayCell>{{2, 4}}));
   QTest::mouseClick(form.img, Qt::LeftButton, {}, centre);
-  QTRY_VERIFY(form.PinnedRay().has_value());
-  QCOMPARE(*form.PinnedRay(), (quorvex::RayCell{2, 4}));
+  QTRY_VERIFY(form.inspector->PinnedRay().has_value());
+  QCOMPARE(*form.inspector->PinnedRay(), (quorvex::RayCell{2, 4}));
   // An overlay: the bitmap is still the frame, the screen shows the pin.
   const int redraws = form.redrawCount();
   QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, 400, 300)));
@@ -1096,7 +1098,7 @@ void FormTest::pinFollowsItsRay() {
 
   // Through redraws the pin keeps its cell while the grid has it.
   form.TBmd->setValue(150);
-  QCOMPARE(form.PinnedRay(), (std::optional<quorvex::RayCell>{{2, 4}}));
+  QCOMPARE(form.inspector->PinnedRay(), (std::optional<quorvex::RayCell>{{2, 4}}));
   SliderPositions s;
   s.TBmd = 150;
   const quorvex::RayPixels expected = quorvex::PixelsOfRay(quorvex::MakeScene(s), 400, 300, {2, 4});
@@ -1104,20 +1106,20 @@ void FormTest::pinFollowsItsRay() {
   QCOMPARE(form.img->Pin()->exit->x, expected.exit->x);
   QCOMPARE(form.img->Pin()->exit->y, expected.exit->y);
   form.TBmn->setValue(4);  // a 4 x 4 grid has no column 4
-  QVERIFY(!form.PinnedRay().has_value());
+  QVERIFY(!form.inspector->PinnedRay().has_value());
   QVERIFY(!form.img->Pin().has_value());
 
   // Esc unpins; so does a click on empty picture.
   form.TBmn->setValue(5);
   form.TBmd->setValue(200);
-  form.PinAt(centre);
-  QVERIFY(form.PinnedRay().has_value());
+  form.inspector->PinAt(centre);
+  QVERIFY(form.inspector->PinnedRay().has_value());
   QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
-  QVERIFY(!form.PinnedRay().has_value());
-  form.PinAt(centre);
-  QVERIFY(form.PinnedRay().has_value());
+  QVERIFY(!form.inspector->PinnedRay().has_value());
+  form.inspector->PinAt(centre);
+  QVERIFY(form.inspector->PinnedRay().has_value());
   QTest::mouseClick(form.img, Qt::LeftButton, {}, QPoint(5, 5));
-  QTRY_VERIFY(!form.PinnedRay().has_value());
+  QTRY_VERIFY(!form.inspector->PinnedRay().has_value());
 }
 
 void FormTest::pinWaitsForTheDoubleClick() {
@@ -1127,7 +1129,7 @@ void FormTest::pinWaitsForTheDoubleClick() {
   form.TBaz->setValue(3);
   const QPoint onRay = [&] {
     for (int x = 150; x < 260; ++x) {
-      if (form.RayAt({x, 150})) return QPoint(x, 150);
+      if (form.inspector->RayAt({x, 150})) return QPoint(x, 150);
     }
     return QPoint();
   }();
@@ -1135,16 +1137,16 @@ void FormTest::pinWaitsForTheDoubleClick() {
   QTest::mouseDClick(form.img, Qt::LeftButton, {}, onRay);
   QCOMPARE(form.TBaz->value(), 0);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
-  QVERIFY(!form.PinnedRay().has_value());
+  QVERIFY(!form.inspector->PinnedRay().has_value());
 
-  form.PinAt({200, 150});
-  const auto pinned = form.PinnedRay();
+  form.inspector->PinAt({200, 150});
+  const auto pinned = form.inspector->PinnedRay();
   QVERIFY(pinned.has_value());
   form.TBaz->setValue(3);
   QTest::mouseDClick(form.img, Qt::LeftButton, {}, QPoint(5, 5));
   QCOMPARE(form.TBaz->value(), 0);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
-  QCOMPARE(form.PinnedRay(), pinned);
+  QCOMPARE(form.inspector->PinnedRay(), pinned);
 }
 
 void FormTest::rayPanel_data() {
@@ -1158,74 +1160,77 @@ void FormTest::rayPanel() {
   QFETCH(QString, ending);
   TMForm form;
   QVERIFY(Show(form));
-  QVERIFY(!form.rayPanel->isVisible());
-  form.PinAt({200, 150});
-  QVERIFY(form.rayPanel->isVisible());
-  QVERIFY(!form.rayPanel->isModal());
-  QVERIFY(form.rayPanel->windowTitle().startsWith(QStringLiteral("Ray")));
-  QCOMPARE(form.rayPanel->Text(), form.RayText({2, 4}));
-  QVERIFY(QTest::qWaitForWindowExposed(form.rayPanel, 30000));
+  QVERIFY(!form.inspector->panel->isVisible());
+  form.inspector->PinAt({200, 150});
+  QVERIFY(form.inspector->panel->isVisible());
+  QVERIFY(!form.inspector->panel->isModal());
+  QVERIFY(form.inspector->panel->windowTitle().startsWith(QStringLiteral("Ray")));
+  QCOMPARE(form.inspector->panel->Text(), form.inspector->RayText({2, 4}));
+  QVERIFY(QTest::qWaitForWindowExposed(form.inspector->panel, 30000));
 
   // The Copy button, and Ctrl+A, Ctrl+C in the text.
   QGuiApplication::clipboard()->clear();
-  form.rayPanel->copyButton->click();
-  QCOMPARE(QGuiApplication::clipboard()->text(), form.RayText({2, 4}));
+  form.inspector->panel->copyButton->click();
+  QCOMPARE(QGuiApplication::clipboard()->text(), form.inspector->RayText({2, 4}));
   QGuiApplication::clipboard()->clear();
-  form.rayPanel->activateWindow();
-  form.rayPanel->text->setFocus();
-  QTest::keyClick(form.rayPanel->text, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(form.rayPanel->text, Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(QGuiApplication::clipboard()->text(), form.RayText({2, 4}));
+  form.inspector->panel->activateWindow();
+  form.inspector->panel->text->setFocus();
+  QTest::keyClick(form.inspector->panel->text, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(form.inspector->panel->text, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), form.inspector->RayText({2, 4}));
 
   // F1 in the panel shows the help, as in the main window.
   {
     ModalBoxProbe probe;
-    QTest::keyRelease(form.rayPanel->windowHandle(), Qt::Key_F1);
+    QTest::keyRelease(form.inspector->panel->windowHandle(), Qt::Key_F1);
     QCOMPARE(int(probe.boxes().size()), 1);
     QCOMPARE(probe.boxes()[0].text, QString::fromLatin1(kHelp));
   }
 
   // The panel follows its ray through a redraw.
   form.TBaz->setValue(10);
-  QCOMPARE(form.rayPanel->Text(), form.RayText({2, 4}));
+  QCOMPARE(form.inspector->panel->Text(), form.inspector->RayText({2, 4}));
 
   // Esc works in the window that has the keyboard.
   if (ending == QLatin1String("panel Esc")) {
-    form.rayPanel->activateWindow();
-    QTRY_VERIFY(form.rayPanel->isActiveWindow());
-    QTest::keyClick(form.rayPanel->windowHandle(), Qt::Key_Escape);
+    form.inspector->panel->activateWindow();
+    QTRY_VERIFY(form.inspector->panel->isActiveWindow());
+    QTest::keyClick(form.inspector->panel->windowHandle(), Qt::Key_Escape);
   } else if (ending == QLatin1String("window Esc")) {
     form.activateWindow();
     QTRY_VERIFY(form.isActiveWindow());
     QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
   } else {
-    form.rayPanel->close();
+    form.inspector->panel->close();
   }
-  QVERIFY(!form.PinnedRay().has_value());
-  QVERIFY(!form.rayPanel->isVisible());
+  QVERIFY(!form.inspector->PinnedRay().has_value());
+  QVERIFY(!form.inspector->panel->isVisible());
   QVERIFY(!form.img->Pin().has_value());
 }
 
 void FormTest::hoverShowsRayOrHints() {
   TMForm form;
   QVERIFY(Show(form));
-  const int redraws = form.redrawCount();
+  int redraws = form.redrawCount();
   auto hover = [&](QPoint at) {
     QHelpEvent help(QEvent::ToolTip, at, form.img->mapToGlobal(at));
     QCoreApplication::sendEvent(form.img, &help);
     return QToolTip::text();
   };
-  QCOMPARE(hover({200, 150}), form.RayText({2, 4}));
-  QVERIFY(form.RayText({2, 4}).startsWith(QStringLiteral("Ray row 2, column 4")));
+  QCOMPARE(hover({200, 150}), form.inspector->RayText({2, 4}));
+  QVERIFY(form.inspector->RayText({2, 4}).startsWith(QStringLiteral("Ray row 2, column 4")));
   const QString hints = hover({5, 5});
   for (const char* hint : {"Drag", "Shift+drag", "Double-click", "Right-click", "F1"}) {
     QVERIFY2(hints.contains(QLatin1String(hint)), qPrintable(hints));
   }
-  // With both boxes cleared no ray is drawn, and none is found.
-  form.CBray->setChecked(false);
-  form.CBrisc->setChecked(false);
-  QCOMPARE(hover({200, 150}), hints);
   // Hovering draws nothing.
+  QCOMPARE(form.redrawCount(), redraws);
+  // With both boxes cleared (each click redraws) no ray is drawn, and none is found.
+  QTest::mouseClick(form.CBray, Qt::LeftButton);
+  QTest::mouseClick(form.CBrisc, Qt::LeftButton);
+  QVERIFY(!form.CBray->isChecked() && !form.CBrisc->isChecked());
+  redraws = form.redrawCount();
+  QCOMPARE(hover({200, 150}), hints);
   QCOMPARE(form.redrawCount(), redraws);
 }
 
@@ -1233,10 +1238,10 @@ void FormTest::savePicture() {
   TMForm form;
   QVERIFY(Show(form));
   form.TBfaz->setValue(30);
-  form.PinAt({200, 150});
+  form.inspector->PinAt({200, 150});
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("picture.png"));
-  form.SavePicture(path);
+  form.actions->SavePicture(path);
   // The frame as quorvex-render draws it: no pin.
   SliderPositions s;
   s.TBfaz = 30;
@@ -1261,7 +1266,7 @@ void FormTest::savePictureFailure() {
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
   const QString path = where == QLatin1String("folder") ? dir.filePath(QStringLiteral("folder"))
                                                         : dir.filePath(QStringLiteral("kept/picture.png"));
-  QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.SavePicture(path));
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.actions->SavePicture(path));
   QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
   QVERIFY(kept.open(QIODevice::ReadOnly));
   QCOMPARE(kept.readAll(), QByteArray("keep me"));
@@ -1271,9 +1276,9 @@ void FormTest::copyPicture() {
   TMForm form;
   QVERIFY(Show(form));
   form.TBaz->setValue(-45);
-  form.PinAt({200, 150});
+  form.inspector->PinAt({200, 150});
   QGuiApplication::clipboard()->clear();
-  form.copyPictureAction->trigger();
+  form.actions->copyPictureAction->trigger();
   SliderPositions s;
   s.TBaz = -45;
   QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), ExpectedFrame(s, 400, 300)));
@@ -1334,9 +1339,9 @@ void FormTest::copyAsCommand() {
   SetAll(form, positions);
   if (!rays) QTest::mouseClick(form.CBray, Qt::LeftButton, {}, QPoint(6, form.CBray->height() / 2));
   if (!chords) QTest::mouseClick(form.CBrisc, Qt::LeftButton, {}, QPoint(6, form.CBrisc->height() / 2));
-  form.PinAt({100, 100});  // a pin or none: never part of the command's picture
+  form.inspector->PinAt({100, 100});  // a pin or none: never part of the command's picture
   QGuiApplication::clipboard()->clear();
-  form.copyCommandAction->trigger();
+  form.actions->copyCommandAction->trigger();
   const QString copied = QGuiApplication::clipboard()->text();
   QCOMPARE(copied, command);
 
@@ -1419,7 +1424,7 @@ void FormTest::rayTextOfKnownRays() {
   TMForm form;
   QVERIFY(Show(form));
   SetAll(form, positions);
-  QCOMPARE(form.RayText({row, column}), text);
+  QCOMPARE(form.inspector->RayText({row, column}), text);
 }
 
 void FormTest::exportRayData() {
@@ -1427,7 +1432,7 @@ void FormTest::exportRayData() {
   QVERIFY(Show(form));
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("rays.csv"));
-  form.ExportRayData(path);
+  form.actions->ExportRayData(path);
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
@@ -1438,7 +1443,7 @@ void FormTest::exportRayData() {
   QVERIFY(lines.back().isEmpty());
   // The data of the frame as it stands: after a change, the new rays.
   form.TBmn->setValue(2);
-  form.ExportRayData(path);
+  form.actions->ExportRayData(path);
   QFile again(path);  // a new file under the name: the old one is replaced whole
   QVERIFY(again.open(QIODevice::ReadOnly));
   QCOMPARE(QString::fromUtf8(again.readAll()).count(QLatin1Char('\n')), 1 + 4);
@@ -1449,10 +1454,10 @@ void FormTest::savePictureAsSvg() {
   QVERIFY(Show(form));
   form.TBax->setValue(20);
   form.CBray->click();
-  form.PinAt({200, 150});
+  form.inspector->PinAt({200, 150});
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("picture.SVG"));
-  form.SavePicture(path);
+  form.actions->SavePicture(path);
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
   // The frame's calls on the vector canvas, without the pin.
@@ -1467,7 +1472,7 @@ void FormTest::projectionView() {
   TMForm form;
   QVERIFY(Show(form));
   QVERIFY(!form.projectionView->isVisible());
-  form.projectionViewAction->trigger();
+  form.actions->projectionViewAction->trigger();
   QVERIFY(form.projectionView->isVisible());
   QVERIFY(!form.projectionView->isModal());
   QVERIFY(form.projectionView->windowTitle().startsWith(QStringLiteral("Projection")));
@@ -1489,12 +1494,12 @@ void FormTest::projectionView() {
   QCOMPARE(form.projectionView->CellAt(cell), (std::optional<quorvex::RayCell>{{1, 2}}));
   QHelpEvent help(QEvent::ToolTip, cell, form.projectionView->mapToGlobal(cell));
   QCoreApplication::sendEvent(form.projectionView, &help);
-  QCOMPARE(QToolTip::text(), form.RayText({1, 2}));
+  QCOMPARE(QToolTip::text(), form.inspector->RayText({1, 2}));
   QCOMPARE(form.redrawCount(), redraws);
 
   // A click pins that ray in the main picture.
   QTest::mouseClick(form.projectionView, Qt::LeftButton, {}, cell);
-  QCOMPARE(form.PinnedRay(), (std::optional<quorvex::RayCell>{{1, 2}}));
+  QCOMPARE(form.inspector->PinnedRay(), (std::optional<quorvex::RayCell>{{1, 2}}));
   QVERIFY(form.img->Pin().has_value());
 
   // F1 there too.

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "render/settings_args.h"
+#include "products/settings_args.h"
 
 namespace quorvex {
 

@@ -115,26 +115,22 @@ class PngEncoder {
 
 }  // namespace
 
-std::string EncodePng(std::span<const std::uint32_t> pixels, int width, int height,
+WriteResult EncodePng(std::span<const std::uint32_t> pixels, int width, int height,
                       const ByteSink& sink) {
-  return PngEncoder(sink).Encode(pixels.data(), width, height);
+  std::string why = PngEncoder(sink).Encode(pixels.data(), width, height);
+  if (why.empty()) return {};
+  return WriteFailure(std::move(why));
 }
 
-bool WritePng(const std::string& path, std::span<const std::uint32_t> pixels, int width,
-              int height, std::string& error, WriteOptions options) {
-  if (width <= 0 || height <= 0) {
-    error = CannotWriteMessage(path, "a PNG needs a width and height of at least 1");
-    return false;
-  }
+WriteResult WritePng(const std::string& path, std::span<const std::uint32_t> pixels, int width,
+                     int height, WriteOptions options) {
+  if (width <= 0 || height <= 0) return WriteFailure("a PNG needs a width and height of at least 1");
   if (pixels.size() != std::size_t(width) * std::size_t(height)) {
-    error = CannotWriteMessage(path, "the pixel buffer does not match the image size");
-    return false;
+    return WriteFailure("the pixel buffer does not match the image size");
   }
-  const WriteResult result = WriteFileSafely(
+  return WriteFileSafely(
       path, [&](const ByteSink& sink) { return EncodePng(pixels, width, height, sink); },
       options);
-  if (!result.ok) error = CannotWriteMessage(path, result.reason);
-  return result.ok;
 }
 
 }  // namespace quorvex

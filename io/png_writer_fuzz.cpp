@@ -74,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::vector<std::uint8_t> png;
-  const std::string reason = quorvex::EncodePng(pixels, width, height, [&](std::span<const std::byte> b) {
+  const quorvex::WriteResult encoded = quorvex::EncodePng(pixels, width, height, [&](std::span<const std::byte> b) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
     png.insert(png.end(), p, p + b.size());
     return true;
   });
-  Check(reason.empty());
+  Check(encoded.ok);
 
   // Inflated, the image data is each row's filter byte 0 and its pixels as R, G, B.
   const std::vector<std::uint8_t> compressed = CompressedData(png, width, height);
@@ -102,13 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (refuseAfter > 0 && refuseAfter < png.size()) {
     std::size_t taken = 0;
     bool refused = false, wroteAfterRefusal = false;
-    const std::string why = quorvex::EncodePng(pixels, width, height, [&](std::span<const std::byte> b) {
+    const quorvex::WriteResult why = quorvex::EncodePng(pixels, width, height, [&](std::span<const std::byte> b) {
       wroteAfterRefusal = wroteAfterRefusal || refused;
       if (taken + b.size() > refuseAfter) return !(refused = true);
       taken += b.size();
       return true;
     });
-    Check(refused && !why.empty() && !wroteAfterRefusal);
+    Check(refused && !why.ok && !why.reason.empty() && !wroteAfterRefusal);
   }
   return 0;
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "io/png_test_reader.h"
+#include "io/png_reader_test.h"
 #include "io/scratch_folder_test.h"
 
 namespace quorvex {
@@ -58,8 +58,8 @@ TEST(WritePng, PixelsComeBackExactly) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     ScratchFolder dir;
     const auto pixels = c.noise ? Noise(c.width, c.height) : Pattern(c.width, c.height);
-    std::string error;
-    ASSERT_TRUE(WritePng(dir / "p.png", pixels, c.width, c.height, error)) << error;
+    const WriteResult written = WritePng(dir / "p.png", pixels, c.width, c.height);
+    ASSERT_TRUE(written.ok) << written.reason;
     const auto png = ReadPng(dir / "p.png");
     ASSERT_EQ(png.error, "");
     EXPECT_EQ(png.width, std::uint32_t(c.width));
@@ -78,8 +78,8 @@ TEST(WritePng, ChannelsLandInRgbOrder) {
   ScratchFolder dir;
   // Red, green, blue and cyan, the marker's colour; the top byte is not alpha.
   const std::vector<std::uint32_t> pixels = {0xFFFF0000u, 0xFF00FF00u, 0x000000FFu, 0xFF00FFFFu};
-  std::string error;
-  ASSERT_TRUE(WritePng(dir / "rgb.png", pixels, 4, 1, error)) << error;
+  const WriteResult written = WritePng(dir / "rgb.png", pixels, 4, 1);
+  ASSERT_TRUE(written.ok) << written.reason;
   const auto png = ReadPng(dir / "rgb.png");
   ASSERT_EQ(png.error, "");
   EXPECT_EQ(png.At(0, 0), 0xFFFF0000u);
@@ -95,8 +95,8 @@ TEST(WritePng, ReplacesAnExistingFileWhole) {
     std::ofstream(path, std::ios::binary) << std::string(100000, 'z');
   }
   const auto pixels = Pattern(4, 4);
-  std::string error;
-  ASSERT_TRUE(WritePng(path, pixels, 4, 4, error)) << error;
+  const WriteResult written = WritePng(path, pixels, 4, 4);
+  ASSERT_TRUE(written.ok) << written.reason;
   const auto png = ReadPng(path);  // trailing 'z's would be data after IEND
   ASSERT_EQ(png.error, "");
   EXPECT_EQ(png.pixels, pixels);
@@ -106,10 +106,9 @@ TEST(WritePng, ReplacesAnExistingFileWhole) {
 TEST(WritePng, GetsTheUsualFileMode) {
   ScratchFolder dir;
   const mode_t old = umask(022);
-  std::string error;
-  const bool ok = WritePng(dir / "m.png", Pattern(2, 2), 2, 2, error);
+  const WriteResult written = WritePng(dir / "m.png", Pattern(2, 2), 2, 2);
   umask(old);
-  ASSERT_TRUE(ok) << error;
+  ASSERT_TRUE(written.ok) << written.reason;
   struct stat st;
   ASSERT_EQ(stat((dir / "m.png").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
@@ -133,9 +132,9 @@ TEST(WritePng, RefusesWhatCannotBeWritten) {
     fs::create_directory(dir.path() / "sub");
     std::ofstream(dir / "plain") << "x";
     const auto before = dir.Entries();
-    std::string error;
-    EXPECT_FALSE(WritePng(dir / c.target, Pattern(2, 2), 2, 2, error));
-    EXPECT_EQ(error, "cannot write '" + (dir / c.target) + "': " + c.reason);
+    const WriteResult written = WritePng(dir / c.target, Pattern(2, 2), 2, 2);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.reason, c.reason);
     EXPECT_EQ(dir.Entries(), before);
     EXPECT_TRUE(fs::is_empty(dir.path() / "sub"));
   }
@@ -146,21 +145,21 @@ TEST(WritePng, RefusesAFolderWithoutWritePermission) {
   ScratchFolder dir;
   fs::create_directory(dir.path() / "ro");
   fs::permissions(dir.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  std::string error;
-  EXPECT_FALSE(WritePng(dir / "ro/f.png", Pattern(2, 2), 2, 2, error));
-  EXPECT_EQ(error, "cannot write '" + (dir / "ro/f.png") + "': Permission denied");
+  const WriteResult written = WritePng(dir / "ro/f.png", Pattern(2, 2), 2, 2);
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.reason, "Permission denied");
 }
 
 TEST(WritePng, RefusesEmptyImages) {
   ScratchFolder dir;
   for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{5, 0}, std::pair{-1, 1}}) {
-    std::string error;
-    EXPECT_FALSE(WritePng(dir / "e.png", {}, w, h, error));
-    EXPECT_EQ(error, "cannot write '" + (dir / "e.png") + "': a PNG needs a width and height of at least 1");
+    const WriteResult written = WritePng(dir / "e.png", {}, w, h);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.reason, "a PNG needs a width and height of at least 1");
   }
-  std::string error;
-  EXPECT_FALSE(WritePng(dir / "e.png", Pattern(2, 2), 3, 2, error));
-  EXPECT_NE(error, "");
+  const WriteResult mismatched = WritePng(dir / "e.png", Pattern(2, 2), 3, 2);
+  EXPECT_FALSE(mismatched.ok);
+  EXPECT_NE(mismatched.reason, "");
   EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -177,9 +176,8 @@ TEST(WritePng, FailureHalfWayLeavesTheOldFile) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100000, 100000};
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::string error;
-    const bool ok = WritePng(path, pixels, 300, 300, error);
-    _exit(ok ? 0 : error == "cannot write '" + path + "': File too large" ? 1 : 2);
+    const WriteResult written = WritePng(path, pixels, 300, 300);
+    _exit(written.ok ? 0 : written.reason == "File too large" ? 1 : 2);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

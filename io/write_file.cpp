@@ -34,7 +34,6 @@ WriteResult Failure(int err) {
   }
 }
 
-WriteResult Failure(std::string reason) { return {false, std::move(reason)}; }
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -82,10 +81,9 @@ WriteResult Produce(int fd, const ContentProducer& produce) {
     if (err == 0) err = WriteAll(fd, bytes);
     return err == 0;
   };
-  const std::string ownReason = produce(sink);
+  WriteResult own = produce(sink);
   if (err != 0) return Failure(err);
-  if (!ownReason.empty()) return Failure(ownReason);
-  return {};
+  return own;
 }
 
 // The descriptor a path of the process's own descriptors names, or -1.
@@ -299,7 +297,7 @@ WriteResult ReplaceAtomically(const FinalTarget& target, const ContentProducer& 
 
 WriteResult WriteFileSafely(const std::string& path, const ContentProducer& produce,
                             WriteOptions options) {
-  if (path.empty()) return Failure(std::string(std::strerror(ENOENT)));
+  if (path.empty()) return Failure(ENOENT);
   if (const int fd = OwnDescriptor(path); fd >= 0) {
     if (fcntl(fd, F_GETFL) < 0) return Failure(errno);
     return Produce(fd, produce);
@@ -318,7 +316,7 @@ WriteResult WriteFileSafely(const std::string& path, const ContentProducer& prod
 WriteResult WriteFileSafely(const std::string& path, std::span<const std::byte> content,
                             WriteOptions options) {
   return WriteFileSafely(
-      path, [content](const ByteSink& sink) { return sink(content), std::string(); }, options);
+      path, [content](const ByteSink& sink) { return sink(content), WriteResult{}; }, options);
 }
 
 std::string CannotWriteMessage(std::string_view path, std::string_view reason) {

@@ -7,16 +7,28 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quorvex {
+
+// How every step of writing a file reports: ok, or not with the reason in a few words
+// ("Permission denied"). The encoders, the producers of content and the writes all answer
+// so, and a front end turns a failure into its one line with CannotWriteMessage.
+struct [[nodiscard]] WriteResult {
+  bool ok = true;
+  std::string reason;  // when not ok: why, in a few words
+};
+
+// A failure with this reason.
+inline WriteResult WriteFailure(std::string reason) { return {false, std::move(reason)}; }
 
 // Takes the next bytes of the content. Returns false once the file has refused a write;
 // the producer should stop then (the write's reason is kept by WriteFileSafely).
 using ByteSink = std::function<bool(std::span<const std::byte>)>;
 
-// Hands the whole content to the sink, in pieces of any size. Returns an empty string,
-// or the reason it could not make the content (which fails the write).
-using ContentProducer = std::function<std::string(const ByteSink&)>;
+// Hands the whole content to the sink, in pieces of any size. Fails with the reason it
+// could not make the content (which fails the write).
+using ContentProducer = std::function<WriteResult(const ByteSink&)>;
 
 struct WriteOptions {
   // SIGINT, SIGTERM and SIGHUP arriving while the write runs remove the temporary file
@@ -24,11 +36,6 @@ struct WriteOptions {
   // signal in a shell). For programs that end on those signals; a window, which handles
   // its own events, leaves this off. A signal the process ignores stays ignored.
   bool removeTemporaryOnSignal = false;
-};
-
-struct WriteResult {
-  bool ok = true;
-  std::string reason;  // when not ok: why, in a few words ("Permission denied")
 };
 
 // Writes the content to path with the rules of a shell's "> path", made atomic where

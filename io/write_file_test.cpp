@@ -126,7 +126,7 @@ TEST(WriteFileSafely, TemporaryFileSitsBesideTheTarget) {
     std::vector<std::string> during;
     const WriteResult result = WriteFileSafely(dir / name, [&](const ByteSink& sink) {
       during = dir.Entries();
-      return sink(std::as_bytes(std::span("x", 1))), std::string();
+      return sink(std::as_bytes(std::span("x", 1))), WriteResult{};
     });
     ASSERT_TRUE(result.ok) << result.reason;
     std::erase(during, name);
@@ -335,14 +335,14 @@ TEST(WriteFileSafely, FailedContentKeepsTheOldFile) {
        [&] {
          const WriteResult r = WriteFileSafely(path, [](const ByteSink& sink) {
            sink(std::as_bytes(std::span("part", 4)));
-           return std::string("the compressor failed");
+           return WriteFailure("the compressor failed");
          });
          return r.ok ? 0 : r.reason == "the compressor failed" ? 1 : 2;
        }},
       {"the producer throws",
        [&] {
          try {
-           WriteFileSafely(path, [](const ByteSink& sink) -> std::string {
+           (void)WriteFileSafely(path, [](const ByteSink& sink) -> WriteResult {
              sink(std::as_bytes(std::span("part", 4)));
              throw std::bad_alloc();
            });
@@ -381,13 +381,13 @@ TEST(WriteFileSafely, SignalDuringTheWriteRemovesTheTemporaryFile) {
     ScratchFolder dir;
     Put(dir / "keep", "old");
     const int status = InChild([&] {
-      Write(dir / "keep", "x", {.removeTemporaryOnSignal = true});  // handlers come and go
+      EXPECT_TRUE(Write(dir / "keep", "x", {.removeTemporaryOnSignal = true}).ok);  // handlers come and go
       const WriteResult r = WriteFileSafely(
           dir / "keep",
           [&](const ByteSink& sink) {
             sink(std::as_bytes(std::span("half", 4)));
             raise(signal);
-            return std::string();
+            return WriteResult{};
           },
           {.removeTemporaryOnSignal = true});
       return r.ok ? 10 : 11;
@@ -411,13 +411,13 @@ TEST(WriteFileSafely, SignalsAreLeftAloneWhereAsked) {
         dir / "f",
         [](const ByteSink& sink) {
           raise(SIGTERM);
-          return sink(std::as_bytes(std::span("ok", 2))), std::string();
+          return sink(std::as_bytes(std::span("ok", 2))), WriteResult{};
         });
     const WriteResult r2 = WriteFileSafely(
         dir / "g",
         [](const ByteSink& sink) {
           raise(SIGHUP);
-          return sink(std::as_bytes(std::span("ok", 2))), std::string();
+          return sink(std::as_bytes(std::span("ok", 2))), WriteResult{};
         },
         {.removeTemporaryOnSignal = true});
     return r.ok && r2.ok && seen == 1 ? 0 : 1;

@@ -18,7 +18,7 @@
 #include "geometry/vec3.h"
 #include "render/camera.h"
 #include "render/canvas.h"
-#include "render/fuzz_reader.h"
+#include "render/fuzz_reader_test.h"
 #include "render/primitives.h"
 #include "render/recording_canvas_test.h"
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/fuzz_reader.h"
+#include "render/fuzz_reader_test.h"
 #include "render/raster_canvas.h"
 #include "render/raster_rules_test.h"
 

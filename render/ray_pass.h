@@ -17,12 +17,6 @@ inline constexpr int kRayWidth = 1;
 inline constexpr int kChordWidth = 3;
 inline constexpr int kMarkerSize = 4;
 
-// The two check boxes: "Draw rays" and "Draw intersections".
-struct CheckBoxes {
-  bool CBray = true;
-  bool CBrisc = true;
-};
-
 // For every cell (i, j), row by row: the green ray from the focal point to the grid
 // point when CBray is ticked, the red chord between the line's two crossings of the
 // cube when there are two and CBrisc is ticked, then the cyan marker at the focal point

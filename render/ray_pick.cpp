@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "geometry/box_intersection.h"
-#include "geometry/ray_grid.h"
-#include "render/primitives.h"
+#include "render/ray_rows.h"
 
 namespace quorvex {
 
@@ -16,34 +14,6 @@ namespace {
 
 // Products of two 33-bit values.
 __extension__ typedef unsigned __int128 Wide;
-
-// The pixels of rays (i, j0) .. (i, j0 + m - 1) that the pass draws with, into out; the
-// chords' only when asked for. The crossings of a row go through the batch intersection,
-// which gives each line the hits IntersectLineBox gives it, at a fraction of the cost.
-constexpr int kBatch = 64;
-void PixelsOfRow(const Camera& camera, const Scene& scene, std::optional<Pixel> focal, int i,
-                 int j0, int m, bool chords, RayPixels* out) {
-  const SceneParams& params = scene.params;
-  Vec3 grid[kBatch]{};
-  BoxHits hits[kBatch];
-  for (int k = 0; k < m; ++k) {
-    grid[k] = GridPoint(i, j0 + k, params.GridCenter, params.GridResF, params.GridSize,
-                        params.GridDist, scene.trig);
-  }
-  if (chords) IntersectLineBoxes(scene.focal, grid, m, hits);
-  for (int k = 0; k < m; k += 2) {
-    const int next = std::min(k + 1, m - 1);
-    const PixelPair p = PixelsOf(camera, grid[k], grid[next]);
-    out[k] = {focal, p.a, std::nullopt, std::nullopt};
-    out[next] = {focal, p.b, std::nullopt, std::nullopt};
-  }
-  for (int k = 0; chords && k < m; ++k) {
-    if (hits[k].count != 2) continue;
-    const PixelPair p = PixelsOf(camera, hits[k].hits[0], hits[k].hits[1]);
-    out[k].entry = p.a;
-    out[k].exit = p.b;
-  }
-}
 
 }  // namespace
 
@@ -110,25 +80,27 @@ std::optional<RayCell> PickRay(const Scene& scene, int W, int H, CheckBoxes boxe
       picked = cell;
     }
   };
-  RayPixels row[kBatch];
-  for (int i = 0; i < params.GridRes; ++i) {
-    for (int j0 = 0; j0 < params.GridRes; j0 += kBatch) {
-      const int m = std::min(kBatch, params.GridRes - j0);
-      PixelsOfRow(camera, scene, focal, i, j0, m, boxes.CBrisc, row);
-      for (int k = 0; k < m; ++k) {
-        if (boxes.CBray) consider(row[k].focal, row[k].grid, kRayWidth, {i, j0 + k});
-        consider(row[k].entry, row[k].exit, kChordWidth, {i, j0 + k});
-      }
+  const RayRows rows(scene, camera);
+  rows.ForEachBatch(boxes.CBrisc, false, [&](const RayBatch& b) {
+    for (int k = 0; k < b.count; ++k) {
+      const RayCell cell{b.row, b.column0 + k};
+      if (boxes.CBray) consider(focal, b.end[k], kRayWidth, cell);
+      if (boxes.CBrisc && b.hits[k].count == 2) consider(b.from[k], b.to[k], kChordWidth, cell);
     }
-  }
+  });
   return picked;
 }
 
 RayPixels PixelsOfRay(const Scene& scene, int W, int H, RayCell cell) {
   const SceneParams& params = scene.params;
   const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
-  RayPixels r;
-  PixelsOfRow(camera, scene, PixelOf(camera, scene.focal), cell.row, cell.column, 1, true, &r);
+  RayBatch b;
+  RayRows(scene, camera).Fill(cell.row, cell.column, 1, true, false, b);
+  RayPixels r{PixelOf(camera, scene.focal), b.end[0], std::nullopt, std::nullopt};
+  if (b.hits[0].count == 2) {
+    r.entry = b.from[0];
+    r.exit = b.to[0];
+  }
   return r;
 }
 

@@ -37,9 +37,9 @@ std::string FormatWhole(double value) {
   return std::to_string(whole);
 }
 
-std::array<std::string, 10> MakeCaptions(const Scene& scene) {
+std::array<std::string, kSliders.size()> MakeCaptions(const Scene& scene) {
   const SceneParams& p = scene.params;
-  std::array<std::string, 10> captions;
+  std::array<std::string, kSliders.size()> captions;
   for (std::size_t k = 0; k < kSliders.size(); ++k) {
     const Slider& s = kSliders[k];
     std::string value;

@@ -23,7 +23,7 @@ Scene MakeScene(const SliderPositions& positions);
 
 // The ten captions, in the order of kSliders (whose label each one goes to):
 // "Foc. Z (0 deg):" and so on.
-std::array<std::string, 10> MakeCaptions(const Scene& scene);
+std::array<std::string, kSliders.size()> MakeCaptions(const Scene& scene);
 
 // A number as a whole number, rounded to nearest, a leading "-" when negative, no
 // separators; never "-0".

@@ -10,7 +10,7 @@
 namespace quorvex {
 namespace {
 
-using Captions = std::array<std::string, 10>;
+using Captions = std::array<std::string, kSliders.size()>;
 
 TEST(MakeCaptions, StartValues) {
   const Captions expected = {

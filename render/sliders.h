@@ -1,5 +1,6 @@
 // The ten sliders in one table: each one's control, range, start, page step, command-line
-// option and caption, and the scene value it feeds. The window builds its sliders from it,
+// option and caption, and the scene value it feeds; beside them the check boxes and the
+// picture's size, which with the positions choose a frame. The window builds its sliders from it,
 // quorvex-render its options and --help, the redraw its scene values and captions, and the
 // sweep, the fuzzers and the benchmarks walk it.
 #pragma once
@@ -25,6 +26,24 @@ struct SliderPositions {
   int TBax = StartPosition(&SliderPositions::TBax);
   int TBay = StartPosition(&SliderPositions::TBay);
   int TBaz = StartPosition(&SliderPositions::TBaz);
+};
+
+// The two check boxes: "Draw rays" and "Draw intersections".
+struct CheckBoxes {
+  bool CBray = true;
+  bool CBrisc = true;
+};
+
+// The largest picture side any front end draws.
+inline constexpr int kMaxImageSide = 16384;
+
+// Everything that chooses a frame: the ten positions, the check boxes and the picture's
+// size. The defaults are the window's start.
+struct FrameSettings {
+  SliderPositions sliders;
+  CheckBoxes boxes;
+  int width = 400;
+  int height = 300;
 };
 
 // The values one redraw works with, derived from the positions: angles in radians, all

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "render/sliders.h"
 
 namespace quorvex {
 
@@ -41,7 +40,7 @@ void TraceCanvas::Ellipse(int x1, int y1, int x2, int y2) {
        << '\n';
 }
 
-void WriteCaptionTrace(std::ostream& out, const std::array<std::string, 10>& captions) {
+void WriteCaptionTrace(std::ostream& out, const std::array<std::string, kSliders.size()>& captions) {
   for (std::size_t k = 0; k < captions.size(); ++k) {
     out << "caption " << kSliders[k].label << ' ' << captions[k] << '\n';
   }

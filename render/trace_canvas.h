@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/canvas.h"
+#include "render/sliders.h"
 
 namespace quorvex {
 
@@ -42,6 +43,6 @@ class TraceCanvas final : public Canvas {
 std::string HexColor(TColor color);
 
 // One "caption LABEL TEXT" line per caption, in caption order.
-void WriteCaptionTrace(std::ostream& out, const std::array<std::string, 10>& captions);
+void WriteCaptionTrace(std::ostream& out, const std::array<std::string, kSliders.size()>& captions);
 
 }  // namespace quorvex

@@ -40,9 +40,9 @@ run_one() {
   [ -n "$exe" ] || { echo "$name: not built" >&2; return 1; }
   local corpus="$build/corpus/$name" log="$build/logs/$name.log" args=()
   mkdir -p "$corpus"
-  # A harness's seeds and dictionary, when it has them, sit beside its source.
+  # A harness's dictionary, when it has one, is made by the build beside its target.
   local dict
-  for dict in "$root"/*/"${name#quorvex_}.dict"; do
+  for dict in "$build"/*/"${name#quorvex_}.dict"; do
     [ -f "$dict" ] && args+=("-dict=$dict")
   done
   # -timeout: every call of a harness is bounded by its small bitmap or input, so an

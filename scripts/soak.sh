@@ -38,7 +38,7 @@ else
   quorvex_install_missing
 fi
 quorvex_build
-soak="$QUORVEX_BUILD_DIR/app/quorvex_soak"
+soak="$QUORVEX_BUILD_DIR/devtools/quorvex_soak"
 export QT_QPA_PLATFORM=offscreen
 
 if [ "$valgrind" -eq 0 ]; then

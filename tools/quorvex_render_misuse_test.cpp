@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "io/png_test_reader.h"
+#include "io/png_reader_test.h"
 #include "io/scratch_folder_test.h"
 #include "tools/program_run_test.h"
 

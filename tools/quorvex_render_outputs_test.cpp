@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "io/png_test_reader.h"
+#include "io/png_reader_test.h"
 #include "io/scratch_folder_test.h"
 #include "render/frame.h"
 #include "render/scene.h"

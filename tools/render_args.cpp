@@ -21,33 +21,6 @@ std::string Message(std::string_view text) {
   return m;
 }
 
-// The outputs that name a file, in the order --help lists them.
-struct FileOutput {
-  std::string_view name;
-  std::string RenderRequest::*path;
-  std::string_view metavar;
-  std::string_view what;
-};
-
-constexpr FileOutput kFileOutputs[] = {
-    {"--output", &RenderRequest::output, "FILE.png",
-     "write the picture as a PNG (needs a size of at least 1x1)"},
-    {"--svg", &RenderRequest::svg, "FILE.svg", "write the picture as an SVG 1.1 document"},
-    {"--projection", &RenderRequest::projection, "FILE.png",
-     "write the chord lengths as a PNG, one viridis cell per ray"},
-    {"--hits", &RenderRequest::hits, "FILE",
-     "write every ray's crossings as CSV (- for standard output)"},
-};
-
-constexpr std::string_view kStandardOutput = "-";
-
-const FileOutput* FindFileOutput(std::string_view name) {
-  for (const FileOutput& o : kFileOutputs) {
-    if (o.name == name) return &o;
-  }
-  return nullptr;
-}
-
 // The path without "." components and repeated slashes, which never change the file a
 // path names. ".." stays: after a symbolic link it need not lead back where it seems to.
 std::string WithoutDots(std::string_view path) {
@@ -124,24 +97,35 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
   bool anyFile = false;
   for (const FileOutput& o : kFileOutputs) anyFile |= !(request.*o.path).empty();
   if (!request.trace && !anyFile) {
-    return UsageError{
-        Message("nothing to do: give --trace, --output, --svg, --projection or --hits"), true};
+    std::string outputs = "--trace";
+    for (std::size_t k = 0; k < kFileOutputs.size(); ++k) {
+      outputs += k + 1 == kFileOutputs.size() ? " or " : ", ";
+      outputs += kFileOutputs[k].option;
+    }
+    return UsageError{Message("nothing to do: give " + outputs), true};
   }
-  if (request.trace && request.hits == kStandardOutput) {
-    return UsageError{Message("--trace and --hits - cannot both write to standard output")};
+  const FileOutput* toStandardOutput = nullptr;
+  for (const FileOutput& o : kFileOutputs) {
+    if (!WritesStandardOutput(o, request.*o.path)) continue;
+    const std::string other = toStandardOutput ? std::string(toStandardOutput->option) : "--trace";
+    if (request.trace || toStandardOutput) {
+      return UsageError{Message(other + " and " + std::string(o.option) +
+                                " - cannot both write to standard output")};
+    }
+    toStandardOutput = &o;
   }
-  for (std::size_t a = 0; a < std::size(kFileOutputs); ++a) {
-    for (std::size_t b = a + 1; b < std::size(kFileOutputs); ++b) {
+  for (std::size_t a = 0; a < kFileOutputs.size(); ++a) {
+    for (std::size_t b = a + 1; b < kFileOutputs.size(); ++b) {
       const std::string& pa = request.*kFileOutputs[a].path;
       const std::string& pb = request.*kFileOutputs[b].path;
       const auto isFile = [](const FileOutput& o, const std::string& path) {
-        return !path.empty() && !(o.path == &RenderRequest::hits && path == kStandardOutput);
+        return !path.empty() && !WritesStandardOutput(o, path);
       };
       if (!isFile(kFileOutputs[a], pa) || !isFile(kFileOutputs[b], pb)) continue;
       if (SamePath(pa, pb)) {
-        return UsageError{Message(std::string(kFileOutputs[a].name) + " and " +
-                                  std::string(kFileOutputs[b].name) + " both name " + QuoteForTerminal(pb) +
-                                  ": give each output its own file")};
+        return UsageError{Message(std::string(kFileOutputs[a].option) + " and " +
+                                  std::string(kFileOutputs[b].option) + " both name " +
+                                  QuoteForTerminal(pb) + ": give each output its own file")};
       }
     }
   }
@@ -163,7 +147,7 @@ std::string RenderUsage() {
   text += "\nOutput (at least one; any of them combine, all from one drawing):\n";
   AppendHelpLine(text, "--trace", "print the drawing calls on standard output, one per line");
   for (const FileOutput& o : kFileOutputs) {
-    AppendHelpLine(text, std::string(o.name) + " " + std::string(o.metavar), o.what);
+    AppendHelpLine(text, std::string(o.option) + " " + std::string(o.metavar), o.help);
   }
   text += '\n';
   AppendHelpLine(text, "--help", "show this help and exit");

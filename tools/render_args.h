@@ -9,19 +9,13 @@
 #include <variant>
 #include <vector>
 
-#include "render/settings_args.h"
+#include "products/file_outputs.h"
+#include "products/settings_args.h"
 
 namespace quorvex {
 
-// One frame to draw (the setting options) and where it goes. An empty path asks for no
-// such output.
-struct RenderRequest : FrameSettings {
-  bool trace = false;      // the trace on standard output
-  std::string output;      // the picture as a PNG
-  std::string svg;         // the picture as an SVG document
-  std::string projection;  // the chords' forward projection as a PNG
-  std::string hits;        // every ray's numbers as CSV; "-" for standard output
-};
+// One frame to draw (the setting options) and where it goes.
+using RenderRequest = OutputRequest;
 
 struct ShowHelp {};
 struct ShowVersion {};
@@ -37,8 +31,8 @@ struct UsageError {
 using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError>;
 
 // Parses the arguments after the program name, left to right:
-// - The setting options of settings_args.h, then the outputs --trace, --output, --svg,
-//   --projection and --hits, then --help and --version.
+// - The setting options of settings_args.h, then --trace and the file outputs of
+//   kFileOutputs (--output, --svg, --projection, --hits), then --help and --version.
 // - "--opt VALUE" and "--opt=VALUE"; the word after an option is its value even when it
 //   starts with '-', so "--focal-z -30" works and "--output --trace" names a file.
 // - An integer is an optional '-' and one or more decimal digits, nothing else: no '+',
@@ -47,8 +41,8 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 // - A repeated option keeps its last value.
 // - --help and --version answer as soon as they are reached; an error before them wins.
 // - At least one output must be given; any of them combine. A file output needs a
-//   non-empty name. --hits alone takes "-" for standard output, which --trace then
-//   cannot share; to the other outputs "-" is a file name like any other. Two file
+//   non-empty name. The CSV output --hits takes "-" for standard output, which --trace
+//   then cannot share; to the other outputs "-" is a file name like any other. Two file
 //   outputs naming the same path are an error; "." components and repeated slashes do
 //   not make another path ("a.png", "./a.png" and ".//a.png" are one), ".." does.
 // - A PNG cannot have a zero width or height, so --output with such a --size is an error

@@ -1,6 +1,6 @@
 // The CSV text of a ray record: its exact lines, and that every number reads back to the
 // same float.
-#include "render/hits_csv.h"
+#include "products/hits_csv.h"
 
 #include <gtest/gtest.h>
 

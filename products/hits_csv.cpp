@@ -1,5 +1,5 @@
 // The CSV text of a ray pass's record.
-#include "render/hits_csv.h"
+#include "products/hits_csv.h"
 
 #include "render/number_text.h"
 

@@ -1,4 +1,4 @@
-#include "render/settings_args.h"
+#include "products/settings_args.h"
 
 #include <gtest/gtest.h>
 

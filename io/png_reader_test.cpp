@@ -1,5 +1,5 @@
 // The tests' PNG reader.
-#include "io/png_test_reader.h"
+#include "io/png_reader_test.h"
 
 #include <zlib.h>
 

@@ -1,12 +1,12 @@
 // The chord lengths of a frame as a picture.
-#include "render/chord_projection.h"
+#include "products/chord_projection.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "render/number_text.h"
-#include "render/viridis.h"
+#include "products/viridis.h"
 
 namespace quorvex {
 

@@ -1,6 +1,6 @@
 // Tests of a ray's text: the three cases of the method (two hits, one, none), each from
 // the record the ray pass leaves.
-#include "render/ray_text.h"
+#include "products/ray_text.h"
 
 #include <vector>
 

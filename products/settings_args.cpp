@@ -1,6 +1,6 @@
 // The setting options: their syntax, their ranges, their messages and their help lines,
 // all from kSliders and the two flags below so that they cannot disagree.
-#include "render/settings_args.h"
+#include "products/settings_args.h"
 
 #include <algorithm>
 #include <array>

@@ -7,20 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "render/ray_pass.h"
 #include "render/sliders.h"
 
 namespace quorvex {
-
-inline constexpr int kMaxImageSide = 16384;
-
-// What the setting options set; the defaults are the window's start.
-struct FrameSettings {
-  SliderPositions sliders;
-  CheckBoxes boxes;
-  int width = 400;
-  int height = 300;
-};
 
 enum class SettingKind {
   NotASetting,

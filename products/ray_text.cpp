@@ -1,7 +1,7 @@
 // The text of a ray.
-#include "render/ray_text.h"
+#include "products/ray_text.h"
 
-#include "render/hits_csv.h"
+#include "products/hits_csv.h"
 #include "render/number_text.h"
 
 namespace quorvex {

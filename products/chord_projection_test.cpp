@@ -1,6 +1,6 @@
 // The forward projection: cell sizes, viridis colors by chord length, black where a ray
 // has no chord, and the trace line.
-#include "render/chord_projection.h"
+#include "products/chord_projection.h"
 
 #include <gtest/gtest.h>
 

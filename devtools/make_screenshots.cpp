@@ -14,6 +14,8 @@
 #include "app/projection_view.h"
 #include "app/ray_panel.h"
 #include "app/startup.h"
+#include "app/picture_actions.h"
+#include "app/ray_inspector.h"
 #include "app/tmform.h"
 
 namespace {
@@ -61,24 +63,24 @@ int main(int argc, char** argv) {
   form.TBaz->setValue(25);
   form.TBax->setValue(15);
   for (int x = 150; x < 300; ++x) {
-    if (form.RayAt({x, 160})) {
-      form.PinAt({x, 160});
+    if (form.inspector->RayAt({x, 160})) {
+      form.inspector->PinAt({x, 160});
       break;
     }
   }
-  if (!form.PinnedRay()) return 1;
+  if (!form.inspector->PinnedRay()) return 1;
   QTest::qWait(50);
-  const QImage pinned = SideBySide(form.grab().toImage(), form.rayPanel->grab().toImage(),
+  const QImage pinned = SideBySide(form.grab().toImage(), form.inspector->panel->grab().toImage(),
                                    form.palette().color(QPalette::Window));
   if (!Save(pinned, dir, "pinned-ray.png")) return 1;
 
   // The projection of a swung 16 x 16 bundle, nothing pinned.
-  form.Unpin();
+  form.inspector->Unpin();
   form.TBmn->setValue(16);
   form.TBfaz->setValue(25);
   form.TBfay->setValue(-20);
   form.TBmsz->setValue(260);
-  form.projectionViewAction->trigger();
+  form.actions->projectionViewAction->trigger();
   if (!QTest::qWaitForWindowExposed(form.projectionView)) return 1;
   const QImage projection = SideBySide(form.grab().toImage(), form.projectionView->grab().toImage(),
                                        form.palette().color(QPalette::Window));

@@ -1,0 +1,57 @@
+// FormLayout: the controls of the main window made at their designed places (a 416 x 671
+// client area) and kept anchored as the window changes size: the image follows all four
+// edges, the rows below it keep their distance from the bottom, the sliders also stretch
+// with the width.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include <QRect>
+#include <QSize>
+
+#include "render/sliders.h"
+
+class QCheckBox;
+class QLabel;
+class QSlider;
+class QWidget;
+
+class FormLayout {
+ public:
+  static constexpr QSize kDesign{416, 671};
+  static constexpr QRect kImage{8, 8, 400, 300};
+  // The picture never gets smaller than this, each way, through the minimum size.
+  static constexpr int kMinImageSide = 64;
+
+  explicit FormLayout(QWidget* form) : form_(form) {}
+
+  // A control of the form, named and at its designed place. A label always takes the size
+  // of its text; a slider is made as its row of kSliders describes it, at position.
+  QLabel* Label(const char* name, int top, int width, const char* text);
+  QSlider* Slider(const quorvex::Slider& row, int position, int top, int height);
+  QCheckBox* CheckBox(const char* name, int left, int width, const char* text);
+
+  // Every control moved and sized for the form's present size, the image too.
+  void Apply(QWidget* image) const;
+
+  // The smallest client area at which every control lies wholly inside the window and
+  // the picture keeps kMinImageSide pixels.
+  QSize MinimumClientSize() const;
+
+  // The client area that gives the picture width x height pixels.
+  static QSize ClientFor(int width, int height) {
+    return {width + kDesign.width() - kImage.width(), height + kDesign.height() - kImage.height()};
+  }
+
+ private:
+  struct Placement {
+    QWidget* control;
+    int left, top, width, height;  // as designed
+  };
+  void Place(QWidget* control, const char* name, int left, int top, int width, int height);
+
+  QWidget* form_;
+  std::array<Placement, 2 * quorvex::kSliders.size() + 2> placements_{};  // all but the image
+  std::size_t placed_ = 0;
+};

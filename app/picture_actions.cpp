@@ -1,0 +1,119 @@
+// PictureActions: the menu's actions, their dialogs and their files.
+#include "app/picture_actions.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QWindow>
+
+#include "app/image_view.h"
+#include "app/message_box.h"
+#include "app/projection_view.h"
+#include "products/file_outputs.h"
+#include "products/frame_products.h"
+#include "products/settings_args.h"
+
+namespace {
+
+const quorvex::FileOutput& Output(std::string_view option) { return *quorvex::FindFileOutput(option); }
+
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+// Writes an output of the frame to path the way every output of the programs is written:
+// whole or not at all, a failure leaving what was there. Throws the one line that says why.
+void Write(const quorvex::FileOutput& output, const QString& path, const quorvex::FrameProducts& made) {
+  const std::string name = QFile::encodeName(path).toStdString();
+  const quorvex::WriteResult written = quorvex::WriteOutput(output, name, made);
+  if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
+}
+
+}  // namespace
+
+PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view,
+                               QWidget* window, std::function<void()> redraw)
+    : QObject(window), frame_(frame), img_(img), view_(view), window_(window), redraw_(std::move(redraw)) {
+  auto action = [this](const char* text, const QKeySequence& keys, void (PictureActions::*slot)()) {
+    auto* a = new QAction(QString::fromUtf8(text), window_);
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, slot] { quorvex::HandleEvent([&] { (this->*slot)(); }); });
+    window_->addAction(a);  // the shortcut, wherever the focus is in the window
+    img_->addAction(a);     // the picture's menu
+    return a;
+  };
+  savePictureAction = action("Save picture\u2026", QKeySequence(Qt::CTRL | Qt::Key_S), &PictureActions::OnSavePicture);
+  copyPictureAction = action("Copy picture", QKeySequence(Qt::CTRL | Qt::Key_C), &PictureActions::OnCopyPicture);
+  copyCommandAction = action("Copy as command", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                             &PictureActions::OnCopyCommand);
+  exportRayDataAction = action("Export ray data\u2026", {}, &PictureActions::OnExportRayData);
+  projectionViewAction = action("Projection view", {}, &PictureActions::OnProjectionView);
+  img_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void PictureActions::SavePicture(const QString& path) {
+  if (path.endsWith(Latin1(Output("--svg").extension), Qt::CaseInsensitive)) {
+    // The frame drawn again, onto the vector canvas: the same calls as the bitmap's.
+    quorvex::SvgCanvas svg;
+    quorvex::ProductTargets to;
+    to.svg = &svg;
+    const quorvex::FrameSettings& shown = frame_.settings();
+    quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to);
+    Write(Output("--svg"), path, {.svg = &svg});
+    return;
+  }
+  // quorvex-render's encoder and its way of writing: the same bytes for the same frame.
+  Write(Output("--output"), path, {.picture = &img_->Bitmap()});
+}
+
+void PictureActions::ExportRayData(const QString& path) {
+  Write(Output("--hits"), path, {.rays = frame_.Rays()});
+}
+
+void PictureActions::OnSavePicture() {
+  const quorvex::FileOutput* types[] = {&Output("--output"), &Output("--svg")};
+  QStringList filters;
+  for (const quorvex::FileOutput* t : types) filters << Latin1(t->filter);
+  QString filter;
+  QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Save picture"),
+                                              QStringLiteral("quorvex.png"),
+                                              filters.join(QStringLiteral(";;")), &filter);
+  if (path.isEmpty()) return;
+  // The chosen type decides when the name says nothing.
+  if (!path.contains(QLatin1Char('.'))) {
+    path += Latin1(filter == filters[1] ? types[1]->extension : types[0]->extension);
+  }
+  SavePicture(path);
+}
+
+void PictureActions::OnExportRayData() {
+  const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export ray data"),
+                                                    QStringLiteral("quorvex-rays.csv"),
+                                                    Latin1(Output("--hits").filter));
+  if (!path.isEmpty()) ExportRayData(path);
+}
+
+void PictureActions::OnProjectionView() {
+  view_->show();
+  view_->raise();
+  // F1 there too: the main window watches its keys.
+  if (QWindow* window = view_->windowHandle()) window->installEventFilter(window_);
+  redraw_();  // so that it shows the frame as it stands, from the same pass
+}
+
+QString PictureActions::RenderCommand() const {
+  return QString::fromStdString(quorvex::RenderCommandLine(frame_.settings(), "quorvex.png"));
+}
+
+void PictureActions::OnCopyCommand() { QGuiApplication::clipboard()->setText(RenderCommand()); }
+
+void PictureActions::OnCopyPicture() {
+  // A copy: the clipboard keeps it after the bitmap has moved on.
+  const QImage picture = img_->Picture();
+  if (!picture.isNull()) QGuiApplication::clipboard()->setImage(picture.copy());
+}

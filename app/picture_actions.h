@@ -1,0 +1,56 @@
+// PictureActions: the picture's menu, whose actions are also the window's shortcuts. Save
+// picture… and Export ray data… write through the products layer's file outputs, as
+// quorvex-render writes them; Copy picture and Copy as command fill the clipboard;
+// Projection view opens the projection of the frame.
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+
+#include "app/shown_frame.h"
+
+class ImageView;
+class ProjectionView;
+class QAction;
+class QWidget;
+
+class PictureActions : public QObject {
+  Q_OBJECT
+
+ public:
+  // The actions go on window (their shortcuts) and img (its menu); redraw draws the frame
+  // again, as the window does on any change.
+  PictureActions(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view, QWidget* window,
+                 std::function<void()> redraw);
+
+  QAction* savePictureAction;    // Ctrl+S
+  QAction* copyPictureAction;    // Ctrl+C
+  QAction* copyCommandAction;    // Ctrl+Shift+C
+  QAction* exportRayDataAction;
+  QAction* projectionViewAction;
+
+  // Writes the frame as it stands, without the pin, to path: as an SVG when the name
+  // ends in ".svg", as a PNG otherwise. Throws with the reason when it cannot; a file
+  // that was there is then left as it was.
+  void SavePicture(const QString& path);
+  // Writes the numbers of every ray of the frame as it stands to path, as the CSV of
+  // quorvex-render --hits. Fails as SavePicture does.
+  void ExportRayData(const QString& path);
+  // The quorvex-render command line that writes the frame as it stands to quorvex.png.
+  QString RenderCommand() const;
+
+ private:
+  void OnSavePicture();
+  void OnCopyPicture();
+  void OnCopyCommand();
+  void OnExportRayData();
+  void OnProjectionView();
+
+  quorvex::ShownFrame& frame_;
+  ImageView* img_;
+  ProjectionView* view_;
+  QWidget* window_;
+  std::function<void()> redraw_;
+};

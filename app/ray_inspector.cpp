@@ -1,0 +1,91 @@
+// RayInspector: tooltips, the pin and the ray panel.
+#include "app/ray_inspector.h"
+
+#include <QApplication>
+#include <QToolTip>
+#include <QWindow>
+
+#include "app/image_view.h"
+#include "app/message_box.h"
+#include "app/projection_view.h"
+#include "app/ray_panel.h"
+
+namespace {
+
+// The image's tooltip away from the rays.
+const char kImageHints[] =
+    "Drag to turn the camera, Shift+drag to swing the focal point.\n"
+    "Click a ray to pin it and read its numbers.\n"
+    "Double-click to set the angles to 0.\n"
+    "Right-click for the menu, F1 for help.";
+
+}  // namespace
+
+RayInspector::RayInspector(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view,
+                           QWidget* parent)
+    : QObject(parent), panel(new RayPanel(parent)), frame_(frame), img_(img), view_(view) {
+  using quorvex::HandleEvent;
+  connect(img, &ImageView::clicked, this, &RayInspector::OnClick);
+  connect(img, &ImageView::toolTipWanted, this, &RayInspector::OnToolTip);
+  connect(panel, &RayPanel::closed, this, &RayInspector::Unpin);
+  connect(view, &ProjectionView::cellClicked, this,
+          [this](quorvex::RayCell cell) { HandleEvent([&] { PinCell(cell); }); });
+  connect(view, &ProjectionView::toolTipWanted, this, [this](quorvex::RayCell cell, QPoint global) {
+    HandleEvent([&] { QToolTip::showText(global, RayText(cell), view_); });
+  });
+  pinDelay_.setSingleShot(true);
+  connect(&pinDelay_, &QTimer::timeout, this, [this] { HandleEvent([this] { PinAt(pendingClick_); }); });
+}
+
+std::optional<quorvex::RayCell> RayInspector::RayAt(QPoint at) const {
+  return frame_.RayAt({at.x(), at.y()});
+}
+
+QString RayInspector::RayText(quorvex::RayCell cell) {
+  return QString::fromStdString(frame_.RayText(cell));
+}
+
+void RayInspector::PinCell(quorvex::RayCell cell) {
+  pinned_ = cell;
+  Follow();
+}
+
+void RayInspector::PinAt(QPoint at) {
+  if (const std::optional<quorvex::RayCell> cell = RayAt(at)) {
+    PinCell(*cell);
+  } else {
+    Unpin();
+  }
+}
+
+void RayInspector::Unpin() {
+  pinDelay_.stop();
+  pinned_.reset();
+  img_->SetPin(std::nullopt);
+  panel->hide();
+}
+
+void RayInspector::Follow() {
+  if (!pinned_) return;
+  const quorvex::FrameSettings& shown = frame_.settings();
+  if (pinned_->row >= frame_.scene().params.GridRes || pinned_->column >= frame_.scene().params.GridRes) {
+    Unpin();
+    return;
+  }
+  img_->SetPin(quorvex::PixelsOfRay(frame_.scene(), shown.width, shown.height, *pinned_));
+  panel->ShowText(RayText(*pinned_));
+  // F1 there too, as in every window of the program: the main window watches its keys.
+  if (QWindow* window = panel->windowHandle()) window->installEventFilter(parent());
+}
+
+void RayInspector::OnClick(QPoint at) {
+  pendingClick_ = at;
+  pinDelay_.start(QApplication::doubleClickInterval());
+}
+
+void RayInspector::OnToolTip(QPoint at, QPoint global) {
+  quorvex::HandleEvent([&] {
+    const std::optional<quorvex::RayCell> cell = RayAt(at);
+    QToolTip::showText(global, cell ? RayText(*cell) : QString::fromLatin1(kImageHints), img_);
+  });
+}

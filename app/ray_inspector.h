@@ -1,0 +1,58 @@
+// RayInspector: the rays of the picture under the mouse. Resting the pointer on a ray
+// shows its numbers in a tooltip; a click pins it, drawn again over the picture and its
+// numbers in the ray panel; the projection view's cells do the same for their rays.
+#pragma once
+
+#include <optional>
+
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+
+#include "app/shown_frame.h"
+#include "render/ray_pick.h"
+
+class ImageView;
+class ProjectionView;
+class RayPanel;
+
+class RayInspector : public QObject {
+  Q_OBJECT
+
+ public:
+  // Watches img and view; the panel is a window of parent's.
+  RayInspector(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view, QWidget* parent);
+
+  RayPanel* panel;
+
+  // The ray a click pinned, by its cell; nothing when no ray is pinned.
+  std::optional<quorvex::RayCell> PinnedRay() const { return pinned_; }
+  // Pins the ray drawn at this point of the picture, or unpins when none is.
+  void PinAt(QPoint at);
+  // Pins the ray of this cell of the grid.
+  void PinCell(quorvex::RayCell cell);
+  void Unpin();
+  // After a redraw: the pin drawn over the new frame, or dropped when the grid no longer
+  // has its cell.
+  void Follow();
+
+  // The ray under this point of the picture, as hovering and clicking find it.
+  std::optional<quorvex::RayCell> RayAt(QPoint at) const;
+  // The numbers of a ray of the current frame, as its tooltip and the panel show them.
+  QString RayText(quorvex::RayCell cell);
+
+  // A double-click or a drag began: the click before it pins nothing.
+  void CancelClick() { pinDelay_.stop(); }
+
+ private:
+  void OnClick(QPoint at);
+  void OnToolTip(QPoint at, QPoint global);
+
+  quorvex::ShownFrame& frame_;
+  ImageView* img_;
+  ProjectionView* view_;
+  // A click pins once the double-click interval has passed without a double-click.
+  QTimer pinDelay_;
+  QPoint pendingClick_;
+  std::optional<quorvex::RayCell> pinned_;
+};

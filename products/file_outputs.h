@@ -1,0 +1,84 @@
+// The file outputs of a frame in one table: each one's option, its value in --help, what
+// it writes, its file type for a file dialog, what the drawing must make for it and the
+// writer, which goes through WriteFileSafely. quorvex-render's command line and --help,
+// the window's Save and Export and the fuzzer's dictionary all read it, and one run of
+// outputs (ProduceOutputs) draws the frame once for all of them.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/write_file.h"
+#include "products/chord_projection.h"
+#include "render/raster_canvas.h"
+#include "render/ray_record.h"
+#include "render/sliders.h"
+#include "render/svg_canvas.h"
+
+namespace quorvex {
+
+// One frame and where its outputs go. An empty path asks for no such output.
+struct OutputRequest : FrameSettings {
+  bool trace = false;      // the trace on standard output
+  std::string output;      // the picture as a PNG
+  std::string svg;         // the picture as an SVG document
+  std::string projection;  // the chords' forward projection as a PNG
+  std::string hits;        // every ray's numbers as CSV; "-" for standard output
+};
+
+// What one drawing made, for the writers; each is there when an output needed it.
+struct FrameProducts {
+  const RasterCanvas* picture = nullptr;
+  SvgCanvas* svg = nullptr;  // not const: Document() closes the document
+  std::span<const RayRecord> rays = {};
+  const ChordProjection* projection = nullptr;
+};
+
+// What an output needs the drawing to make, as bits.
+enum ProductNeed : unsigned {
+  kNeedsPicture = 1,
+  kNeedsSvg = 2,
+  kNeedsRays = 4,
+  kNeedsProjection = 8,
+};
+
+struct FileOutput {
+  std::string_view option;           // "--output"
+  std::string OutputRequest::*path;  // where the request keeps its file name
+  std::string_view metavar;          // its value in --help, "FILE.png"
+  std::string_view help;             // its line in --help
+  std::string_view extension;        // the file type's suffix, ".png"
+  std::string_view filter;           // a file dialog's filter, "PNG image (*.png)"
+  // What it is called in "cannot write <it> to standard output" when "-" may name
+  // standard output; empty when "-" is a file name like any other.
+  std::string_view standardOutput;
+  unsigned needs;  // ProductNeed bits
+  // Hands the output's bytes to the sink: the encoder. WriteOutput takes it to a file.
+  WriteResult (*produce)(const FrameProducts& made, const ByteSink& sink);
+};
+
+// In the order of --help and of the writes.
+extern const std::span<const FileOutput> kFileOutputs;
+
+// The row of an option ("--svg"), nullptr when no output has it.
+const FileOutput* FindFileOutput(std::string_view option);
+
+// Whether path names standard output for this output ("-" where it may).
+bool WritesStandardOutput(const FileOutput& output, std::string_view path);
+
+// Writes the output to path through WriteFileSafely: whole or not at all.
+WriteResult WriteOutput(const FileOutput& output, const std::string& path,
+                        const FrameProducts& made, WriteOptions options = {});
+
+// Draws the request's frame once, into what its outputs need, then writes each one: the
+// trace to out, every file through its writer, standard output through out's descriptor.
+// An output that cannot be written gives one line to report ("cannot write 'a.png': No
+// space left on device") and does not stop the others. Returns true when all were written.
+bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
+                    const std::function<void(const std::string&)>& report, WriteOptions options);
+
+}  // namespace quorvex

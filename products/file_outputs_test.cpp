@@ -1,0 +1,152 @@
+// The file outputs' table and one run of outputs: each file holds what its product is,
+// standard output takes the CSV, and a file that cannot be written stops no other.
+#include "products/file_outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/png_reader_test.h"
+#include "io/scratch_folder_test.h"
+#include "products/frame_products.h"
+#include "products/hits_csv.h"
+
+namespace quorvex {
+namespace {
+
+TEST(FileOutputs, EachRowIsAnOptionOfItsOwnWithAFileType) {
+  std::set<std::string_view> options;
+  for (const FileOutput& o : kFileOutputs) {
+    SCOPED_TRACE(std::string(o.option));
+    EXPECT_TRUE(o.option.starts_with("--"));
+    EXPECT_TRUE(options.insert(o.option).second);
+    EXPECT_EQ(FindFileOutput(o.option), &o);
+    EXPECT_NE(o.filter.find("(*" + std::string(o.extension) + ")"), std::string_view::npos);
+    EXPECT_NE(o.needs, 0u);
+    EXPECT_NE(o.produce, nullptr);
+  }
+  EXPECT_EQ(FindFileOutput("--trace"), nullptr);
+  EXPECT_EQ(FindFileOutput("output"), nullptr);
+}
+
+TEST(FileOutputs, OnlyTheCsvTakesStandardOutput) {
+  for (const FileOutput& o : kFileOutputs) {
+    EXPECT_EQ(WritesStandardOutput(o, "-"), o.option == "--hits") << o.option;
+    EXPECT_FALSE(WritesStandardOutput(o, "./-")) << o.option;
+  }
+}
+
+struct OutputRun {
+  OutputRequest request;
+  std::ostringstream out;
+  std::vector<std::string> reported;
+  bool ok = false;
+
+  void Go() {
+    ok = ProduceOutputs(request, out, [&](const std::string& line) { reported.push_back(line); }, {});
+  }
+};
+
+OutputRequest Turned() {
+  OutputRequest r;
+  r.sliders.TBfaz = 30;
+  r.sliders.TBmn = 7;
+  r.sliders.TBax = 20;
+  r.width = 120;
+  r.height = 90;
+  return r;
+}
+
+TEST(ProduceOutputs, EveryFileHoldsItsProductOfOneFrame) {
+  ScratchFolder dir;
+  OutputRun run;
+  run.request = Turned();
+  run.request.output = dir / "f.png";
+  run.request.svg = dir / "f.svg";
+  run.request.projection = dir / "p.png";
+  run.request.hits = dir / "h.csv";
+  run.Go();
+  ASSERT_TRUE(run.ok);
+  EXPECT_TRUE(run.reported.empty());
+  EXPECT_EQ(run.out.str(), "");
+
+  const Scene scene = MakeScene(run.request.sliders);
+  RasterCanvas picture;
+  SvgCanvas svg;
+  std::vector<RayRecord> rays;
+  ChordProjection projection;
+  DrawProducts(scene, {}, 120, 90, {.picture = &picture, .svg = &svg, .rays = &rays, .projection = &projection});
+
+  const DecodedPng png = ReadPng(dir / "f.png");
+  ASSERT_EQ(png.error, "");
+  ASSERT_EQ(png.width, 120u);
+  ASSERT_EQ(png.height, 90u);
+  for (std::size_t k = 0; k < png.pixels.size(); ++k) {
+    ASSERT_EQ(png.pixels[k], picture.Pixels()[k] | 0xFF000000u) << "pixel " << k;
+  }
+  EXPECT_EQ(ReadText(dir / "f.svg"), svg.Document());
+  EXPECT_EQ(ReadText(dir / "h.csv"), HitsCsv(rays));
+  const DecodedPng cells = ReadPng(dir / "p.png");
+  ASSERT_EQ(cells.error, "");
+  EXPECT_EQ(cells.width, std::uint32_t(projection.Side()));
+  EXPECT_EQ(cells.pixels.size(), projection.pixels.size());
+}
+
+TEST(ProduceOutputs, StandardOutputTakesTheCsvAndTheTraceItsLines) {
+  ScratchFolder dir;
+  OutputRun csv;
+  csv.request = Turned();
+  csv.request.hits = "-";
+  csv.Go();
+  ASSERT_TRUE(csv.ok);
+  OutputRun file;
+  file.request = Turned();
+  file.request.hits = dir / "h.csv";
+  file.Go();
+  EXPECT_EQ(csv.out.str(), ReadText(dir / "h.csv"));
+
+  OutputRun trace;
+  trace.request = Turned();
+  trace.request.trace = true;
+  trace.request.projection = dir / "p.png";
+  trace.Go();
+  ASSERT_TRUE(trace.ok);
+  const std::string text = trace.out.str();
+  EXPECT_TRUE(text.starts_with("caption LblFz Foc. Z (30 deg):\n")) << text.substr(0, 80);
+  EXPECT_NE(text.find("\nclear 120 90\n"), std::string::npos);
+  EXPECT_NE(text.rfind("\nprojection 7 73 "), std::string::npos);
+}
+
+TEST(ProduceOutputs, AFileThatCannotBeWrittenStopsNoOther) {
+  ScratchFolder dir;
+  OutputRun run;
+  run.request = Turned();
+  run.request.svg = dir / "missing/f.svg";
+  run.request.hits = dir / "h.csv";
+  run.Go();
+  EXPECT_FALSE(run.ok);
+  ASSERT_EQ(run.reported.size(), 1u);
+  EXPECT_EQ(run.reported[0],
+            "cannot write '" + (dir / "missing/f.svg") + "': the folder does not exist");
+  EXPECT_FALSE(ReadText(dir / "h.csv").empty());
+}
+
+TEST(WriteOutput, AnEmptyPictureIsRefusedAndLeavesTheFileAsItWas) {
+  ScratchFolder dir;
+  const std::string path = dir / "keep.png";
+  {
+    std::vector<std::byte> old(3, std::byte{'x'});
+    ASSERT_TRUE(WriteFileSafely(path, old).ok);
+  }
+  RasterCanvas empty;
+  const WriteResult written = WriteOutput(*FindFileOutput("--output"), path, {.picture = &empty});
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.reason, "a PNG needs a width and height of at least 1");
+  EXPECT_EQ(ReadText(path), "xxx");
+}
+
+}  // namespace
+}  // namespace quorvex

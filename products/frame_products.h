@@ -1,0 +1,39 @@
+// DrawProducts: one drawing of a frame, filling every product a front end asks for. The
+// window, quorvex-render and any other front end draw through it, so none of them decides
+// by hand which canvases receive the calls or which numbers are kept.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "products/chord_projection.h"
+#include "render/canvas.h"
+#include "render/raster_canvas.h"
+#include "render/ray_record.h"
+#include "render/scene.h"
+#include "render/svg_canvas.h"
+
+namespace quorvex {
+
+// Where the products of one drawing go; a null target is a product not asked for. Every
+// target is the caller's and keeps its storage from one drawing to the next, so a redraw
+// into the same targets allocates nothing once they have grown (the SVG text, the trace's
+// lines and a projection excepted, which are made anew).
+struct ProductTargets {
+  RasterCanvas* picture = nullptr;         // the bitmap, sized W x H by the drawing
+  SvgCanvas* svg = nullptr;                // the picture as an SVG document
+  std::ostream* trace = nullptr;           // the captions, the drawing calls, the projection's line
+  Canvas* canvas = nullptr;                // one more canvas: a counter, a recorder
+  std::vector<RayRecord>* rays = nullptr;  // every ray's numbers, in the pass's order
+  ChordProjection* projection = nullptr;   // the chords' forward projection
+};
+
+// Draws the frame of scene on a W x H picture once (clear, cube, ray pass) into every
+// canvas target, in the order picture, svg, trace, canvas. The trace starts with the
+// captions (MakeCaptions) and, with a projection, ends in its line (ProjectionTraceLine).
+// The rays are recorded when rays or projection is asked for, from the very pass that
+// draws. Throws std::bad_alloc when the bitmap cannot be had; the bitmap then keeps its
+// last picture (RasterCanvas::SetSize).
+void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to);
+
+}  // namespace quorvex
