@@ -3,9 +3,14 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "app/slider_style.h"
 
 void FormLayout::Place(QWidget* control, const char* name, int left, int top, int width, int height) {
   control->setObjectName(QString::fromLatin1(name));
@@ -41,6 +46,23 @@ QCheckBox* FormLayout::CheckBox(const char* name, int left, int width, const cha
   c->setChecked(true);
   c->setAccessibleName(QString::fromLatin1(text));
   return c;
+}
+
+void FormLayout::ShareSliderStyle(std::span<QSlider* const> sliders) {
+  auto* style = new ChannelPagingStyle(QStyleFactory::create(QApplication::style()->name()));
+  style->setParent(form_);
+  for (QSlider* s : sliders) s->setStyle(style);
+}
+
+void FormLayout::ChainTabOrder(std::initializer_list<QWidget*> order) {
+  QWidget* const* w = order.begin();
+  for (std::size_t k = 0; k + 1 < order.size(); ++k) QWidget::setTabOrder(w[k], w[k + 1]);
+}
+
+QRect FormLayout::StartGeometry(const quorvex::WindowStart& start, QSize minimum, QRect available) {
+  const QSize design = start.sizeGiven ? ClientFor(start.settings.width, start.settings.height) : kDesign;
+  const QSize client = design.expandedTo(minimum).boundedTo(available.size());
+  return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client, available);
 }
 
 QSize FormLayout::MinimumClientSize() const {

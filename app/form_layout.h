@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
+#include <span>
 
 #include <QRect>
 #include <QSize>
 
+#include "app/window_args.h"
 #include "render/sliders.h"
 
 class QCheckBox;
@@ -32,6 +35,12 @@ class FormLayout {
   QSlider* Slider(const quorvex::Slider& row, int position, int top, int height);
   QCheckBox* CheckBox(const char* name, int left, int width, const char* text);
 
+  // One style for the sliders, made after them: children are deleted in the order they
+  // were made, and a slider must not outlive its style.
+  void ShareSliderStyle(std::span<QSlider* const> sliders);
+  // Tab goes from each control to the next of the list.
+  void ChainTabOrder(std::initializer_list<QWidget*> order);
+
   // Every control moved and sized for the form's present size, the image too.
   void Apply(QWidget* image) const;
 
@@ -43,6 +52,11 @@ class FormLayout {
   static QSize ClientFor(int width, int height) {
     return {width + kDesign.width() - kImage.width(), height + kDesign.height() - kImage.height()};
   }
+
+  // Where the window starts: centred on the screen's free area and never larger than it,
+  // at the designed size or the one that gives the start's picture its size, and never
+  // below minimum.
+  static QRect StartGeometry(const quorvex::WindowStart& start, QSize minimum, QRect available);
 
  private:
   struct Placement {

@@ -1,6 +1,7 @@
 // RayInspector: tooltips, the pin and the ray panel.
 #include "app/ray_inspector.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QToolTip>
 #include <QWindow>
@@ -33,6 +34,12 @@ RayInspector::RayInspector(quorvex::ShownFrame& frame, ImageView* img, Projectio
   connect(view, &ProjectionView::toolTipWanted, this, [this](quorvex::RayCell cell, QPoint global) {
     HandleEvent([&] { QToolTip::showText(global, RayText(cell), view_); });
   });
+  // Esc drops the pin; it is no item of the menu.
+  auto* unpin = new QAction(parent);
+  unpin->setShortcut(Qt::Key_Escape);
+  unpin->setShortcutContext(Qt::WindowShortcut);
+  connect(unpin, &QAction::triggered, this, &RayInspector::Unpin);
+  parent->addAction(unpin);
   pinDelay_.setSingleShot(true);
   connect(&pinDelay_, &QTimer::timeout, this, [this] { HandleEvent([this] { PinAt(pendingClick_); }); });
 }

@@ -1,6 +1,9 @@
 // ShownFrame: one drawing through the products layer, the record kept or made on demand.
 #include "app/shown_frame.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "products/frame_products.h"
 #include "products/ray_text.h"
 
@@ -17,11 +20,13 @@ void ShownFrame::Draw(const FrameSettings& settings, RasterCanvas& bitmap, bool 
   to.projection = projection;
   try {
     DrawProducts(scene_, settings.boxes, settings.width, settings.height, to);
-  } catch (...) {
-    // The bitmap keeps its last picture, and its size is what the pointer meets.
+  } catch (const std::bad_alloc&) {
+    // The bitmap is sized first and keeps its last picture, so the window can still paint
+    // it, and its size is what the pointer meets; the box says in words what could not be had.
     settings_.width = bitmap.Width();
     settings_.height = bitmap.Height();
-    throw;
+    throw std::runtime_error("There was not enough memory for a " + std::to_string(settings.width) +
+                             " \u00d7 " + std::to_string(settings.height) + " picture.");
   }
   recorded_ = to.rays != nullptr;
 }

@@ -21,7 +21,8 @@ class ShownFrame {
  public:
   // Draws the frame of these settings into bitmap at its size, once. With record, the
   // numbers of every ray come from the same pass; with projection, the chords' forward
-  // projection too. Throws std::bad_alloc as DrawProducts does.
+  // projection too. When the bitmap cannot be had, throws std::runtime_error saying so in
+  // words, and the bitmap keeps its last picture.
   void Draw(const FrameSettings& settings, RasterCanvas& bitmap, bool record,
             ChordProjection* projection);
 

@@ -7,12 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-#include <stdexcept>
-#include <string>
 #include <utility>
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -20,8 +16,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QWindow>
 
 #include "app/form_layout.h"
@@ -31,33 +25,18 @@
 #include "app/projection_view.h"
 #include "app/ray_inspector.h"
 #include "app/ray_panel.h"
-#include "app/slider_style.h"
+#include "app/typed_char.h"
 
 TMForm* MForm = nullptr;
 
 namespace {
 
 using quorvex::HandleEvent;
-
-constexpr char kEnter = 13;
+using quorvex::kEnter;
 
 const char kHelpText[] =
     "Double-click to surface to reset rotation,\n"
     "Press Enter to reset slider position.";
-
-// The character a key press types: Enter as 13 whichever Enter key it was, a plain ASCII
-// character as itself, anything else as 0.
-char TypedChar(const QKeyEvent& event) {
-  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return kEnter;
-  const QString text = event.text();
-  if (text.size() == 1 && text.front().unicode() < 0x80) return char(text.front().unicode());
-  return 0;
-}
-
-std::string NotEnoughMemoryText(int width, int height) {
-  return "There was not enough memory for a " + std::to_string(width) + " \u00d7 " +
-         std::to_string(height) + " picture.";
-}
 
 }  // namespace
 
@@ -82,12 +61,8 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   // frame comes when it is shown.
   const QRect available = screen()->availableGeometry();
   setMinimumSize(MinimumClientSize().boundedTo(available.size()));
-  const QSize design = start.sizeGiven
-                           ? FormLayout::ClientFor(start.settings.width, start.settings.height)
-                           : FormLayout::kDesign;
-  const QSize client = design.expandedTo(minimumSize()).boundedTo(available.size());
-  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client, available));
-  PlaceControls();
+  setGeometry(layout_.StartGeometry(start, minimumSize(), available));
+  layout_.Apply(img);
   TBfaz->setFocus();
 }
 
@@ -139,35 +114,27 @@ void TMForm::CreateControls(const quorvex::FrameSettings& start) {
                                            Qt::FindDirectChildrenOnly);
   }
 
-  // One style for the ten sliders, made after them: children are deleted in the order
-  // they were made, and a slider must not outlive its style.
-  auto* style = new ChannelPagingStyle(QStyleFactory::create(QApplication::style()->name()));
-  style->setParent(this);
-  for (QSlider* s : sliders_) s->setStyle(style);
-
-  QWidget* tabOrder[] = {TBfaz, TBfay, TBmn,  TBmsz,  TBax, TBfd,
-                         TBmd,  TBfax, CBray, CBrisc, TBay, TBaz};
-  for (std::size_t k = 0; k + 1 < std::size(tabOrder); ++k) {
-    setTabOrder(tabOrder[k], tabOrder[k + 1]);
-  }
+  layout_.ShareSliderStyle(sliders_);
+  layout_.ChainTabOrder({TBfaz, TBfay, TBmn, TBmsz, TBax, TBfd, TBmd, TBfax, CBray, CBrisc, TBay, TBaz});
 }
 
 void TMForm::ConnectEvents() {
   for (QSlider* s : sliders_) connect(s, &QSlider::valueChanged, this, &TMForm::OnSliderChange);
-  connect(CBray, &QCheckBox::clicked, this, [this] { HandleEvent([this] { CBrayClick(); }); });
-  connect(CBrisc, &QCheckBox::clicked, this, [this] { HandleEvent([this] { CBrayClick(); }); });
-  connect(img, &ImageView::doubleClicked, this, &TMForm::OnImageDoubleClick);
+  for (QCheckBox* c : {CBray, CBrisc}) {
+    connect(c, &QCheckBox::clicked, this, [this] { HandleEvent([this] { CBrayClick(); }); });
+  }
+  connect(img, &ImageView::doubleClicked, this, [this] {
+    inspector->CancelClick();  // the click before it pins nothing: a double-click only resets
+    HandleEvent([this] { imgDblClick(); });
+  });
   connect(img, &ImageView::dragStarted, this, [this](bool shift) {
     inspector->CancelClick();
     drag_.Start(shift);
   });
-  connect(img, &ImageView::dragMoved, this, &TMForm::OnImageDrag);
-  // Esc drops the pin; it is no item of the menu.
-  auto* unpin = new QAction(this);
-  unpin->setShortcut(Qt::Key_Escape);
-  unpin->setShortcutContext(Qt::WindowShortcut);
-  connect(unpin, &QAction::triggered, inspector, &RayInspector::Unpin);
-  addAction(unpin);
+  connect(img, &ImageView::dragMoved, this, [this](QPoint offset) {
+    const auto writes = drag_.At(offset);
+    HandleEvent([&] { SetPositionsOnce(writes); });
+  });
   // The typed characters of the six angle sliders; the key releases of the whole
   // window are watched on its QWindow once it exists (showEvent).
   keyPressHandlers_ = {{{TBfaz, &TMForm::TBfazKeyPress}, {TBfay, &TMForm::TBfayKeyPress},
@@ -175,10 +142,6 @@ void TMForm::ConnectEvents() {
                         {TBay, &TMForm::TBayKeyPress},   {TBaz, &TMForm::TBazKeyPress}}};
   for (const auto& [slider, handler] : keyPressHandlers_) slider->installEventFilter(this);
 }
-
-QSize TMForm::MinimumClientSize() const { return layout_.MinimumClientSize(); }
-
-void TMForm::PlaceControls() { layout_.Apply(img); }
 
 // --- Handlers ----------------------------------------------------------------------
 
@@ -197,7 +160,7 @@ void TMForm::TBaxKeyPress(char key) {
 }
 
 void TMForm::FormResize() {
-  PlaceControls();
+  layout_.Apply(img);
   DrawScene();
 }
 
@@ -246,14 +209,8 @@ void TMForm::DrawScene() {
   // pin or the projection shown, the numbers of the rays from the same pass.
   const bool project = projectionView->isVisible();
   quorvex::ChordProjection projection;
-  try {
-    frame_.Draw(settings, img->Bitmap(), inspector->PinnedRay().has_value(),
-                project ? &projection : nullptr);
-  } catch (const std::bad_alloc&) {
-    // The bitmap is sized first and keeps its last picture when that fails, so the
-    // window can still paint it; the box says in words what could not be had.
-    throw std::runtime_error(NotEnoughMemoryText(settings.width, settings.height));
-  }
+  frame_.Draw(settings, img->Bitmap(), inspector->PinnedRay().has_value(),
+              project ? &projection : nullptr);
   if (project) projectionView->ShowProjection(std::move(projection));
 
   // Repaint, so that the frame is on screen before the redraw returns, with the pinned
@@ -311,17 +268,6 @@ void TMForm::OnSliderChange() {
   HandleEvent([this] { TBfazChange(); });
 }
 
-void TMForm::OnImageDoubleClick() {
-  // The click before it pins nothing: a double-click only resets, as ever.
-  inspector->CancelClick();
-  HandleEvent([this] { imgDblClick(); });
-}
-
-void TMForm::OnImageDrag(QPoint offset) {
-  const auto writes = drag_.At(offset);
-  HandleEvent([&] { SetPositionsOnce(writes); });
-}
-
 void TMForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   HandleEvent([this] { FormResize(); });
@@ -344,7 +290,7 @@ bool TMForm::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::KeyPress) {
     for (const auto& [slider, handler] : keyPressHandlers_) {
       if (watched == slider) {
-        const char key = TypedChar(*static_cast<const QKeyEvent*>(event));
+        const char key = quorvex::TypedChar(*static_cast<const QKeyEvent*>(event));
         HandleEvent([&] { (this->*handler)(key); });
       }
     }

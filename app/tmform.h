@@ -70,7 +70,7 @@ class TMForm : public QWidget {
 
   // The smallest client area at which every control lies wholly inside the window and
   // the picture keeps 64 x 64 pixels: 343 x 435.
-  QSize MinimumClientSize() const;
+  QSize MinimumClientSize() const { return layout_.MinimumClientSize(); }
 
   // How many redraws have started.
   int redrawCount() const { return redraws_; }
@@ -87,7 +87,6 @@ class TMForm : public QWidget {
  private:
   void CreateControls(const quorvex::FrameSettings& start);
   void ConnectEvents();
-  void PlaceControls();
 
   // The settings the controls show, the picture at the image's size; reading changes nothing.
   quorvex::FrameSettings Settings() const;
@@ -102,8 +101,6 @@ class TMForm : public QWidget {
 
   // Where Qt delivers our events: nothing thrown by a handler may leave these.
   void OnSliderChange();
-  void OnImageDoubleClick();
-  void OnImageDrag(QPoint offset);
 
   std::array<QSlider*, quorvex::kSliders.size()> sliders_{};  // in the order of quorvex::kSliders
   std::array<std::pair<QSlider*, void (TMForm::*)(char)>, 6> keyPressHandlers_{};
