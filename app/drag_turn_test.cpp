@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/degrees.h"
-#include "geometry/vec3.h"
 #include "geometry/ray_grid.h"
+#include "geometry/vec3.h"
 #include "render/camera.h"
 
 namespace quorvex {

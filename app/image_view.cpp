@@ -41,13 +41,13 @@ void ImageView::paintEvent(QPaintEvent*) {
   auto line = [&](const std::optional<quorvex::Pixel>& a, const std::optional<quorvex::Pixel>& b,
                   int width) {
     if (!a || !b) return;
-    painter.setPen(QPen(QColor(kPinColour), width, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(QColor(kPinColor), width, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(centre(*a), centre(*b));
   };
   line(pin_->focal, pin_->grid, quorvex::kRayWidth);
   line(pin_->entry, pin_->exit, quorvex::kChordWidth);
   painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(QPen(QColor(kPinColour), 2));
+  painter.setPen(QPen(QColor(kPinColor), 2));
   painter.setBrush(Qt::NoBrush);
   for (const auto& hit : {pin_->entry, pin_->exit}) {
     if (hit) painter.drawEllipse(centre(*hit), 5.0, 5.0);

@@ -30,7 +30,7 @@ class ImageView : public QWidget {
   void Repaint() { repaint(); }
 
   // The pinned ray, drawn over the bitmap when painted (never into it): its line and
-  // chord in kPinColour, its crossings of the cube ringed. Nothing to unpin.
+  // chord in kPinColor, its crossings of the cube ringed. Nothing to unpin.
   void SetPin(std::optional<quorvex::RayPixels> pin);
   const std::optional<quorvex::RayPixels>& Pin() const { return pin_; }
 
@@ -63,5 +63,5 @@ class ImageView : public QWidget {
   bool dragging_ = false;
 };
 
-// The pinned ray's colour: magenta, which the frame never uses.
-inline constexpr QRgb kPinColour = 0xFFFF00FFu;
+// The pinned ray's color: magenta, which the frame never uses.
+inline constexpr QRgb kPinColor = 0xFFFF00FFu;

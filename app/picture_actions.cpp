@@ -18,6 +18,7 @@
 #include "products/file_outputs.h"
 #include "products/frame_products.h"
 #include "products/settings_args.h"
+#include "render/svg_canvas.h"
 
 namespace {
 

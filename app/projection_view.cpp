@@ -8,13 +8,13 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "render/number_text.h"
 #include "products/viridis.h"
+#include "render/number_text.h"
 
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kLegendHeight = 56;  // the colour bar and two lines of text under it
+constexpr int kLegendHeight = 56;  // the color bar and two lines of text under it
 
 QString Length(float value) {
   std::string text;
@@ -66,7 +66,7 @@ void ProjectionView::paintEvent(QPaintEvent*) {
     painter.drawImage(r, picture);
   }
 
-  // The legend: the 256 colours from a chord of 0 on the left to the longest on the
+  // The legend: the 256 colors from a chord of 0 on the left to the longest on the
   // right, and the lengths in scene units under it.
   const QRect bar(kMargin, r.bottom() + 1 + kMargin, width() - 2 * kMargin, 16);
   for (int k = 0; k < bar.width(); ++k) {

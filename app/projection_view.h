@@ -1,6 +1,6 @@
 // ProjectionView: the forward projection of the current frame in a window of its own:
-// each ray's chord length as the colour of its cell, scaled to the window without
-// smoothing, above a legend of the colours in scene units.
+// each ray's chord length as the color of its cell, scaled to the window without
+// smoothing, above a legend of the colors in scene units.
 #pragma once
 
 #include <optional>

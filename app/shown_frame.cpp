@@ -5,14 +5,13 @@
 #include <stdexcept>
 
 #include "products/frame_products.h"
-#include "products/ray_text.h"
 
 namespace quorvex {
 
-void ShownFrame::Draw(const FrameSettings& settings, RasterCanvas& bitmap, bool record,
-                      ChordProjection* projection) {
+void ShownFrame::Draw(const FrameSettings& settings, const Scene& scene, RasterCanvas& bitmap,
+                      bool record, ChordProjection* projection) {
   settings_ = settings;
-  scene_ = MakeScene(settings.sliders);
+  scene_ = scene;
   recorded_ = false;
   ProductTargets to;
   to.picture = &bitmap;
@@ -31,24 +30,11 @@ void ShownFrame::Draw(const FrameSettings& settings, RasterCanvas& bitmap, bool 
   recorded_ = to.rays != nullptr;
 }
 
-const std::vector<RayRecord>& ShownFrame::Rays() {
-  if (!recorded_) {
-    ProductTargets to;
-    to.rays = &rays_;
-    DrawProducts(scene_, settings_.boxes, settings_.width, settings_.height, to);
-    recorded_ = true;
-  }
-  return rays_;
-}
-
-std::optional<RayCell> ShownFrame::RayAt(Pixel p) const {
-  return PickRay(scene_, settings_.width, settings_.height, settings_.boxes, p);
-}
-
-std::string ShownFrame::RayText(RayCell cell) {
-  const int n = scene_.params.GridRes;
-  if (cell.row < 0 || cell.column < 0 || cell.row >= n || cell.column >= n) return {};
-  return quorvex::RayText(Rays()[std::size_t(cell.row) * std::size_t(n) + std::size_t(cell.column)]);
+void ShownFrame::Record() {
+  ProductTargets to;
+  to.rays = &rays_;
+  DrawProducts(scene_, settings_.boxes, settings_.width, settings_.height, to);
+  recorded_ = true;
 }
 
 }  // namespace quorvex

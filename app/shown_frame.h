@@ -1,6 +1,7 @@
-// ShownFrame: the frame on screen. The redraw makes its scene once and draws it through
-// the products layer; the parts of the window (the pin, the tooltips, the saves) read the
-// same scene, check boxes and size from here instead of making them again. Plain C++.
+// ShownFrame: the frame on screen. The redraw makes its settings and scene once and draws
+// them through the products layer; the parts of the window (the pin, the tooltips, the
+// saves) read the same scene, check boxes and size from here instead of making them
+// again. Plain C++.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "products/chord_projection.h"
+#include "products/ray_text.h"
 #include "render/camera.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"
@@ -19,11 +21,11 @@ namespace quorvex {
 
 class ShownFrame {
  public:
-  // Draws the frame of these settings into bitmap at its size, once. With record, the
-  // numbers of every ray come from the same pass; with projection, the chords' forward
-  // projection too. When the bitmap cannot be had, throws std::runtime_error saying so in
-  // words, and the bitmap keeps its last picture.
-  void Draw(const FrameSettings& settings, RasterCanvas& bitmap, bool record,
+  // Draws scene, made of settings.sliders, into bitmap at the settings' size, once. With
+  // record, the numbers of every ray come from the same pass; with projection, the chords'
+  // forward projection too. When the bitmap cannot be had, throws std::runtime_error
+  // saying so in words, and the bitmap keeps its last picture.
+  void Draw(const FrameSettings& settings, const Scene& scene, RasterCanvas& bitmap, bool record,
             ChordProjection* projection);
 
   const Scene& scene() const { return scene_; }
@@ -32,13 +34,26 @@ class ShownFrame {
 
   // The numbers of every ray of the frame, in the pass's order: those of its drawing when
   // it recorded them, else worked out now by a pass that draws nothing.
-  const std::vector<RayRecord>& Rays();
+  const std::vector<RayRecord>& Rays() {
+    if (!recorded_) Record();
+    return rays_;
+  }
 
-  // The ray drawn at pixel p (PickRay), and a ray's text (RayText); "" outside the grid.
-  std::optional<RayCell> RayAt(Pixel p) const;
-  std::string RayText(RayCell cell);
+  // The ray drawn at pixel p (PickRay).
+  std::optional<RayCell> RayAt(Pixel p) const {
+    return PickRay(scene_, settings_.width, settings_.height, settings_.boxes, p);
+  }
+
+  // A ray's text (RayText); "" for a cell outside the grid.
+  std::string RayText(RayCell cell) {
+    const int n = scene_.params.GridRes;
+    if (cell.row < 0 || cell.column < 0 || cell.row >= n || cell.column >= n) return {};
+    return quorvex::RayText(Rays()[std::size_t(cell.row) * std::size_t(n) + std::size_t(cell.column)]);
+  }
 
  private:
+  void Record();
+
   FrameSettings settings_;
   Scene scene_ = MakeScene({});
   std::vector<RayRecord> rays_;

@@ -29,7 +29,7 @@ TEST(ShownFrame, RaysAreThoseOfTheFrameRecordedOrNot) {
     SCOPED_TRACE(record ? "recorded" : "made on demand");
     ShownFrame frame;
     RasterCanvas bitmap;
-    frame.Draw(settings, bitmap, record, nullptr);
+    frame.Draw(settings, MakeScene(settings.sliders), bitmap, record, nullptr);
     EXPECT_EQ(bitmap.Width(), 200);
     EXPECT_EQ(HitsCsv(frame.Rays()), HitsCsv(expected));
     EXPECT_EQ(frame.RayText({2, 3}), RayText(expected[2 * 6 + 3]));
@@ -39,10 +39,10 @@ TEST(ShownFrame, RaysAreThoseOfTheFrameRecordedOrNot) {
 TEST(ShownFrame, ANewFrameForgetsTheOldRecord) {
   ShownFrame frame;
   RasterCanvas bitmap;
-  frame.Draw(Turned(), bitmap, true, nullptr);
+  frame.Draw(Turned(), MakeScene(Turned().sliders), bitmap, true, nullptr);
   FrameSettings other = Turned();
   other.sliders.TBmn = 3;
-  frame.Draw(other, bitmap, false, nullptr);
+  frame.Draw(other, MakeScene(other.sliders), bitmap, false, nullptr);
   EXPECT_EQ(frame.Rays().size(), 9u);
   EXPECT_EQ(frame.scene().params.GridRes, 3);
 }
@@ -50,7 +50,7 @@ TEST(ShownFrame, ANewFrameForgetsTheOldRecord) {
 TEST(ShownFrame, CellsOutsideTheGridHaveNoText) {
   ShownFrame frame;
   RasterCanvas bitmap;
-  frame.Draw(Turned(), bitmap, false, nullptr);
+  frame.Draw(Turned(), MakeScene(Turned().sliders), bitmap, false, nullptr);
   for (const RayCell cell : {RayCell{-1, 0}, RayCell{0, -1}, RayCell{6, 0}, RayCell{0, 6}}) {
     EXPECT_EQ(frame.RayText(cell), "") << cell.row << "," << cell.column;
   }
@@ -60,7 +60,7 @@ TEST(ShownFrame, PicksOnThePictureItDrew) {
   const FrameSettings settings = Turned();
   ShownFrame frame;
   RasterCanvas bitmap;
-  frame.Draw(settings, bitmap, false, nullptr);
+  frame.Draw(settings, MakeScene(settings.sliders), bitmap, false, nullptr);
   const Scene scene = MakeScene(settings.sliders);
   for (const Pixel p : {Pixel{100, 75}, Pixel{10, 10}, Pixel{150, 60}, Pixel{199, 149}}) {
     EXPECT_EQ(frame.RayAt(p), PickRay(scene, 200, 150, settings.boxes, p)) << p.x << "," << p.y;

@@ -192,8 +192,9 @@ void TMForm::FormKeyUp(int key) {
 void TMForm::DrawScene() {
   ++redraws_;
 
-  // Read the ten positions, the check boxes and the image's size; the frame makes the
-  // scene values of them and the focal point once, for every ray. Reading changes nothing.
+  // Read the ten positions, the check boxes and the image's size, then make the scene
+  // values of them and the focal point with the sines and cosines of its angles, once for
+  // the captions, the frame and every part that reads it. Reading changes nothing.
   const quorvex::FrameSettings settings = Settings();
   const quorvex::Scene scene = quorvex::MakeScene(settings.sliders);
 
@@ -209,7 +210,7 @@ void TMForm::DrawScene() {
   // pin or the projection shown, the numbers of the rays from the same pass.
   const bool project = projectionView->isVisible();
   quorvex::ChordProjection projection;
-  frame_.Draw(settings, img->Bitmap(), inspector->PinnedRay().has_value(),
+  frame_.Draw(settings, scene, img->Bitmap(), inspector->PinnedRay().has_value(),
               project ? &projection : nullptr);
   if (project) projectionView->ShowProjection(std::move(projection));
 

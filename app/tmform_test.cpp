@@ -30,19 +30,19 @@
 #include <QWindow>
 
 #include "app/modal_box_probe_test.h"
+#include "app/picture_actions.h"
 #include "app/projection_view.h"
+#include "app/ray_inspector.h"
 #include "app/ray_panel.h"
-#include "products/chord_projection.h"
-#include "render/svg_canvas.h"
 #include "app/slider_style.h"
 #include "app/startup.h"
-#include "app/picture_actions.h"
-#include "app/ray_inspector.h"
 #include "app/tmform.h"
+#include "products/chord_projection.h"
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 #include "render/scene.h"
 #include "render/sliders.h"
+#include "render/svg_canvas.h"
 
 using quorvex::SliderPositions;
 
@@ -1093,7 +1093,7 @@ void FormTest::pinFollowsItsRay() {
   // An overlay: the bitmap is still the frame, the screen shows the pin.
   const int redraws = form.redrawCount();
   QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, 400, 300)));
-  QCOMPARE(form.img->grab().toImage().pixel(centre), kPinColour);
+  QCOMPARE(form.img->grab().toImage().pixel(centre), kPinColor);
   QCOMPARE(form.redrawCount(), redraws);
 
   // Through redraws the pin keeps its cell while the grid has it.
@@ -1482,7 +1482,7 @@ void FormTest::projectionView() {
   QCOMPARE(shown.n, 5);
   QCOMPARE(shown.k, 102);
   QVERIFY(shown.longest.has_value());
-  QCOMPARE(shown.pixels[0], 0xFF000000u | 0xFDE725u);  // the last colour of the map
+  QCOMPARE(shown.pixels[0], 0xFF000000u | 0xFDE725u);  // the last color of the map
 
   // Every redraw updates it, and hovering draws nothing.
   form.TBmn->setValue(7);

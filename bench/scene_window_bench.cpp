@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QString>
 
+#include "app/ray_inspector.h"
 #include "app/tmform.h"
 #include "bench/allocation_count.h"
 #include "bench/bench_scene.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int kImageWidth = 1600;
 constexpr int kImageHeight = 1200;
 
-void BM_DrawScene(benchmark::State& state) {
+void BM_DrawScene(benchmark::State& state, bool pinned) {
   TMForm form;
   const SliderPositions s = FrameSliders();
   const CheckBoxes boxes = FrameBoxes();
@@ -45,6 +46,14 @@ void BM_DrawScene(benchmark::State& state) {
                             .constData());
     return;
   }
+  if (pinned) {
+    // The ray in the middle of the grid: every redraw then draws its pin and writes its text.
+    form.inspector->PinCell({32, 32});
+    if (!form.inspector->PinnedRay()) {
+      state.SkipWithError("no ray was pinned");
+      return;
+    }
+  }
   form.DrawScene();
 
   const int before = form.redrawCount();
@@ -60,7 +69,9 @@ void BM_DrawScene(benchmark::State& state) {
 }  // namespace
 
 void RegisterSceneWindowBenchmark() {
-  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200", BM_DrawScene)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200", BM_DrawScene, false)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200/pinned", BM_DrawScene, true)
+      ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace quorvex::bench

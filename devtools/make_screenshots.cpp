@@ -11,11 +11,11 @@
 #include <QSlider>
 #include <QTest>
 
+#include "app/picture_actions.h"
 #include "app/projection_view.h"
+#include "app/ray_inspector.h"
 #include "app/ray_panel.h"
 #include "app/startup.h"
-#include "app/picture_actions.h"
-#include "app/ray_inspector.h"
 #include "app/tmform.h"
 
 namespace {

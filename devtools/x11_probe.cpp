@@ -1,5 +1,5 @@
 // quorvex_x11_probe: the eyes of the session test on a real X server. It grabs a part of a
-// window as a PNG, compares two PNGs pixel for pixel, and finds a pixel of a colour.
+// window as a PNG, compares two PNGs pixel for pixel, and finds a pixel of a color.
 //   quorvex_x11_probe grab WINDOW X Y W H OUT.png
 //   quorvex_x11_probe same A.png B.png            status 0 when every pixel is equal
 //   quorvex_x11_probe find IMAGE.png RRGGBB       prints "X Y" of the first such pixel

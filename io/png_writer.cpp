@@ -25,6 +25,15 @@ void PutBE32(std::uint8_t* p, std::uint32_t v) {
   p[3] = std::uint8_t(v);
 }
 
+// PNG has no empty images, and the pixels must fill the image.
+WriteResult CheckImage(std::span<const std::uint32_t> pixels, int width, int height) {
+  if (width <= 0 || height <= 0) return WriteFailure("a PNG needs a width and height of at least 1");
+  if (pixels.size() != std::size_t(width) * std::size_t(height)) {
+    return WriteFailure("the pixel buffer does not match the image size");
+  }
+  return {};
+}
+
 class PngEncoder {
  public:
   explicit PngEncoder(const ByteSink& sink) : sink_(sink) {}
@@ -117,6 +126,7 @@ class PngEncoder {
 
 WriteResult EncodePng(std::span<const std::uint32_t> pixels, int width, int height,
                       const ByteSink& sink) {
+  if (WriteResult checked = CheckImage(pixels, width, height); !checked.ok) return checked;
   std::string why = PngEncoder(sink).Encode(pixels.data(), width, height);
   if (why.empty()) return {};
   return WriteFailure(std::move(why));
@@ -124,10 +134,8 @@ WriteResult EncodePng(std::span<const std::uint32_t> pixels, int width, int heig
 
 WriteResult WritePng(const std::string& path, std::span<const std::uint32_t> pixels, int width,
                      int height, WriteOptions options) {
-  if (width <= 0 || height <= 0) return WriteFailure("a PNG needs a width and height of at least 1");
-  if (pixels.size() != std::size_t(width) * std::size_t(height)) {
-    return WriteFailure("the pixel buffer does not match the image size");
-  }
+  // Refused before the file is touched, as the encoder would refuse it.
+  if (WriteResult checked = CheckImage(pixels, width, height); !checked.ok) return checked;
   return WriteFileSafely(
       path, [&](const ByteSink& sink) { return EncodePng(pixels, width, height, sink); },
       options);

@@ -76,7 +76,7 @@ TEST(WritePng, PixelsComeBackExactly) {
 
 TEST(WritePng, ChannelsLandInRgbOrder) {
   ScratchFolder dir;
-  // Red, green, blue and cyan, the marker's colour; the top byte is not alpha.
+  // Red, green, blue and cyan, the marker's color; the top byte is not alpha.
   const std::vector<std::uint32_t> pixels = {0xFFFF0000u, 0xFF00FF00u, 0x000000FFu, 0xFF00FFFFu};
   const WriteResult written = WritePng(dir / "rgb.png", pixels, 4, 1);
   ASSERT_TRUE(written.ok) << written.reason;

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "render/number_text.h"
+#include "io/png_writer.h"
 #include "products/viridis.h"
+#include "render/number_text.h"
 
 namespace quorvex {
 
@@ -64,6 +65,11 @@ std::string ProjectionTraceLine(const ChordProjection& projection) {
   }
   line += '\n';
   return line;
+}
+
+WriteResult EncodeProjectionPng(const FrameProducts& made, const ByteSink& sink) {
+  const ChordProjection& p = *made.projection;
+  return EncodePng(p.pixels, p.Side(), p.Side(), sink);
 }
 
 }  // namespace quorvex

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "io/write_file.h"
+#include "products/frame_products.h"
 #include "render/ray_record.h"
 
 namespace quorvex {
@@ -35,5 +37,8 @@ ChordProjection ProjectChords(std::span<const RayRecord> rays, int n);
 // line break, the lengths as the shortest decimals that read back to the same floats, or
 // "-" for each when no ray has a chord.
 std::string ProjectionTraceLine(const ChordProjection& projection);
+
+// The pixels of made.projection as a PNG: the encoder of quorvex-render --projection.
+WriteResult EncodeProjectionPng(const FrameProducts& made, const ByteSink& sink);
 
 }  // namespace quorvex

@@ -1,63 +1,34 @@
 // The file outputs' table, their writers and one run of them.
 #include "products/file_outputs.h"
 
-#include <cstddef>
-#include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 
-#include "io/png_writer.h"
-#include "products/frame_products.h"
+#include "products/chord_projection.h"
 #include "products/hits_csv.h"
+#include "products/picture_png.h"
+#include "products/picture_svg.h"
+#include "render/raster_canvas.h"
 #include "render/scene.h"
+#include "render/svg_canvas.h"
 
 namespace quorvex {
 
 namespace {
 
-WriteResult ProduceText(std::string_view text, const ByteSink& sink) {
-  sink(std::as_bytes(std::span(text)));
-  return {};
-}
-
-// A PNG cannot be empty: refused before any byte is made.
-WriteResult ProducePng(std::span<const std::uint32_t> pixels, int width, int height,
-                       const ByteSink& sink) {
-  if (width <= 0 || height <= 0) return WriteFailure("a PNG needs a width and height of at least 1");
-  return EncodePng(pixels, width, height, sink);
-}
-
-WriteResult ProducePicturePng(const FrameProducts& made, const ByteSink& sink) {
-  const RasterCanvas& bitmap = *made.picture;
-  const std::size_t pixels = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
-  return ProducePng({bitmap.Pixels(), pixels}, bitmap.Width(), bitmap.Height(), sink);
-}
-
-WriteResult ProduceSvg(const FrameProducts& made, const ByteSink& sink) {
-  return ProduceText(made.svg->Document(), sink);
-}
-
-WriteResult ProduceProjectionPng(const FrameProducts& made, const ByteSink& sink) {
-  const ChordProjection& p = *made.projection;
-  return ProducePng(p.pixels, p.Side(), p.Side(), sink);
-}
-
-WriteResult ProduceHitsCsv(const FrameProducts& made, const ByteSink& sink) {
-  return ProduceText(HitsCsv(made.rays), sink);
-}
-
 constexpr FileOutput kRows[] = {
     {"--output", &OutputRequest::output, "FILE.png",
      "write the picture as a PNG (needs a size of at least 1x1)", ".png", "PNG image (*.png)", "",
-     kNeedsPicture, ProducePicturePng},
+     kNeedsPicture, EncodePicturePng},
     {"--svg", &OutputRequest::svg, "FILE.svg", "write the picture as an SVG 1.1 document", ".svg",
-     "SVG image (*.svg)", "", kNeedsSvg, ProduceSvg},
+     "SVG image (*.svg)", "", kNeedsSvg, EncodePictureSvg},
     {"--projection", &OutputRequest::projection, "FILE.png",
      "write the chord lengths as a PNG, one viridis cell per ray", ".png", "PNG image (*.png)", "",
-     kNeedsProjection, ProduceProjectionPng},
+     kNeedsProjection, EncodeProjectionPng},
     {"--hits", &OutputRequest::hits, "FILE",
      "write every ray's crossings as CSV (- for standard output)", ".csv", "CSV (*.csv)",
-     "the ray data", kNeedsRays, ProduceHitsCsv},
+     "the ray data", kNeedsRays, EncodeHitsCsv},
 };
 
 constexpr std::string_view kStandardOutput = "-";
@@ -79,8 +50,8 @@ bool WritesStandardOutput(const FileOutput& output, std::string_view path) {
 
 WriteResult WriteOutput(const FileOutput& output, const std::string& path,
                         const FrameProducts& made, WriteOptions options) {
-  return WriteFileSafely(
-      path, [&](const ByteSink& sink) { return output.produce(made, sink); }, options);
+  // The encoder itself is what the write calls for the bytes.
+  return WriteFileSafely(path, std::bind_front(output.encode, std::cref(made)), options);
 }
 
 bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
@@ -126,7 +97,7 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
     const std::string& path = request.*o.path;
     if (path.empty() || ((o.needs & kNeedsPicture) && to.picture == nullptr)) continue;
     if (WritesStandardOutput(o, path)) {
-      const WriteResult produced = o.produce(made, [&](std::span<const std::byte> bytes) {
+      const WriteResult produced = o.encode(made, [&](std::span<const std::byte> bytes) {
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return bool(out);
       });

@@ -13,11 +13,8 @@
 #include <vector>
 
 #include "io/write_file.h"
-#include "products/chord_projection.h"
-#include "render/raster_canvas.h"
-#include "render/ray_record.h"
+#include "products/frame_products.h"
 #include "render/sliders.h"
-#include "render/svg_canvas.h"
 
 namespace quorvex {
 
@@ -28,14 +25,6 @@ struct OutputRequest : FrameSettings {
   std::string svg;         // the picture as an SVG document
   std::string projection;  // the chords' forward projection as a PNG
   std::string hits;        // every ray's numbers as CSV; "-" for standard output
-};
-
-// What one drawing made, for the writers; each is there when an output needed it.
-struct FrameProducts {
-  const RasterCanvas* picture = nullptr;
-  SvgCanvas* svg = nullptr;  // not const: Document() closes the document
-  std::span<const RayRecord> rays = {};
-  const ChordProjection* projection = nullptr;
 };
 
 // What an output needs the drawing to make, as bits.
@@ -57,8 +46,10 @@ struct FileOutput {
   // standard output; empty when "-" is a file name like any other.
   std::string_view standardOutput;
   unsigned needs;  // ProductNeed bits
-  // Hands the output's bytes to the sink: the encoder. WriteOutput takes it to a file.
-  WriteResult (*produce)(const FrameProducts& made, const ByteSink& sink);
+  // The encoder: hands the output's bytes to the sink. It lives beside its format
+  // (hits_csv.h, chord_projection.h, picture_png.h, picture_svg.h); WriteOutput takes
+  // its bytes to a file.
+  WriteResult (*encode)(const FrameProducts& made, const ByteSink& sink);
 };
 
 // In the order of --help and of the writes.

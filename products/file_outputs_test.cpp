@@ -11,8 +11,11 @@
 
 #include "io/png_reader_test.h"
 #include "io/scratch_folder_test.h"
+#include "products/chord_projection.h"
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
+#include "render/raster_canvas.h"
+#include "render/svg_canvas.h"
 
 namespace quorvex {
 namespace {
@@ -26,7 +29,7 @@ TEST(FileOutputs, EachRowIsAnOptionOfItsOwnWithAFileType) {
     EXPECT_EQ(FindFileOutput(o.option), &o);
     EXPECT_NE(o.filter.find("(*" + std::string(o.extension) + ")"), std::string_view::npos);
     EXPECT_NE(o.needs, 0u);
-    EXPECT_NE(o.produce, nullptr);
+    EXPECT_NE(o.encode, nullptr);
   }
   EXPECT_EQ(FindFileOutput("--trace"), nullptr);
   EXPECT_EQ(FindFileOutput("output"), nullptr);

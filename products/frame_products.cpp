@@ -3,8 +3,11 @@
 
 #include <optional>
 
+#include "products/chord_projection.h"
 #include "render/canvas_fan_out.h"
 #include "render/frame.h"
+#include "render/raster_canvas.h"
+#include "render/svg_canvas.h"
 #include "render/trace_canvas.h"
 
 namespace quorvex {

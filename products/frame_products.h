@@ -4,16 +4,19 @@
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <vector>
 
-#include "products/chord_projection.h"
 #include "render/canvas.h"
-#include "render/raster_canvas.h"
 #include "render/ray_record.h"
 #include "render/scene.h"
-#include "render/svg_canvas.h"
+#include "render/sliders.h"
 
 namespace quorvex {
+
+struct ChordProjection;
+class RasterCanvas;
+class SvgCanvas;
 
 // Where the products of one drawing go; a null target is a product not asked for. Every
 // target is the caller's and keeps its storage from one drawing to the next, so a redraw
@@ -35,5 +38,14 @@ struct ProductTargets {
 // draws. Throws std::bad_alloc when the bitmap cannot be had; the bitmap then keeps its
 // last picture (RasterCanvas::SetSize).
 void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to);
+
+// What a drawing made, as the encoders of the file outputs read it; each is there when an
+// output needs it.
+struct FrameProducts {
+  const RasterCanvas* picture = nullptr;
+  SvgCanvas* svg = nullptr;  // not const: Document() closes the document
+  std::span<const RayRecord> rays = {};
+  const ChordProjection* projection = nullptr;
+};
 
 }  // namespace quorvex

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "products/chord_projection.h"
 #include "products/hits_csv.h"
 #include "render/frame.h"
+#include "render/raster_canvas.h"
 #include "render/recording_canvas_test.h"
+#include "render/svg_canvas.h"
 #include "render/trace_canvas.h"
 
 namespace quorvex {

@@ -1,6 +1,8 @@
 // The CSV text of a ray pass's record.
 #include "products/hits_csv.h"
 
+#include <span>
+
 #include "render/number_text.h"
 
 namespace quorvex {
@@ -48,6 +50,12 @@ std::string HitsCsv(std::span<const RayRecord> rays) {
     out += '\n';
   }
   return out;
+}
+
+WriteResult EncodeHitsCsv(const FrameProducts& made, const ByteSink& sink) {
+  const std::string csv = HitsCsv(made.rays);
+  sink(std::as_bytes(std::span(csv)));
+  return {};
 }
 
 }  // namespace quorvex

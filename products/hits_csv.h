@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "io/write_file.h"
+#include "products/frame_products.h"
 #include "render/ray_record.h"
 
 namespace quorvex {
@@ -22,5 +24,8 @@ const char* FaceName(Face face);
 // that reads back to the same float; the fields of a hit that does not exist are empty,
 // and so is the chord (ChordLength) unless there are two hits. No field ever needs quotes.
 std::string HitsCsv(std::span<const RayRecord> rays);
+
+// HitsCsv of made.rays: the encoder of quorvex-render --hits and of Export ray data….
+WriteResult EncodeHitsCsv(const FrameProducts& made, const ByteSink& sink);
 
 }  // namespace quorvex

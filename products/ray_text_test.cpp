@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "render/frame.h"
 #include "render/canvas_fan_out.h"
+#include "render/frame.h"
 
 namespace quorvex {
 namespace {

@@ -18,7 +18,7 @@ __extension__ typedef unsigned __int128 Wide;
 }  // namespace
 
 std::optional<int> LineDistance2(Pixel a, Pixel b, int penWidth, Pixel p, int W, int H) {
-  // In the line's own axes: steps k = 0 .. n - 1 along the major axis, each colouring the
+  // In the line's own axes: steps k = 0 .. n - 1 along the major axis, each coloring the
   // band [m - below, m + above] across it, m = start + sign * floor((2 k d + n) / (2 n)).
   int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
   if (dx == 0 && dy == 0) return std::nullopt;

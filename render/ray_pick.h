@@ -21,7 +21,7 @@ struct RayCell {
 inline constexpr int kPickRadius = 3;
 
 // The squared distance in pixels from p to the nearest pixel inside a W x H bitmap that
-// the raster canvas colours for MoveTo(a), LineTo(b) with the pen width, 0 when it colours
+// the raster canvas colors for MoveTo(a), LineTo(b) with the pen width, 0 when it colors
 // p itself; nothing when no such pixel lies within kPickRadius of p.
 std::optional<int> LineDistance2(Pixel a, Pixel b, int penWidth, Pixel p, int W, int H);
 

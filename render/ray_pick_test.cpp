@@ -1,5 +1,5 @@
 // Tests of picking: the distance to a drawn line against what the raster canvas really
-// colours, the ray pixels against what the ray pass really draws, and the ray picked
+// colors, the ray pixels against what the ray pass really draws, and the ray picked
 // against a brute-force reading of the frame's pixels.
 #include "render/ray_pick.h"
 
@@ -33,8 +33,8 @@ RasterCanvas DrawnAlone(Pixel a, Pixel b, int penWidth, int W, int H) {
   return canvas;
 }
 
-// The squared distance from p to the nearest coloured pixel within 3, by looking.
-std::optional<int> NearestColoured(const RasterCanvas& canvas, Pixel p) {
+// The squared distance from p to the nearest colored pixel within 3, by looking.
+std::optional<int> NearestColored(const RasterCanvas& canvas, Pixel p) {
   std::optional<int> best;
   for (int y = p.y - 3; y <= p.y + 3; ++y) {
     for (int x = p.x - 3; x <= p.x + 3; ++x) {
@@ -51,7 +51,7 @@ void ExpectSameAsCanvas(Pixel a, Pixel b, int penWidth, int W, int H) {
   const RasterCanvas canvas = DrawnAlone(a, b, penWidth, W, H);
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
-      const std::optional<int> expected = NearestColoured(canvas, {x, y});
+      const std::optional<int> expected = NearestColored(canvas, {x, y});
       const std::optional<int> got = LineDistance2(a, b, penWidth, {x, y}, W, H);
       ASSERT_EQ(got, expected) << "line (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y
                                << ") width " << penWidth << ", pixel (" << x << ", " << y << ")";
@@ -169,7 +169,7 @@ std::optional<RayCell> PickedByLooking(const std::vector<DrawnSegment>& segments
   std::optional<RayCell> picked;
   int best = 10;
   for (const DrawnSegment& s : segments) {
-    const std::optional<int> d2 = NearestColoured(s.alone, p);
+    const std::optional<int> d2 = NearestColored(s.alone, p);
     if (d2 && *d2 <= best) {
       best = *d2;
       picked = s.cell;

@@ -184,7 +184,7 @@ TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
       // is far larger than the 4 KiB allowed.
       {dir / "open/old.png", "", "File too large", {.fileSize = 4096}, large},
       {dir / "open/new.png", "", "File too large", {.fileSize = 4096}, large},
-      // A path that would forge a line and colour the terminal is shown escaped.
+      // A path that would forge a line and color the terminal is shown escaped.
       {dir / "missing/\x1b[31mred\nquorvex-render: done.png",
        dir / "missing/\\x1b[31mred\\x0aquorvex-render: done.png", "the folder does not exist", {}, {}},
   };

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "io/png_reader_test.h"
+#include "io/scratch_folder_test.h"
 #include "render/frame.h"
 #include "render/scene.h"
 #include "render/trace_canvas.h"
-#include "io/png_reader_test.h"
-#include "io/scratch_folder_test.h"
 #include "tools/program_run_test.h"
 
 namespace quorvex {
