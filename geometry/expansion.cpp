@@ -1,0 +1,79 @@
+// Exact sums and products of doubles: Knuth's two-sum, the fused multiply-add's exact
+// product error and Shewchuk's growing of a non-overlapping expansion.
+#include "geometry/expansion.h"
+
+#include <cmath>
+
+namespace quorvex {
+
+namespace {
+
+struct Pair {
+  double sum, error;  // sum + error is exactly a + b (or a * b)
+};
+
+Pair TwoSum(double a, double b) {
+  const double s = a + b;
+  const double bv = s - a;
+  const double av = s - bv;
+  return {s, (a - av) + (b - bv)};
+}
+
+Pair TwoProduct(double a, double b) {
+  const double p = a * b;
+  return {p, std::fma(a, b, -p)};
+}
+
+}  // namespace
+
+void Expansion::Add(double v) {
+  // Grow-expansion with zero elimination: each term in turn absorbs the running sum and
+  // leaves behind its exact error, smallest first.
+  std::size_t out = 0;
+  double q = v;
+  for (double e : terms_) {
+    const Pair p = TwoSum(q, e);
+    q = p.sum;
+    if (p.error != 0) terms_[out++] = p.error;
+  }
+  terms_.resize(out);
+  if (q != 0) terms_.push_back(q);
+}
+
+Expansion operator+(const Expansion& a, const Expansion& b) {
+  Expansion r = a;
+  for (double t : b.terms_) r.Add(t);
+  return r;
+}
+
+Expansion operator-(const Expansion& a, const Expansion& b) {
+  Expansion r = a;
+  for (double t : b.terms_) r.Add(-t);
+  return r;
+}
+
+Expansion operator*(const Expansion& a, const Expansion& b) {
+  Expansion r;
+  for (double x : a.terms_) {
+    for (double y : b.terms_) {
+      const Pair p = TwoProduct(x, y);
+      r.Add(p.error);
+      r.Add(p.sum);
+    }
+  }
+  return r;
+}
+
+double Expansion::Estimate() const {
+  // Smallest first: the largest term is within one rounding of the whole.
+  double sum = 0;
+  for (double t : terms_) sum += t;
+  return sum;
+}
+
+int Expansion::Sign() const {
+  if (terms_.empty()) return 0;
+  return terms_.back() > 0 ? 1 : -1;
+}
+
+}  // namespace quorvex
