@@ -18,6 +18,7 @@
 #include "bench/pixel_floor.h"
 #include "bench/qpainter_canvas.h"
 #include "bench/scene_window_bench.h"
+#include "bench/voxel_path_bench.h"
 #include "geometry/box_intersection.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"
@@ -199,6 +200,7 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("BM_PickRay/1600x1200", BM_PickRay, kSizes[1])
       ->Unit(benchmark::kMicrosecond);
   RegisterSceneWindowBenchmark();
+  RegisterVoxelPathBenchmarks();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // MedianReporter and the ratio summary.
 #include "bench/median_reporter.h"
 
+#include "bench/voxel_path_bench.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -111,12 +113,12 @@ std::string RatioSummary(const MedianReporter& r) {
   // The target is judged on the real times, the ratio of the CPU times shown beside.
   const auto add = [&](const char* what, const char* size, double scale, const char* unit,
                        const std::string& top, const std::string& bottom, const char* target,
-                       bool (*met)(double)) {
+                       bool (*met)(double), double factor = 1) {
     const auto a = r.Median(top);
     const auto b = r.Median(bottom);
     if (!a || !b || b->real <= 0 || b->cpu <= 0) return;
-    const double real = a->real / b->real;
-    const double cpu = a->cpu / b->cpu;
+    const double real = factor * a->real / b->real;
+    const double cpu = factor * a->cpu / b->cpu;
     char cpuText[32];
     std::snprintf(cpuText, sizeof cpuText, "(CPU %.2f %s)", scale * cpu, unit);
     std::snprintf(line, sizeof line, met ? "%-19s %-10s %7.2f %s  %-16s" : "%-19s %-10s %7.2f %s  %s",
@@ -141,6 +143,14 @@ std::string RatioSummary(const MedianReporter& r) {
     const std::string s = size;
     add("Raster / PixelFloor", size, 1, "x", "BM_Frame/Raster/" + s, "BM_PixelFloor/" + s, "",
         nullptr);
+  }
+  for (const int N : {64, 128, 256}) {
+    // Per entry: the textbook lists a few more pieces (slivers, voxels twice) than there are.
+    const std::string n = std::to_string(N);
+    const std::string exact = "BM_VoxelPaths/Exact/" + n, textbook = "BM_VoxelPaths/Textbook/" + n;
+    if (!r.Median(exact) || !r.Median(textbook)) continue;
+    add("Exact / Textbook", ("N=" + n).c_str(), 1, "x", exact, textbook, "<= 1.5 per entry",
+        +[](double q) { return q <= 1.5; }, TextbookEntriesPerExactEntry(N));
   }
   if (!text.empty()) text = "\nRatios of the medians (real time; CPU time in brackets):\n" + text;
   return text;

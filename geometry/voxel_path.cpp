@@ -16,10 +16,12 @@ namespace quorvex {
 namespace {
 
 constexpr double kUnit = 0x1p-53;  // the unit roundoff of double
-// The crossing parameter a = (P - N f) / (N (g - f)) takes four roundings (the
-// numerator, the difference, its product with N, the quotient), so it lies within
-// 4.01 u |a| of the computed value; twice that leaves room for the checks' own roundings.
+// The crossing parameter a = (P - N f) / (N (g - f)) takes five roundings (the
+// numerator, the difference, its product with N, the reciprocal, the product), so it lies
+// within 5.01 u |a| of the computed value; 8 u leaves room for the checks' own roundings.
 constexpr double kAlphaError = 8 * kUnit;
+// Past every crossing parameter (they are below 2^300), finite so that bounds stay finite.
+constexpr double kBeyond = 0x1p1000;
 
 // Where the line F + a (G - F) crosses the plane v_axis = -100 + 200 plane / N.
 struct Crossing {
@@ -32,8 +34,12 @@ class Line {
  public:
   Line(Vec3 F, Vec3 G, int N)
       : f_{F.x, F.y, F.z}, g_{G.x, G.y, G.z}, n_(N) {
-    for (int a = 0; a < 3; ++a) d_[a] = g_[a] - f_[a];
+    for (int a = 0; a < 3; ++a) {
+      d_[a] = g_[a] - f_[a];
+      inverse_[a] = 1 / (n_ * d_[a]);  // infinite where the line does not move along a
+    }
     length_ = std::sqrt(d_[0] * d_[0] + d_[1] * d_[1] + d_[2] * d_[2]);
+    alphaToLength_ = kAlphaError * length_ * 1.01;
   }
 
   double f(int a) const { return f_[a]; }
@@ -46,15 +52,23 @@ class Line {
   Crossing Cross(int axis, int plane) const {
     // N f is exact (24 + 11 bits); the rest rounds as kAlphaError allows.
     const double num = ScaledPlane(plane) - n_ * f_[axis];
-    return {axis, plane, num / (n_ * d_[axis])};
+    return {axis, plane, num * inverse_[axis]};
   }
 
-  // -1, 0, +1 as the exact parameter of a is below, at or above that of b.
-  int Compare(const Crossing& a, const Crossing& b) const {
+  // -1, 0, +1 as the exact parameter of a is below, at or above that of b. With
+  // kBoundOnly, 0 also where the rounded parameters alone cannot tell.
+  static constexpr bool kBoundOnly = true;
+  int Compare(const Crossing& a, const Crossing& b, bool boundOnly = false) const {
     const double diff = a.alpha - b.alpha;
     const double bound = (std::abs(a.alpha) + std::abs(b.alpha)) * kAlphaError;
     if (diff > bound) return 1;
     if (-diff > bound) return -1;
+    return boundOnly ? 0 : CompareExactly(a, b);
+  }
+
+  // Compare where the rounded parameters cannot tell: rare on ordinary lines, so kept
+  // out of the walk's loop.
+  [[gnu::noinline, gnu::cold]] int CompareExactly(const Crossing& a, const Crossing& b) const {
     // num_a / den_a - num_b / den_b has the sign of num_a den_b - num_b den_a times
     // those of both denominators.
     const int s = (Numerator(a) * Denominator(b) - Numerator(b) * Denominator(a)).Sign();
@@ -65,11 +79,9 @@ class Line {
   float Length(const Crossing& a, const Crossing& b) const {
     const double estimate = (b.alpha - a.alpha) * length_;
     // The parameters' errors carried through |G - F|, plus the roundings of the
-    // difference, the square root and the product.
-    const double error =
-        ((std::abs(a.alpha) + std::abs(b.alpha)) * kAlphaError * length_ + 8 * kUnit * estimate) *
-            1.01 +
-        0x1p-1074;
+    // difference, the square root and the product, with a margin for this sum's own.
+    const double error = (std::abs(a.alpha) + std::abs(b.alpha)) * alphaToLength_ +
+                         estimate * (8.08 * kUnit) + 0x1p-1074;
     const float low = static_cast<float>(estimate - error);
     const float high = static_cast<float>(estimate + error);
     if (low == high) return low;
@@ -105,7 +117,7 @@ class Line {
     return {B * B * S, Q * Q};
   }
 
-  float ExactLength(const Crossing& a, const Crossing& b) const {
+  [[gnu::noinline, gnu::cold]] float ExactLength(const Crossing& a, const Crossing& b) const {
     const SquaredLength L = Squared(a, b);
     // The sign of length - m, for m >= 0 by the squares.
     const auto compare = [&](double m) {
@@ -134,8 +146,9 @@ class Line {
     }
   }
 
-  double f_[3], g_[3], d_[3];
+  double f_[3], g_[3], d_[3], inverse_[3];
   double length_;
+  double alphaToLength_;  // a parameter's error bound per unit of it, as a length
   int n_;
 };
 
@@ -190,7 +203,9 @@ void VoxelPath(Vec3 F, Vec3 G, int N, std::vector<VoxelStep>& path) {
 
   // The voxel just after the entry, along each moving axis: estimated, then settled by
   // exact comparisons with the planes either side.
-  Crossing next[3];
+  // An axis along which the line does not move never has the next plane: its next lies
+  // beyond any parameter, and its bound is 0.
+  Crossing next[3] = {{0, -1, kBeyond}, {1, -1, kBeyond}, {2, -1, kBeyond}};
   for (int m = 0; m < count; ++m) {
     const int a = moving[m];
     // Crossed(p): the line has crossed plane p at the entry. Along the axis's direction the
@@ -226,34 +241,54 @@ void VoxelPath(Vec3 F, Vec3 G, int N, std::vector<VoxelStep>& path) {
   }
 
   // Walk: the next event is the earliest plane ahead on any axis; planes met at the same
-  // parameter (an edge, a corner) are one step, so no voxel has a zero length.
+  // parameter (an edge, a corner) are one step, so no voxel has a zero length. The exit is
+  // the first exit plane met: where an axis's next plane is its last.
+  // Per axis, without branching on the direction in the loop: the step of the index,
+  // the next plane's offset from the index, and the exit plane.
+  int direction[3], ahead[3], last[3];
+  for (int a = 0; a < 3; ++a) {
+    direction[a] = line.d(a) > 0 ? 1 : -1;
+    ahead[a] = line.d(a) > 0 ? 1 : 0;
+    last[a] = line.d(a) != 0 ? exitPlane(a) : -2;
+  }
   Crossing current = enter;
   for (;;) {
-    int tied[3] = {moving[0]}, ties = 1;
-    for (int m = 1; m < count; ++m) {
-      const int a = moving[m];
-      const int c = line.Compare(next[a], next[tied[0]]);
-      if (c < 0) {
-        tied[0] = a;
-        ties = 1;
-      } else if (c == 0) {
-        tied[ties++] = a;
+    // The smallest rounded parameter, and whether the others lie beyond their bounds: on
+    // an ordinary line nearly always, and then no exact comparison is needed.
+    // (Selected without branches: which axis comes next is as good as random.)
+    const double x = next[0].alpha, y = next[1].alpha, z = next[2].alpha;
+    const double xy = y < x ? y : x;
+    int first = y < x ? 1 : 0;
+    first = z < xy ? 2 : first;
+    const Crossing step = next[first];
+    const int second = first == 2 ? 0 : first + 1, third = first == 0 ? 2 : first - 1;
+    const bool clear = line.Compare(next[second], step, Line::kBoundOnly) > 0 &&
+                       line.Compare(next[third], step, Line::kBoundOnly) > 0;
+    int tied[3] = {first}, ties = 1;
+    if (!clear) {
+      // Near a tie: decide exactly which planes come first, all of them if several.
+      tied[0] = moving[0];
+      for (int m = 1; m < count; ++m) {
+        const int a = moving[m];
+        const int c = line.Compare(next[a], next[tied[0]]);
+        if (c < 0) {
+          tied[0] = a;
+          ties = 1;
+        } else if (c == 0) {
+          tied[ties++] = a;
+        }
       }
     }
-    const Crossing& step = next[tied[0]];
-    if (line.Compare(step, exit) >= 0) {
-      path.push_back({index[0], index[1], index[2], line.Length(current, exit)});
-      return;
-    }
-    path.push_back({index[0], index[1], index[2], line.Length(current, step)});
-    current = step;
+    const Crossing& earliest = next[tied[0]];
+    path.push_back({index[0], index[1], index[2], line.Length(current, earliest)});
+    bool leaves = false;
+    for (int t = 0; t < ties; ++t) leaves |= next[tied[t]].plane == last[tied[t]];
+    if (leaves) return;
+    current = earliest;
     for (int t = 0; t < ties; ++t) {
       const int a = tied[t];
-      if (line.d(a) > 0) {
-        next[a] = line.Cross(a, ++index[a] + 1);
-      } else {
-        next[a] = line.Cross(a, --index[a]);
-      }
+      index[a] += direction[a];
+      next[a] = line.Cross(a, index[a] + ahead[a]);
     }
   }
 }
