@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
+#include "products/npy.h"
 #include "render/frame.h"
 #include "render/recording_canvas_test.h"
 
@@ -123,6 +126,55 @@ TEST(ProjectionTraceLine, WritesLengthsAsTheShortestFloats) {
   EXPECT_EQ(ProjectionTraceLine(ProjectChords(rays, 1)), "projection 1 512 0.1 0.1\n");
   const ChordProjection p = ProjectChords(rays, 2);
   EXPECT_EQ(ProjectionTraceLine(p), "projection 2 256 0.1 199.99998\n");
+}
+
+RayRecord At(int row, int column, RayRecord ray) {
+  ray.row = row;
+  ray.column = column;
+  return ray;
+}
+
+// The numbers behind the cells: the chord where there is one, 0 for one hit, none, or a
+// chord of length 0, each at row * n + column whatever order the records come in.
+TEST(ChordLengthGrid, ChordsAtTheirCellsZeroWithout) {
+  const std::vector<RayRecord> rays = {At(0, 1, RayWithChord(1, 0)), At(0, 0, RayWithChord(2, 3.5f)),
+                                       At(1, 0, RayWithChord(2, 0)), At(1, 1, RayWithChord(2, 200))};
+  EXPECT_EQ(ChordLengthGrid(rays), (std::vector<float>{3.5f, 0, 0, 200}));
+  EXPECT_EQ(ChordLengthGrid({}), std::vector<float>{});
+
+  // The array written is exactly that grid, n x n.
+  std::string bytes, expected;
+  const auto into = [](std::string& s) {
+    return [&s](std::span<const std::byte> b) {
+      s.append(reinterpret_cast<const char*>(b.data()), b.size());
+      return true;
+    };
+  };
+  ASSERT_TRUE(EncodeProjectionNpy({.rays = rays}, into(bytes)).ok);
+  ASSERT_TRUE(EncodeNpyFloat32(std::vector<float>{3.5f, 0, 0, 200}, 2, 2, into(expected)).ok);
+  EXPECT_EQ(bytes, expected);
+}
+
+// The start frame's centre ray runs 200 through the cube, its corner rays sqrt(43200);
+// with the grid at distance 0 the corner rays leave through an edge and have no chord.
+TEST(ChordLengthGrid, TheFramesChords) {
+  SliderPositions s;
+  for (const int distance : {200, 0}) {
+    s.TBmd = distance;
+    const Scene scene = MakeScene(s);
+    RecordingCanvas canvas;
+    std::vector<RayRecord> rays;
+    DrawFrame(canvas, 400, 300, scene, {}, &rays);
+    const std::vector<float> grid = ChordLengthGrid(rays);
+    ASSERT_EQ(grid.size(), 25u);
+    if (distance == 200) {
+      EXPECT_EQ(grid[12], 200.0f);
+      EXPECT_NEAR(grid[0], std::sqrt(43200.0), 1e-4);
+    } else {
+      for (const int corner : {0, 4, 20, 24}) EXPECT_EQ(grid[std::size_t(corner)], 0.0f) << corner;
+      EXPECT_GT(grid[12], 0.0f);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +15,9 @@
 #include "products/chord_projection.h"
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
+#include "products/line_integrals.h"
+#include "products/system_matrix.h"
+#include "products/voxel_paths_csv.h"
 #include "render/raster_canvas.h"
 #include "render/svg_canvas.h"
 
@@ -35,9 +39,10 @@ TEST(FileOutputs, EachRowIsAnOptionOfItsOwnWithAFileType) {
   EXPECT_EQ(FindFileOutput("output"), nullptr);
 }
 
-TEST(FileOutputs, OnlyTheCsvTakesStandardOutput) {
+TEST(FileOutputs, OnlyTheCsvsTakeStandardOutput) {
   for (const FileOutput& o : kFileOutputs) {
-    EXPECT_EQ(WritesStandardOutput(o, "-"), o.option == "--hits") << o.option;
+    EXPECT_EQ(WritesStandardOutput(o, "-"), o.option == "--hits" || o.option == "--voxel-paths")
+        << o.option;
     EXPECT_FALSE(WritesStandardOutput(o, "./-")) << o.option;
   }
 }
@@ -96,6 +101,65 @@ TEST(ProduceOutputs, EveryFileHoldsItsProductOfOneFrame) {
   ASSERT_EQ(cells.error, "");
   EXPECT_EQ(cells.width, std::uint32_t(projection.Side()));
   EXPECT_EQ(cells.pixels.size(), projection.pixels.size());
+}
+
+// The voxel outputs and the chords' array hold what their encoders make of the rays of
+// the one drawing, on the request's grid; the voxel paths go to standard output as well.
+TEST(ProduceOutputs, TheVoxelOutputsFollowTheDrawnRaysOnTheRequestsGrid) {
+  ScratchFolder dir;
+  OutputRun run;
+  run.request = Turned();
+  run.request.voxels = 6;
+  run.request.projectionData = dir / "p.npy";
+  run.request.voxelPaths = dir / "v.csv";
+  run.request.systemMatrix = dir / "m.mtx";
+  run.request.lineIntegrals = dir / "l.npy";
+  run.Go();
+  ASSERT_TRUE(run.ok);
+  EXPECT_TRUE(run.reported.empty());
+
+  std::vector<RayRecord> rays;
+  DrawProducts(MakeScene(run.request.sliders), {}, 120, 90, {.rays = &rays});
+  ASSERT_EQ(rays.size(), 49u);
+  const FrameProducts made{.rays = rays, .voxels = 6};
+  const auto encoded = [&](WriteResult (*encode)(const FrameProducts&, const ByteSink&)) {
+    std::string bytes;
+    EXPECT_TRUE(encode(made, [&](std::span<const std::byte> b) {
+                  bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+                  return true;
+                }).ok);
+    return bytes;
+  };
+  const std::string csv = encoded(EncodeVoxelPathsCsv);
+  EXPECT_EQ(ReadText(dir / "p.npy"), encoded(EncodeProjectionNpy));
+  EXPECT_EQ(ReadText(dir / "v.csv"), csv);
+  EXPECT_EQ(ReadText(dir / "m.mtx"), encoded(EncodeSystemMatrix));
+  EXPECT_EQ(ReadText(dir / "l.npy"), encoded(EncodeLineIntegralsNpy));
+  // A turned 7 x 7 bundle crosses the cube: the paths are not all empty.
+  EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 49);
+
+  OutputRun toStandardOutput;
+  toStandardOutput.request = Turned();
+  toStandardOutput.request.voxels = 6;
+  toStandardOutput.request.voxelPaths = "-";
+  toStandardOutput.Go();
+  ASSERT_TRUE(toStandardOutput.ok);
+  EXPECT_EQ(toStandardOutput.out.str(), csv);
+}
+
+// Called without a grid side, the voxel outputs fail with the reason and stop no other.
+TEST(ProduceOutputs, AVoxelOutputWithoutAGridFailsAlone) {
+  ScratchFolder dir;
+  OutputRun run;
+  run.request = Turned();
+  run.request.systemMatrix = dir / "m.mtx";
+  run.request.projectionData = dir / "p.npy";
+  run.Go();
+  EXPECT_FALSE(run.ok);
+  ASSERT_EQ(run.reported.size(), 1u);
+  EXPECT_EQ(run.reported[0], "cannot write '" + (dir / "m.mtx") +
+                                 "': the voxel grid's side must be from 1 to 1024 (got 0)");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"p.npy"});
 }
 
 TEST(ProduceOutputs, StandardOutputTakesTheCsvAndTheTraceItsLines) {

@@ -97,7 +97,22 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --size must be WxH, each an integer from 0 to 16384"},
       {{"--trace", "--output", png, "--size", "0x300"},
        "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x300)"},
-      {{}, "quorvex-render: nothing to do: give --trace, --output, --svg, --projection or --hits"},
+      {{},
+       "quorvex-render: nothing to do: give --trace, --output, --svg, --projection, --hits, "
+       "--projection-data, --voxel-paths, --system-matrix or --line-integrals"},
+      // The outputs that follow rays through the voxels need the grid, of a size in range.
+      {{"--voxel-paths", never},
+       "quorvex-render: --voxel-paths needs --voxels N: the voxel grid's side, an integer from 1 "
+       "to 1024"},
+      {{"--line-integrals", never, "--trace"},
+       "quorvex-render: --line-integrals needs --voxels N: the voxel grid's side, an integer "
+       "from 1 to 1024"},
+      {{"--voxels", "1025", "--system-matrix", never},
+       "quorvex-render: --voxels must be an integer from 1 to 1024"},
+      {{"--system-matrix", never, "--voxels=x"},
+       "quorvex-render: --voxels must be an integer from 1 to 1024"},
+      {{"--voxels", "4", "--hits", "-", "--voxel-paths", "-"},
+       "quorvex-render: --hits and --voxel-paths - cannot both write to standard output"},
       // One standard output, and one file for each output.
       {{"--trace", "--hits", "-", "--output", never},
        "quorvex-render: --trace and --hits - cannot both write to standard output"},

@@ -1,5 +1,6 @@
-// quorvex-render's data and vector outputs: --hits, --projection and --svg, alone and
-// together with the picture and the trace, and each output failing on its own.
+// quorvex-render's data and vector outputs: --hits, --projection, --svg and the voxel
+// paths, alone and together with the picture and the trace, and each output failing on
+// its own.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -140,6 +141,40 @@ TEST(QuorvexRenderOutputs, AllCombineInOneRun) {
 // The start frame's projection: 5 x 5 cells of 102 pixels, the corners in viridis's top
 // entry (the longest chords), the centre (200 of 207.85) in entry 246; with the grid
 // through the centre the corner rays have no chord and their cells are black.
+// The start frame's centre ray runs along the x axis, in the planes y = 0 and z = 0 that
+// part the 4-grid's voxels 1 and 2, so it belongs to voxels (0..3, 2, 2), 50 in each. Every
+// ray crosses the cube from x = -100 to x = 100, so each has a path, its steps from 0.
+TEST(QuorvexRenderVoxels, StartFramePathsOnStandardOutputAsInTheFile) {
+  const ToolRun run = RunRenderer({"--voxels", "4", "--voxel-paths", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GT(lines.size(), 25u * 4);
+  EXPECT_EQ(lines[0], "row,column,step,i,j,k,length");
+  const std::string centre = "2,2,0,0,2,2,50\n2,2,1,1,2,2,50\n2,2,2,2,2,2,50\n2,2,3,3,2,2,50\n";
+  const std::size_t at = run.out.find("\n2,2,");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(run.out.substr(at + 1, centre.size() + 5), centre + "2,3,0");
+
+  int rays = 0;
+  std::string ray;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::vector<std::string> f = Fields(lines[k]);
+    ASSERT_EQ(f.size(), 7u) << lines[k];
+    const std::string thisRay = f[0] + "," + f[1];
+    if (thisRay != ray) {
+      EXPECT_EQ(f[2], "0") << lines[k];
+      ray = thisRay;
+      ++rays;
+    }
+  }
+  EXPECT_EQ(rays, 25);
+
+  ScratchFolder dir;
+  ASSERT_EQ(RunRenderer({"--voxels=4", "--voxel-paths", dir / "v.csv"}).status, 0);
+  EXPECT_EQ(ReadText(dir / "v.csv"), run.out);
+}
+
 TEST(QuorvexRenderOutputs, ProjectionPngShowsTheChordLengths) {
   ScratchFolder dir;
   ASSERT_EQ(RunRenderer({"--projection", dir / "p.png"}).status, 0);

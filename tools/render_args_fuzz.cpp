@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/voxel_path.h"
 #include "render/sliders.h"
 #include "tools/render_args.h"
 
@@ -40,15 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(InRange(r->width, 0, quorvex::kMaxImageSide));
     Check(InRange(r->height, 0, quorvex::kMaxImageSide));
-    const std::string* files[] = {&r->output, &r->svg, &r->projection, &r->hits};
+    const std::string* files[] = {&r->output, &r->svg,            &r->projection,
+                                  &r->hits,   &r->projectionData, &r->voxelPaths,
+                                  &r->systemMatrix, &r->lineIntegrals};
     bool anyFile = false;
     for (const std::string* f : files) anyFile |= !f->empty();
     Check(r->trace || anyFile);
     Check(r->output.empty() || (r->width > 0 && r->height > 0));
-    Check(!(r->trace && r->hits == "-"));
-    // No two outputs write one file ("-" of --hits is standard output, not a file).
+    // One writer of standard output at most.
+    Check(int(r->trace) + int(r->hits == "-") + int(r->voxelPaths == "-") <= 1);
+    // The voxel outputs have their grid, within its range, whenever they are asked for.
+    Check(r->voxels == 0 || InRange(r->voxels, quorvex::kMinVoxels, quorvex::kMaxVoxels));
+    Check(r->voxels != 0 || (r->voxelPaths.empty() && r->systemMatrix.empty() &&
+                             r->lineIntegrals.empty()));
+    // No two outputs write one file ("-" of the CSVs is standard output, not a file).
     const auto isFile = [&](const std::string* f) {
-      return !f->empty() && !(f == &r->hits && *f == "-");
+      return !f->empty() && !((f == &r->hits || f == &r->voxelPaths) && *f == "-");
     };
     for (const std::string* a : files) {
       for (const std::string* b : files) {

@@ -182,6 +182,79 @@ TEST(RenderArgs, DataAndVectorOutputsCombineWithTheOthers) {
   }
 }
 
+// The voxel grid is a setting of the run: alone it asks for nothing, and the outputs that
+// follow rays through it take it in any order; the chords' array needs no grid.
+TEST(RenderArgs, VoxelOutputsAndTheirGrid) {
+  struct Case {
+    Args args;
+    int voxels;
+    std::string projectionData, voxelPaths, systemMatrix, lineIntegrals;
+  };
+  const Case cases[] = {
+      {{"--projection-data", "p.npy"}, 0, "p.npy", "", "", ""},
+      {{"--voxels", "1", "--voxel-paths", "v.csv"}, 1, "", "v.csv", "", ""},
+      {{"--voxel-paths=-", "--voxels=1024"}, 1024, "", "-", "", ""},
+      {{"--voxels", "0064", "--system-matrix", "m.mtx"}, 64, "", "", "m.mtx", ""},
+      {{"--line-integrals", "l.npy", "--voxels", "5", "--voxels", "7"}, 7, "", "", "", "l.npy"},
+      // "-" is a file name to every output but the two CSVs.
+      {{"--voxels", "2", "--system-matrix", "-", "--line-integrals", "./-/x", "--voxel-paths",
+        "-"},
+       2, "", "-", "-", "./-/x"},
+      {{"--voxels", "3", "--trace"}, 3, "", "", "", ""},
+      {{"--voxels", "3", "--projection-data", "p.npy", "--voxel-paths", "v.csv",
+        "--system-matrix", "m.mtx", "--line-integrals", "l.npy", "--hits", "-"},
+       3, "p.npy", "v.csv", "m.mtx", "l.npy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RenderRequest r = Request(c.args);
+    EXPECT_EQ(r.voxels, c.voxels);
+    EXPECT_EQ(r.projectionData, c.projectionData);
+    EXPECT_EQ(r.voxelPaths, c.voxelPaths);
+    EXPECT_EQ(r.systemMatrix, c.systemMatrix);
+    EXPECT_EQ(r.lineIntegrals, c.lineIntegrals);
+  }
+}
+
+TEST(RenderArgs, VoxelMistakes) {
+  const std::string range = "an integer from 1 to 1024";
+  struct Case {
+    Args args;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {{"--voxel-paths", "v.csv"}, "--voxel-paths needs --voxels N: the voxel grid's side, " + range},
+      {{"--system-matrix=m.mtx", "--trace"},
+       "--system-matrix needs --voxels N: the voxel grid's side, " + range},
+      {{"--hits", "h.csv", "--line-integrals", "l.npy"},
+       "--line-integrals needs --voxels N: the voxel grid's side, " + range},
+      {{"--trace", "--voxels"}, "--voxels needs a value: " + range},
+      {{"--voxel-paths", ""}, "--voxel-paths needs a file name"},
+      {{"--system-matrix="}, "--system-matrix needs a file name"},
+      // One standard output, one file per output, the voxel grid or not.
+      {{"--voxels", "4", "--trace", "--voxel-paths", "-"},
+       "--trace and --voxel-paths - cannot both write to standard output"},
+      {{"--voxels", "4", "--voxel-paths", "-", "--hits", "-"},
+       "--hits and --voxel-paths - cannot both write to standard output"},
+      {{"--voxels", "4", "--voxel-paths", "d.csv", "--hits", "./d.csv"},
+       "--hits and --voxel-paths both name 'd.csv': give each output its own file"},
+      {{"--voxels", "4", "--line-integrals", "a.npy", "--projection-data", "a.npy"},
+       "--projection-data and --line-integrals both name 'a.npy': give each output its own file"},
+  };
+  // Anything but plain digits from 1 to 1024 is refused, in both forms.
+  for (const char* value : {"0", "1025", "-1", "-0", "", "+4", " 4", "4 ", "4.0", "1e3", "0x10",
+                            "four", "99999999999999999999"}) {
+    cases.push_back({{"--voxels", value, "--trace"}, "--voxels must be " + range});
+    cases.push_back({{std::string("--voxels=") + value, "--trace"}, "--voxels must be " + range});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const UsageError e = Error(c.args);
+    EXPECT_EQ(e.message, "quorvex-render: " + c.message);
+    EXPECT_FALSE(e.showUsage);
+  }
+}
+
 // --svg draws any size, 0x0 included, like --trace; only the PNG needs pixels.
 TEST(RenderArgs, OnlyThePngNeedsPixels) {
   EXPECT_EQ(Request({"--size", "0x0", "--svg", "f.svg"}).width, 0);
@@ -302,7 +375,8 @@ TEST(RenderArgs, NothingToDoAsksForTheUsage) {
     SCOPED_TRACE(Joined(args));
     const UsageError e = Error(args);
     EXPECT_EQ(e.message,
-              "quorvex-render: nothing to do: give --trace, --output, --svg, --projection or --hits");
+              "quorvex-render: nothing to do: give --trace, --output, --svg, --projection, --hits, "
+              "--projection-data, --voxel-paths, --system-matrix or --line-integrals");
     EXPECT_TRUE(e.showUsage);
   }
 }
@@ -340,7 +414,10 @@ TEST(RenderArgs, UsageListsEveryOption) {
     EXPECT_NE(usage.find(o.name + std::string(" ")), std::string::npos) << o.name;
   }
   for (const char* name : {"--no-rays", "--no-chords", "--size WxH", "--trace", "--output FILE.png",
-                           "--svg FILE.svg", "--projection FILE.png", "--hits FILE", "--help",
+                           "--svg FILE.svg", "--projection FILE.png", "--hits FILE",
+                           "--projection-data FILE.npy", "--voxel-paths FILE",
+                           "--system-matrix FILE.mtx", "--line-integrals FILE.npy", "--voxels N",
+                           "1..1024", "--help",
                            "--version", "-180..180", "1..64", "0..1000", "0..16384"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
