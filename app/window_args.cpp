@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,18 @@ constexpr std::array<std::string_view, 5> kQtFlags = {"-reverse", "-widgetcount"
                                                       "-dograb", "-sync"};
 
 std::string Message(std::string_view text) { return "quorvex: " + std::string(text); }
+
+constexpr std::string_view kVoxels = "--voxels";
+const std::string kVoxelsRange = "an integer from 1 to " + std::to_string(kMaxWindowVoxels);
+
+// The value of --voxels: plain decimal digits, as the setting options read theirs.
+std::optional<int> ParseVoxels(std::string_view s) {
+  int value = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  if (s.empty() || ec != std::errc{} || ptr != end || value < 1 || value > kMaxWindowVoxels) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -45,6 +58,15 @@ WindowArgs ParseWindowArgs(const std::vector<std::string>& args) {
     const OptionWord word = SplitOptionWord(arg);
     const std::string_view name = word.name;
     const std::optional<std::string_view> inlineValue = word.inlineValue;
+    if (name == kVoxels) {
+      std::optional<std::string_view> value = inlineValue;
+      if (!value && k + 1 < args.size()) value = args[++k];
+      if (!value) return WindowUsageError{Message(std::string(kVoxels) + " needs a value: " + kVoxelsRange)};
+      const std::optional<int> n = ParseVoxels(*value);
+      if (!n) return WindowUsageError{Message(std::string(kVoxels) + " must be " + kVoxelsRange)};
+      start.voxels = *n;
+      continue;
+    }
     const SettingKind setting = KindOfSetting(name);
     if (setting == SettingKind::WithValue) {
       std::optional<std::string_view> value = inlineValue;
@@ -82,6 +104,8 @@ std::string WindowUsage() {
       "   within its minimum size and the screen)\n"
       "\n"
       "Options:\n";
+  AppendHelpLine(text, "--voxels N",
+                 "show the pin's voxels, N x N x N, 1.." + std::to_string(kMaxWindowVoxels) + " (default none)");
   AppendHelpLine(text, "--help", "show this help and exit");
   AppendHelpLine(text, "--version", "show the version and exit");
   text +=
