@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "io/png_writer.h"
+#include "products/npy.h"
 #include "products/viridis.h"
 #include "render/number_text.h"
 
@@ -70,6 +71,23 @@ std::string ProjectionTraceLine(const ChordProjection& projection) {
 WriteResult EncodeProjectionPng(const FrameProducts& made, const ByteSink& sink) {
   const ChordProjection& p = *made.projection;
   return EncodePng(p.pixels, p.Side(), p.Side(), sink);
+}
+
+std::vector<float> ChordLengthGrid(std::span<const RayRecord> rays) {
+  const int n = RayGridSide(rays);
+  std::vector<float> grid(std::size_t(n) * std::size_t(n), 0.0f);
+  for (const RayRecord& r : rays) {
+    if (r.row < 0 || r.row >= n || r.column < 0 || r.column >= n) continue;
+    if (const std::optional<float> L = ChordLength(r.hits)) {
+      grid[std::size_t(r.row) * std::size_t(n) + std::size_t(r.column)] = *L;
+    }
+  }
+  return grid;
+}
+
+WriteResult EncodeProjectionNpy(const FrameProducts& made, const ByteSink& sink) {
+  const int n = RayGridSide(made.rays);
+  return EncodeNpyFloat32(ChordLengthGrid(made.rays), n, n, sink);
 }
 
 }  // namespace quorvex

@@ -7,8 +7,11 @@
 
 #include "products/chord_projection.h"
 #include "products/hits_csv.h"
+#include "products/line_integrals.h"
 #include "products/picture_png.h"
 #include "products/picture_svg.h"
+#include "products/system_matrix.h"
+#include "products/voxel_paths_csv.h"
 #include "render/raster_canvas.h"
 #include "render/scene.h"
 #include "render/svg_canvas.h"
@@ -29,6 +32,18 @@ constexpr FileOutput kRows[] = {
     {"--hits", &OutputRequest::hits, "FILE",
      "write every ray's crossings as CSV (- for standard output)", ".csv", "CSV (*.csv)",
      "the ray data", kNeedsRays, EncodeHitsCsv},
+    {"--projection-data", &OutputRequest::projectionData, "FILE.npy",
+     "write the chord lengths as an n x n float32 NumPy array", ".npy", "NumPy array (*.npy)", "",
+     kNeedsRays, EncodeProjectionNpy},
+    {"--voxel-paths", &OutputRequest::voxelPaths, "FILE",
+     "write each ray's voxels and lengths as CSV (- for standard output)", ".csv", "CSV (*.csv)",
+     "the voxel paths", kNeedsRays | kNeedsVoxels, EncodeVoxelPathsCsv},
+    {"--system-matrix", &OutputRequest::systemMatrix, "FILE.mtx",
+     "write the ray x voxel lengths as a Matrix Market matrix", ".mtx",
+     "Matrix Market (*.mtx)", "", kNeedsRays | kNeedsVoxels, EncodeSystemMatrix},
+    {"--line-integrals", &OutputRequest::lineIntegrals, "FILE.npy",
+     "write each ray's length through the voxels as a NumPy array", ".npy",
+     "NumPy array (*.npy)", "", kNeedsRays | kNeedsVoxels, EncodeLineIntegralsNpy},
 };
 
 constexpr std::string_view kStandardOutput = "-";
@@ -92,7 +107,7 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
     if (!out) fail("cannot write the trace to standard output");
   }
 
-  const FrameProducts made{to.picture, to.svg, rays, to.projection};
+  const FrameProducts made{to.picture, to.svg, rays, to.projection, request.voxels};
   for (const FileOutput& o : kFileOutputs) {
     const std::string& path = request.*o.path;
     if (path.empty() || ((o.needs & kNeedsPicture) && to.picture == nullptr)) continue;

@@ -25,7 +25,17 @@ struct OutputRequest : FrameSettings {
   std::string svg;         // the picture as an SVG document
   std::string projection;  // the chords' forward projection as a PNG
   std::string hits;        // every ray's numbers as CSV; "-" for standard output
+  std::string projectionData;  // the chord lengths as a NumPy array
+  std::string voxelPaths;      // every ray's voxel path as CSV; "-" for standard output
+  std::string systemMatrix;    // the rays' voxel paths as a Matrix Market matrix
+  std::string lineIntegrals;   // each ray's length through the voxels as a NumPy array
+  // The side of the voxel grid over the cube (kVoxelsOption); 0 when not given, which
+  // the outputs with kNeedsVoxels cannot do without.
+  int voxels = 0;
 };
+
+// The option of OutputRequest::voxels: a setting of the run, not an output.
+inline constexpr std::string_view kVoxelsOption = "--voxels";
 
 // What an output needs the drawing to make, as bits.
 enum ProductNeed : unsigned {
@@ -33,6 +43,7 @@ enum ProductNeed : unsigned {
   kNeedsSvg = 2,
   kNeedsRays = 4,
   kNeedsProjection = 8,
+  kNeedsVoxels = 16,  // the voxel grid's side: the output follows each ray through it
 };
 
 struct FileOutput {
@@ -47,8 +58,8 @@ struct FileOutput {
   std::string_view standardOutput;
   unsigned needs;  // ProductNeed bits
   // The encoder: hands the output's bytes to the sink. It lives beside its format
-  // (hits_csv.h, chord_projection.h, picture_png.h, picture_svg.h); WriteOutput takes
-  // its bytes to a file.
+  // (hits_csv.h, chord_projection.h, picture_png.h, picture_svg.h, voxel_paths_csv.h,
+  // system_matrix.h, line_integrals.h); WriteOutput takes its bytes to a file.
   WriteResult (*encode)(const FrameProducts& made, const ByteSink& sink);
 };
 

@@ -46,6 +46,13 @@ struct FrameProducts {
   SvgCanvas* svg = nullptr;  // not const: Document() closes the document
   std::span<const RayRecord> rays = {};
   const ChordProjection* projection = nullptr;
+  // The side N of the voxel grid over the cube, for the outputs that follow each ray
+  // through it; 0 when no such output was asked for.
+  int voxels = 0;
 };
+
+// The n of a pass's n x n rays, which come row after row: one more than the last ray's
+// row, 0 without rays. Ray (row, column) is then entry row * n + column.
+int RayGridSide(std::span<const RayRecord> rays);
 
 }  // namespace quorvex

@@ -38,18 +38,9 @@ const Flag* FlagOption(std::string_view name) {
   return nullptr;
 }
 
-std::optional<int> ParseInt(std::string_view s, int lo, int hi) {
-  // from_chars takes a leading '-' but no '+' and no spaces: exactly the syntax wanted.
-  int value = 0;
-  const char* end = s.data() + s.size();
-  const auto [ptr, ec] = std::from_chars(s.data(), end, value);
-  if (s.empty() || ec != std::errc{} || ptr != end || value < lo || value > hi) return std::nullopt;
-  return value;
-}
-
 std::optional<int> ParseSide(std::string_view s) {
   if (s.empty() || s[0] < '0' || s[0] > '9') return std::nullopt;
-  return ParseInt(s, 0, kMaxImageSide);
+  return ParseInteger(s, 0, kMaxImageSide);
 }
 
 std::string RangeText(const Slider& s) {
@@ -59,6 +50,15 @@ std::string RangeText(const Slider& s) {
 std::string SizeText() { return "WxH, each an integer from 0 to " + std::to_string(kMaxImageSide); }
 
 }  // namespace
+
+std::optional<int> ParseInteger(std::string_view s, int lo, int hi) {
+  // from_chars takes a leading '-' but no '+' and no spaces: exactly the syntax wanted.
+  int value = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  if (s.empty() || ec != std::errc{} || ptr != end || value < lo || value > hi) return std::nullopt;
+  return value;
+}
 
 OptionWord SplitOptionWord(std::string_view arg) {
   const std::size_t eq = arg.find('=');
@@ -82,7 +82,7 @@ std::optional<std::string> ApplySetting(std::string_view name,
   const std::string option(name);
   if (const Slider* slider = SliderOption(name)) {
     if (!value) return option + " needs a value: " + RangeText(*slider);
-    const auto number = ParseInt(*value, slider->min, slider->max);
+    const auto number = ParseInteger(*value, slider->min, slider->max);
     if (!number) return option + " must be " + RangeText(*slider);
     settings.sliders.*(slider->position) = *number;
     return std::nullopt;

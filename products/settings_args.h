@@ -26,6 +26,11 @@ struct OptionWord {
 };
 OptionWord SplitOptionWord(std::string_view arg);
 
+// s as an integer from lo to hi: an optional '-' and one or more decimal digits, nothing
+// else (no '+', no spaces, no fraction). Nothing when it is not one or out of range. Every
+// integer option of a command line reads its value so.
+std::optional<int> ParseInteger(std::string_view s, int lo, int hi);
+
 // Applies the setting option name (without "=VALUE"), with its value when it takes one;
 // value is empty when the command line ended before it. A slider's value is an optional
 // '-' and decimal digits within the slider's range; --size is W "x" H, each plain digits

@@ -19,9 +19,10 @@ int main(int argc, char** argv) {
   for (const quorvex::Slider& s : quorvex::kSliders) words.emplace_back(s.option);
   for (const char* w : {"--no-rays", "--no-chords", "--size", "--trace"}) words.emplace_back(w);
   for (const quorvex::FileOutput& o : quorvex::kFileOutputs) words.emplace_back(o.option);
+  words.emplace_back(quorvex::kVoxelsOption);
   for (const char* w : {"./", "--help", "--version", "=", "\\x00", "x", "-", "-0", "180", "-180",
-                        "181", "1000", "64", "16384", "16385", "400x300", "0x0", "2147483647",
-                        "2147483648", "99999999999999999999"}) {
+                        "181", "1000", "1024", "1025", "64", "16384", "16385", "400x300", "0x0",
+                        "2147483647", "2147483648", "99999999999999999999"}) {
     words.emplace_back(w);
   }
   std::ofstream out(argv[1]);

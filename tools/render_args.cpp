@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "geometry/voxel_path.h"
 #include "io/terminal_quote.h"
 
 namespace quorvex {
@@ -40,6 +41,24 @@ std::string WithoutDots(std::string_view path) {
 
 bool SamePath(const std::string& a, const std::string& b) { return WithoutDots(a) == WithoutDots(b); }
 
+std::string VoxelsRange() {
+  return "an integer from " + std::to_string(kMinVoxels) + " to " + std::to_string(kMaxVoxels);
+}
+
+// The outputs that follow each ray through the voxel grid, as "--a, --b and --c".
+std::string VoxelOutputs() {
+  std::vector<std::string_view> options;
+  for (const FileOutput& o : kFileOutputs) {
+    if (o.needs & kNeedsVoxels) options.push_back(o.option);
+  }
+  std::string text;
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    if (k > 0) text += k + 1 == options.size() ? " and " : ", ";
+    text += options[k];
+  }
+  return text;
+}
+
 }  // namespace
 
 RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
@@ -65,6 +84,16 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
     const SettingKind setting = KindOfSetting(name);
     if (setting == SettingKind::WithValue) {
       if (auto error = ApplySetting(name, takeValue(), request)) return UsageError{Message(*error)};
+      continue;
+    }
+
+    if (name == kVoxelsOption) {
+      const auto value = takeValue();
+      const std::string option(name);
+      if (!value) return UsageError{Message(option + " needs a value: " + VoxelsRange())};
+      const auto side = ParseInteger(*value, kMinVoxels, kMaxVoxels);
+      if (!side) return UsageError{Message(option + " must be " + VoxelsRange())};
+      request.voxels = *side;
       continue;
     }
 
@@ -129,6 +158,12 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       }
     }
   }
+  for (const FileOutput& o : kFileOutputs) {
+    if ((o.needs & kNeedsVoxels) && !(request.*o.path).empty() && request.voxels == 0) {
+      return UsageError{Message(std::string(o.option) + " needs " + std::string(kVoxelsOption) +
+                                " N: the voxel grid's side, " + VoxelsRange())};
+    }
+  }
   if (!request.output.empty() && (request.width == 0 || request.height == 0)) {
     return UsageError{Message("--output needs a --size of at least 1x1, a PNG cannot be empty (got " +
                               std::to_string(request.width) + "x" + std::to_string(request.height) +
@@ -149,6 +184,10 @@ std::string RenderUsage() {
   for (const FileOutput& o : kFileOutputs) {
     AppendHelpLine(text, std::string(o.option) + " " + std::string(o.metavar), o.help);
   }
+  text += "\nVoxel grid (needed by " + VoxelOutputs() + "):\n";
+  AppendHelpLine(text, std::string(kVoxelsOption) + " N",
+                 "voxels along each edge of the cube, " + std::to_string(kMinVoxels) + ".." +
+                     std::to_string(kMaxVoxels) + " (no default)");
   text += '\n';
   AppendHelpLine(text, "--help", "show this help and exit");
   AppendHelpLine(text, "--version", "show the version and exit");

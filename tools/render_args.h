@@ -31,8 +31,10 @@ struct UsageError {
 using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError>;
 
 // Parses the arguments after the program name, left to right:
-// - The setting options of settings_args.h, then --trace and the file outputs of
-//   kFileOutputs (--output, --svg, --projection, --hits), then --help and --version.
+// - The setting options of settings_args.h, then --trace, the file outputs of
+//   kFileOutputs (--output, --svg, --projection, --hits, --projection-data,
+//   --voxel-paths, --system-matrix, --line-integrals) and --voxels, then --help and
+//   --version.
 // - "--opt VALUE" and "--opt=VALUE"; the word after an option is its value even when it
 //   starts with '-', so "--focal-z -30" works and "--output --trace" names a file.
 // - An integer is an optional '-' and one or more decimal digits, nothing else: no '+',
@@ -41,10 +43,13 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 // - A repeated option keeps its last value.
 // - --help and --version answer as soon as they are reached; an error before them wins.
 // - At least one output must be given; any of them combine. A file output needs a
-//   non-empty name. The CSV output --hits takes "-" for standard output, which --trace
-//   then cannot share; to the other outputs "-" is a file name like any other. Two file
-//   outputs naming the same path are an error; "." components and repeated slashes do
-//   not make another path ("a.png", "./a.png" and ".//a.png" are one), ".." does.
+//   non-empty name. The CSV outputs --hits and --voxel-paths take "-" for standard
+//   output, which no other output can then share; to the other outputs "-" is a file
+//   name like any other. Two file outputs naming the same path are an error; "."
+//   components and repeated slashes do not make another path ("a.png", "./a.png" and
+//   ".//a.png" are one), ".." does.
+// - --voxels N sets the voxel grid's side, an integer from kMinVoxels to kMaxVoxels; the
+//   outputs that follow rays through the grid (kNeedsVoxels) are an error without it.
 // - A PNG cannot have a zero width or height, so --output with such a --size is an error
 //   too (--trace and --svg draw it).
 RenderArgs ParseRenderArgs(const std::vector<std::string>& args);
