@@ -79,6 +79,8 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
   connect(voxelGrids, &QActionGroup::triggered, this, [this](QAction* a) {
     quorvex::HandleEvent([&] { SetVoxelGrid(a->data().toInt()); });
   });
+  exportVoxelPathsAction = action("Export voxel paths\u2026", {}, &PictureActions::OnExportVoxelPaths);
+  exportVoxelPathsAction->setEnabled(frame_.voxelGrid() != 0);
   img_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -88,6 +90,7 @@ void PictureActions::SetVoxelGrid(int n) {
   if (entry == entries.end()) return;
   (*entry)->setChecked(true);
   frame_.SetVoxelGrid(n);
+  exportVoxelPathsAction->setEnabled(n != 0);
   redraw_();  // the pin's boxes and panel, from the frame as it stands
 }
 
@@ -108,6 +111,10 @@ void PictureActions::SavePicture(const QString& path) {
 
 void PictureActions::ExportRayData(const QString& path) {
   Write(Output("--hits"), path, {.rays = frame_.Rays()});
+}
+
+void PictureActions::ExportVoxelPaths(const QString& path) {
+  Write(Output("--voxel-paths"), path, {.rays = frame_.Rays(), .voxels = frame_.voxelGrid()});
 }
 
 void PictureActions::OnSavePicture() {
@@ -131,6 +138,13 @@ void PictureActions::OnExportRayData() {
                                                     QStringLiteral("quorvex-rays.csv"),
                                                     Latin1(Output("--hits").filter));
   if (!path.isEmpty()) ExportRayData(path);
+}
+
+void PictureActions::OnExportVoxelPaths() {
+  const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export voxel paths"),
+                                                    QStringLiteral("quorvex-voxels.csv"),
+                                                    Latin1(Output("--voxel-paths").filter));
+  if (!path.isEmpty()) ExportVoxelPaths(path);
 }
 
 void PictureActions::OnProjectionView() {

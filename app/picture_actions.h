@@ -2,7 +2,7 @@
 // picture… and Export ray data… write through the products layer's file outputs, as
 // quorvex-render writes them; Copy picture and Copy as command fill the clipboard;
 // Projection view opens the projection of the frame; Voxel grid chooses the grid whose
-// voxels the pin shows.
+// voxels the pin shows, and Export voxel paths… writes every ray's path through it.
 #pragma once
 
 #include <functional>
@@ -37,6 +37,7 @@ class PictureActions : public QObject {
   // (0 for Off).
   QAction* voxelGridAction;
   QActionGroup* voxelGrids;
+  QAction* exportVoxelPathsAction;  // enabled while a grid is chosen
 
   // Chooses the voxel grid the pin shows, 0 for none, and draws again; a side that is no
   // entry of the menu changes nothing.
@@ -49,6 +50,9 @@ class PictureActions : public QObject {
   // Writes the numbers of every ray of the frame as it stands to path, as the CSV of
   // quorvex-render --hits. Fails as SavePicture does.
   void ExportRayData(const QString& path);
+  // Writes every ray's voxel path through the chosen grid to path, as the CSV of
+  // quorvex-render --voxel-paths. Fails as SavePicture does; the grid must be chosen.
+  void ExportVoxelPaths(const QString& path);
   // The quorvex-render command line that writes the frame as it stands to quorvex.png.
   QString RenderCommand() const;
 
@@ -58,6 +62,7 @@ class PictureActions : public QObject {
   void OnCopyCommand();
   void OnExportRayData();
   void OnProjectionView();
+  void OnExportVoxelPaths();
 
   quorvex::ShownFrame& frame_;
   ImageView* img_;

@@ -248,6 +248,7 @@ class FormTest : public QObject {
   void voxelGridMenu_data();
   void voxelGridMenu();
   void voxelsOfThePin();
+  void exportVoxelPaths();
 };
 
 // --- Start --------------------------------------------------------------------------
@@ -1303,7 +1304,8 @@ void FormTest::menuAndShortcuts() {
   for (QAction* a : form.img->actions()) menu << a->text() + QLatin1Char('\t') + a->shortcut().toString();
   QCOMPARE(menu, (QStringList{QString::fromUtf8("Save picture\u2026\tCtrl+S"), "Copy picture\tCtrl+C",
                               "Copy as command\tCtrl+Shift+C", QString::fromUtf8("Export ray data\u2026\t"),
-                              "Projection view\t", "Voxel grid\t"}));
+                              "Projection view\t", "Voxel grid\t",
+                              QString::fromUtf8("Export voxel paths\u2026\t")}));
   // The picture takes no part in the Tab order.
   QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
 }
@@ -1643,6 +1645,45 @@ void FormTest::voxelsOfThePin() {
   form.inspector->Unpin();
   QVERIFY(form.img->PinVoxels().empty());
   QVERIFY(SamePixels(form.img->grab().toImage(), ExpectedFrame(SliderPositions{}, 400, 300)));
+}
+
+void FormTest::exportVoxelPaths() {
+  {
+    TMForm off;
+    QVERIFY(!off.actions->exportVoxelPathsAction->isEnabled());  // no grid, no paths
+    off.actions->SetVoxelGrid(8);
+    QVERIFY(off.actions->exportVoxelPathsAction->isEnabled());
+  }
+  std::unique_ptr<TMForm> owner;
+  TMForm& form = *Started({"--voxels", "5"}, owner);
+  QVERIFY(Show(form));
+  QAction* exportAction = form.actions->exportVoxelPathsAction;
+  QVERIFY(exportAction->isEnabled());
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("voxels.csv"));
+  form.actions->ExportVoxelPaths(path);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  QVERIFY(text.startsWith(QStringLiteral("row,column,step,i,j,k,length\n")));
+  QVERIFY(text.endsWith(QLatin1Char('\n')));
+  // The centre ray along the x axis: the voxels (i, 2, 2) of the 5-grid, 40 long in each.
+  QVERIFY2(text.contains(QStringLiteral("\n2,2,0,0,2,2,40\n2,2,1,1,2,2,40\n2,2,2,2,2,2,40\n"
+                                        "2,2,3,3,2,2,40\n2,2,4,4,2,2,40\n")),
+           qPrintable(text.left(400)));
+  // Every ray of the 5 x 5 grid, in order: the rows begin with row 0 and end with row 4.
+  const QStringList lines = text.trimmed().split(QLatin1Char('\n'));
+  QVERIFY(lines[1].startsWith(QStringLiteral("0,0,0,")));
+  QVERIFY(lines.back().startsWith(QStringLiteral("4,4,")));
+
+  // Off again: disabled, and the writer refuses a grid of no side, leaving the file.
+  form.actions->SetVoxelGrid(0);
+  QVERIFY(!exportAction->isEnabled());
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.actions->ExportVoxelPaths(path));
+  QFile kept(path);
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromUtf8(kept.readAll()), text);
 }
 
 QTEST_MAIN(FormTest)

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "io/terminal_quote.h"
+#include "products/file_outputs.h"
 
 namespace quorvex {
 
@@ -24,17 +24,9 @@ constexpr std::array<std::string_view, 5> kQtFlags = {"-reverse", "-widgetcount"
 
 std::string Message(std::string_view text) { return "quorvex: " + std::string(text); }
 
-constexpr std::string_view kVoxels = "--voxels";
+// quorvex-render's option, with the window's own range.
+constexpr std::string_view kVoxels = kVoxelsOption;
 const std::string kVoxelsRange = "an integer from 1 to " + std::to_string(kMaxWindowVoxels);
-
-// The value of --voxels: plain decimal digits, as the setting options read theirs.
-std::optional<int> ParseVoxels(std::string_view s) {
-  int value = 0;
-  const char* end = s.data() + s.size();
-  const auto [ptr, ec] = std::from_chars(s.data(), end, value);
-  if (s.empty() || ec != std::errc{} || ptr != end || value < 1 || value > kMaxWindowVoxels) return std::nullopt;
-  return value;
-}
 
 }  // namespace
 
@@ -62,7 +54,7 @@ WindowArgs ParseWindowArgs(const std::vector<std::string>& args) {
       std::optional<std::string_view> value = inlineValue;
       if (!value && k + 1 < args.size()) value = args[++k];
       if (!value) return WindowUsageError{Message(std::string(kVoxels) + " needs a value: " + kVoxelsRange)};
-      const std::optional<int> n = ParseVoxels(*value);
+      const std::optional<int> n = ParseInteger(*value, 1, kMaxWindowVoxels);
       if (!n) return WindowUsageError{Message(std::string(kVoxels) + " must be " + kVoxelsRange)};
       start.voxels = *n;
       continue;
