@@ -2,6 +2,8 @@
 // events into gestures.
 #include "app/image_view.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,8 +19,9 @@ QImage ImageView::Picture() const {
                 qsizetype(w) * qsizetype(sizeof(std::uint32_t)), QImage::Format_RGB32);
 }
 
-void ImageView::SetPin(std::optional<quorvex::RayPixels> pin) {
+void ImageView::SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorvex::PixelSegment> voxels) {
   pin_ = pin;
+  pinVoxels_ = pin ? std::move(voxels) : std::vector<quorvex::PixelSegment>();
   update();
 }
 
@@ -44,6 +47,8 @@ void ImageView::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(kPinColor), width, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(centre(*a), centre(*b));
   };
+  // The voxels first, thin, so that the ray and its chord stay on top of their boxes.
+  for (const quorvex::PixelSegment& e : pinVoxels_) line(e.a, e.b, 1);
   line(pin_->focal, pin_->grid, quorvex::kRayWidth);
   line(pin_->entry, pin_->exit, quorvex::kChordWidth);
   painter.setRenderHint(QPainter::Antialiasing, true);

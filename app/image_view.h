@@ -1,9 +1,10 @@
 // ImageView: the picture of the window, a bitmap shown at its natural size from the
-// top-left corner, with the pinned ray drawn over it; and the mouse on it, told as
+// top-left corner, with the pinned ray and its voxels drawn over it; and the mouse on it, told as
 // gestures: a double-click, a drag from a press point, a click, a resting pointer.
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QImage>
 #include <QPoint>
@@ -11,6 +12,7 @@
 
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"
+#include "render/voxel_wire.h"
 
 class ImageView : public QWidget {
   Q_OBJECT
@@ -30,9 +32,11 @@ class ImageView : public QWidget {
   void Repaint() { repaint(); }
 
   // The pinned ray, drawn over the bitmap when painted (never into it): its line and
-  // chord in kPinColor, its crossings of the cube ringed. Nothing to unpin.
-  void SetPin(std::optional<quorvex::RayPixels> pin);
+  // chord in kPinColor, its crossings of the cube ringed, and under them the wire boxes
+  // of its voxels when a voxel grid is chosen. Nothing to unpin.
+  void SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorvex::PixelSegment> voxels = {});
   const std::optional<quorvex::RayPixels>& Pin() const { return pin_; }
+  const std::vector<quorvex::PixelSegment>& PinVoxels() const { return pinVoxels_; }
 
  signals:
   void doubleClicked();
@@ -58,6 +62,7 @@ class ImageView : public QWidget {
  private:
   quorvex::RasterCanvas bitmap_;
   std::optional<quorvex::RayPixels> pin_;
+  std::vector<quorvex::PixelSegment> pinVoxels_;  // empty without a pin
   std::optional<QPoint> press_;  // a left press that may still become a click or a drag
   bool shiftAtPress_ = false;
   bool dragging_ = false;

@@ -1,14 +1,18 @@
 // PictureActions: the menu's actions, their dialogs and their files.
 #include "app/picture_actions.h"
 
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QStringList>
 #include <QWindow>
 
@@ -54,7 +58,40 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
                              &PictureActions::OnCopyCommand);
   exportRayDataAction = action("Export ray data\u2026", {}, &PictureActions::OnExportRayData);
   projectionViewAction = action("Projection view", {}, &PictureActions::OnProjectionView);
+
+  // The grid sides as a submenu of exclusive entries; a side given at the start that is
+  // none of the usual ones is an entry of its own, in its place by size.
+  auto* grids = new QMenu(window_);
+  voxelGrids = new QActionGroup(grids);
+  voxelGrids->setExclusive(true);
+  std::set<int> sides = {0, 2, 4, 8, 16, 32, 64};
+  sides.insert(frame_.voxelGrid());
+  for (const int n : sides) {
+    QAction* a = grids->addAction(n == 0 ? QStringLiteral("Off") : QString::number(n));
+    a->setCheckable(true);
+    a->setChecked(n == frame_.voxelGrid());
+    a->setData(n);
+    voxelGrids->addAction(a);
+  }
+  voxelGridAction = new QAction(QStringLiteral("Voxel grid"), window_);
+  voxelGridAction->setMenu(grids);
+  img_->addAction(voxelGridAction);
+  connect(voxelGrids, &QActionGroup::triggered, this, [this](QAction* a) {
+    quorvex::HandleEvent([&] { SetVoxelGrid(a->data().toInt()); });
+  });
+  exportVoxelPathsAction = action("Export voxel paths\u2026", {}, &PictureActions::OnExportVoxelPaths);
+  exportVoxelPathsAction->setEnabled(frame_.voxelGrid() != 0);
   img_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void PictureActions::SetVoxelGrid(int n) {
+  const QList<QAction*> entries = voxelGrids->actions();
+  const auto entry = std::find_if(entries.begin(), entries.end(), [n](QAction* a) { return a->data().toInt() == n; });
+  if (entry == entries.end()) return;
+  (*entry)->setChecked(true);
+  frame_.SetVoxelGrid(n);
+  exportVoxelPathsAction->setEnabled(n != 0);
+  redraw_();  // the pin's boxes and panel, from the frame as it stands
 }
 
 void PictureActions::SavePicture(const QString& path) {
@@ -74,6 +111,10 @@ void PictureActions::SavePicture(const QString& path) {
 
 void PictureActions::ExportRayData(const QString& path) {
   Write(Output("--hits"), path, {.rays = frame_.Rays()});
+}
+
+void PictureActions::ExportVoxelPaths(const QString& path) {
+  Write(Output("--voxel-paths"), path, {.rays = frame_.Rays(), .voxels = frame_.voxelGrid()});
 }
 
 void PictureActions::OnSavePicture() {
@@ -97,6 +138,13 @@ void PictureActions::OnExportRayData() {
                                                     QStringLiteral("quorvex-rays.csv"),
                                                     Latin1(Output("--hits").filter));
   if (!path.isEmpty()) ExportRayData(path);
+}
+
+void PictureActions::OnExportVoxelPaths() {
+  const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export voxel paths"),
+                                                    QStringLiteral("quorvex-voxels.csv"),
+                                                    Latin1(Output("--voxel-paths").filter));
+  if (!path.isEmpty()) ExportVoxelPaths(path);
 }
 
 void PictureActions::OnProjectionView() {

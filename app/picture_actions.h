@@ -1,7 +1,8 @@
 // PictureActions: the picture's menu, whose actions are also the window's shortcuts. Save
 // picture… and Export ray data… write through the products layer's file outputs, as
 // quorvex-render writes them; Copy picture and Copy as command fill the clipboard;
-// Projection view opens the projection of the frame.
+// Projection view opens the projection of the frame; Voxel grid chooses the grid whose
+// voxels the pin shows, and Export voxel paths… writes every ray's path through it.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@
 class ImageView;
 class ProjectionView;
 class QAction;
+class QActionGroup;
 class QWidget;
 
 class PictureActions : public QObject {
@@ -30,6 +32,16 @@ class PictureActions : public QObject {
   QAction* copyCommandAction;    // Ctrl+Shift+C
   QAction* exportRayDataAction;
   QAction* projectionViewAction;
+  // The submenu of grid sides: Off, 2, 4, 8, 16, 32, 64, and the side the window started
+  // with when it is none of these; one of them checked, each holding its side as data
+  // (0 for Off).
+  QAction* voxelGridAction;
+  QActionGroup* voxelGrids;
+  QAction* exportVoxelPathsAction;  // enabled while a grid is chosen
+
+  // Chooses the voxel grid the pin shows, 0 for none, and draws again; a side that is no
+  // entry of the menu changes nothing.
+  void SetVoxelGrid(int n);
 
   // Writes the frame as it stands, without the pin, to path: as an SVG when the name
   // ends in ".svg", as a PNG otherwise. Throws with the reason when it cannot; a file
@@ -38,6 +50,9 @@ class PictureActions : public QObject {
   // Writes the numbers of every ray of the frame as it stands to path, as the CSV of
   // quorvex-render --hits. Fails as SavePicture does.
   void ExportRayData(const QString& path);
+  // Writes every ray's voxel path through the chosen grid to path, as the CSV of
+  // quorvex-render --voxel-paths. Fails as SavePicture does; the grid must be chosen.
+  void ExportVoxelPaths(const QString& path);
   // The quorvex-render command line that writes the frame as it stands to quorvex.png.
   QString RenderCommand() const;
 
@@ -47,6 +62,7 @@ class PictureActions : public QObject {
   void OnCopyCommand();
   void OnExportRayData();
   void OnProjectionView();
+  void OnExportVoxelPaths();
 
   quorvex::ShownFrame& frame_;
   ImageView* img_;

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "geometry/voxel_path.h"
 #include "products/frame_products.h"
 
 namespace quorvex {
@@ -35,6 +36,17 @@ void ShownFrame::Record() {
   to.rays = &rays_;
   DrawProducts(scene_, settings_.boxes, settings_.width, settings_.height, to);
   recorded_ = true;
+}
+
+std::vector<PixelSegment> ShownFrame::VoxelWireOf(RayCell cell) {
+  std::vector<PixelSegment> edges;
+  const RayRecord* ray = RayOf(cell);
+  if (voxelGrid_ == 0 || !ray) return edges;
+  std::vector<VoxelStep> path;
+  VoxelPath(ray->focal, ray->grid, voxelGrid_, path);
+  const SceneParams& p = scene_.params;
+  VoxelWire(MakeCamera(p.CamX, p.CamY, p.CamZ, settings_.width, settings_.height), path, voxelGrid_, edges);
+  return edges;
 }
 
 }  // namespace quorvex

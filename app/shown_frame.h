@@ -16,6 +16,7 @@
 #include "render/ray_record.h"
 #include "render/scene.h"
 #include "render/sliders.h"
+#include "render/voxel_wire.h"
 
 namespace quorvex {
 
@@ -44,20 +45,35 @@ class ShownFrame {
     return PickRay(scene_, settings_.width, settings_.height, settings_.boxes, p);
   }
 
-  // A ray's text (RayText); "" for a cell outside the grid.
+  // A ray's text (RayText), with its voxels while a voxel grid is chosen; "" for a cell
+  // outside the grid.
   std::string RayText(RayCell cell) {
-    const int n = scene_.params.GridRes;
-    if (cell.row < 0 || cell.column < 0 || cell.row >= n || cell.column >= n) return {};
-    return quorvex::RayText(Rays()[std::size_t(cell.row) * std::size_t(n) + std::size_t(cell.column)]);
+    const RayRecord* ray = RayOf(cell);
+    return ray ? quorvex::RayText(*ray, voxelGrid_) : std::string();
   }
+
+  // The side of the voxel grid shown with the pin, 0 while there is none. It is the
+  // window's choice, not part of the frame: saves and copies never show it.
+  int voxelGrid() const { return voxelGrid_; }
+  void SetVoxelGrid(int n) { voxelGrid_ = n; }
+
+  // The wire boxes of a ray's voxels in the chosen grid, as the frame's camera draws
+  // them (VoxelWire); none while no grid is chosen or for a cell outside the grid.
+  std::vector<PixelSegment> VoxelWireOf(RayCell cell);
 
  private:
   void Record();
+  const RayRecord* RayOf(RayCell cell) {
+    const int n = scene_.params.GridRes;
+    if (cell.row < 0 || cell.column < 0 || cell.row >= n || cell.column >= n) return nullptr;
+    return &Rays()[std::size_t(cell.row) * std::size_t(n) + std::size_t(cell.column)];
+  }
 
   FrameSettings settings_;
   Scene scene_ = MakeScene({});
   std::vector<RayRecord> rays_;
   bool recorded_ = false;
+  int voxelGrid_ = 0;
 };
 
 }  // namespace quorvex

@@ -52,6 +52,7 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   CreateControls(start.settings);
   projectionView = new ProjectionView(this);
   inspector = new RayInspector(frame_, img, projectionView, this);
+  frame_.SetVoxelGrid(start.voxels);  // the menu's checked entry
   actions = new PictureActions(frame_, img, projectionView, this, [this] { DrawScene(); });
   drag_ = SliderDrag(TBaz, TBax, TBfaz, TBfay);
   ConnectEvents();

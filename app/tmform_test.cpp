@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -243,6 +245,10 @@ class FormTest : public QObject {
   void projectionView();
   void cellUnder_data();
   void cellUnder();
+  void voxelGridMenu_data();
+  void voxelGridMenu();
+  void voxelsOfThePin();
+  void exportVoxelPaths();
 };
 
 // --- Start --------------------------------------------------------------------------
@@ -1298,7 +1304,8 @@ void FormTest::menuAndShortcuts() {
   for (QAction* a : form.img->actions()) menu << a->text() + QLatin1Char('\t') + a->shortcut().toString();
   QCOMPARE(menu, (QStringList{QString::fromUtf8("Save picture\u2026\tCtrl+S"), "Copy picture\tCtrl+C",
                               "Copy as command\tCtrl+Shift+C", QString::fromUtf8("Export ray data\u2026\t"),
-                              "Projection view\t"}));
+                              "Projection view\t", "Voxel grid\t",
+                              QString::fromUtf8("Export voxel paths\u2026\t")}));
   // The picture takes no part in the Tab order.
   QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
 }
@@ -1539,6 +1546,144 @@ void FormTest::cellUnder() {
     QCOMPARE(got->column, cell.x());
     QCOMPARE(got->row, cell.y());
   }
+}
+
+// The entries of the Voxel grid submenu, the checked one marked with a '*'.
+QStringList VoxelGridEntries(TMForm& form) {
+  QStringList entries;
+  for (QAction* a : form.actions->voxelGridAction->menu()->actions()) {
+    entries << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+  }
+  return entries;
+}
+
+TMForm* Started(const QStringList& args, std::unique_ptr<TMForm>& form) {
+  std::vector<std::string> words;
+  for (const QString& a : args) words.push_back(a.toStdString());
+  const quorvex::WindowArgs parsed = quorvex::ParseWindowArgs(words);
+  if (!std::holds_alternative<quorvex::WindowStart>(parsed)) qFatal("not a start");
+  form = std::make_unique<TMForm>(nullptr, std::get<quorvex::WindowStart>(parsed));
+  return form.get();
+}
+
+void FormTest::voxelGridMenu_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QStringList>("entries");
+  QTest::newRow("off at the start") << QStringList{} << QStringList{"Off*", "2", "4", "8", "16", "32", "64"};
+  QTest::newRow("--voxels 4, a usual side") << QStringList{"--voxels", "4"}
+                                            << QStringList{"Off", "2", "4*", "8", "16", "32", "64"};
+  QTest::newRow("--voxels 5, an entry of its own") << QStringList{"--voxels", "5"}
+                                                   << QStringList{"Off", "2", "4", "5*", "8", "16", "32", "64"};
+  QTest::newRow("--voxels 1") << QStringList{"--voxels=1"} << QStringList{"Off", "1*", "2", "4", "8", "16", "32", "64"};
+  QTest::newRow("--voxels 64") << QStringList{"--voxels", "64"}
+                               << QStringList{"Off", "2", "4", "8", "16", "32", "64*"};
+}
+
+void FormTest::voxelGridMenu() {
+  QFETCH(QStringList, args);
+  QFETCH(QStringList, entries);
+  std::unique_ptr<TMForm> owner;
+  TMForm& form = *Started(args, owner);
+  QVERIFY(form.img->actions().contains(form.actions->voxelGridAction));
+  QCOMPARE(form.actions->voxelGridAction->text(), QStringLiteral("Voxel grid"));
+  QCOMPARE(VoxelGridEntries(form), entries);
+  QVERIFY(form.actions->voxelGrids->isExclusive());
+  // Choosing another moves the check; Off takes it back.
+  QVERIFY(Show(form));
+  QAction* eight = form.actions->voxelGridAction->menu()->actions().at(entries.indexOf(QStringLiteral("8")));
+  eight->trigger();
+  QStringList moved = entries;
+  for (QString& e : moved) e.remove(QLatin1Char('*'));
+  moved[moved.indexOf(QStringLiteral("8"))] += QLatin1Char('*');
+  QCOMPARE(VoxelGridEntries(form), moved);
+  form.actions->voxelGridAction->menu()->actions().at(0)->trigger();
+  QCOMPARE(VoxelGridEntries(form).at(0), QStringLiteral("Off*"));
+  QCOMPARE(VoxelGridEntries(form).filter(QStringLiteral("*")).size(), 1);
+}
+
+void FormTest::voxelsOfThePin() {
+  // The centre ray of the start frame runs along the x axis, through the centres of the
+  // voxels (i, 2, 2) of a 5-grid, 40 long in each: its text gains them, its pin their boxes.
+  std::unique_ptr<TMForm> owner;
+  TMForm& form = *Started({"--voxels", "5"}, owner);
+  QVERIFY(Show(form));
+  form.inspector->PinCell({2, 2});
+  const QString voxels = QStringLiteral(
+      "\nVoxel grid 5: 5 voxels\nVoxel 1 (0, 2, 2) 40\nVoxel 2 (1, 2, 2) 40\nVoxel 3 (2, 2, 2) 40\n"
+      "Voxel 4 (3, 2, 2) 40\nVoxel 5 (4, 2, 2) 40\nVoxel lengths sum 200");
+  const QString plain = QStringLiteral(
+      "Ray row 2, column 2\nFocal point (-200, 0, 0)\nGrid point (200, 0, 0)\n"
+      "Hit 1 on x- at (-100, 0, 0)\nHit 2 on x+ at (100, 0, 0)\nChord 200");
+  QCOMPARE(form.inspector->panel->Text(), plain + voxels);
+  QCOMPARE(form.img->PinVoxels().size(), std::size_t(5 * 12));
+  const QImage withGrid = form.img->grab().toImage();
+
+  // The boxes are an overlay: the bitmap, a save and a copy are the frame alone.
+  QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, 400, 300)));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("picture.png"));
+  form.actions->SavePicture(path);
+  QVERIFY(SamePixels(QImage(path), ExpectedFrame(SliderPositions{}, 400, 300)));
+  QGuiApplication::clipboard()->clear();
+  form.actions->copyPictureAction->trigger();
+  QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), ExpectedFrame(SliderPositions{}, 400, 300)));
+
+  // Off: the text and the pin of the window without a grid, and fewer magenta pixels.
+  form.actions->SetVoxelGrid(0);
+  QCOMPARE(form.inspector->panel->Text(), plain);
+  QVERIFY(form.img->PinVoxels().empty());
+  QVERIFY(form.img->Pin().has_value());
+  const QImage without = form.img->grab().toImage();
+  QVERIFY2(CountPixels(withGrid, kPinColor) > CountPixels(without, kPinColor) + 100,
+           qPrintable(QStringLiteral("%1 %2").arg(CountPixels(withGrid, kPinColor)).arg(CountPixels(without, kPinColor))));
+  // Another side follows at once; a side that is no entry changes nothing.
+  form.actions->SetVoxelGrid(16);
+  QVERIFY(form.inspector->panel->Text().startsWith(plain + QStringLiteral("\nVoxel grid 16: 16 voxels\n")));
+  form.actions->SetVoxelGrid(3);
+  QVERIFY(form.inspector->panel->Text().startsWith(plain + QStringLiteral("\nVoxel grid 16: ")));
+  // Unpinned, nothing is drawn over the frame.
+  form.inspector->Unpin();
+  QVERIFY(form.img->PinVoxels().empty());
+  QVERIFY(SamePixels(form.img->grab().toImage(), ExpectedFrame(SliderPositions{}, 400, 300)));
+}
+
+void FormTest::exportVoxelPaths() {
+  {
+    TMForm off;
+    QVERIFY(!off.actions->exportVoxelPathsAction->isEnabled());  // no grid, no paths
+    off.actions->SetVoxelGrid(8);
+    QVERIFY(off.actions->exportVoxelPathsAction->isEnabled());
+  }
+  std::unique_ptr<TMForm> owner;
+  TMForm& form = *Started({"--voxels", "5"}, owner);
+  QVERIFY(Show(form));
+  QAction* exportAction = form.actions->exportVoxelPathsAction;
+  QVERIFY(exportAction->isEnabled());
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("voxels.csv"));
+  form.actions->ExportVoxelPaths(path);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  QVERIFY(text.startsWith(QStringLiteral("row,column,step,i,j,k,length\n")));
+  QVERIFY(text.endsWith(QLatin1Char('\n')));
+  // The centre ray along the x axis: the voxels (i, 2, 2) of the 5-grid, 40 long in each.
+  QVERIFY2(text.contains(QStringLiteral("\n2,2,0,0,2,2,40\n2,2,1,1,2,2,40\n2,2,2,2,2,2,40\n"
+                                        "2,2,3,3,2,2,40\n2,2,4,4,2,2,40\n")),
+           qPrintable(text.left(400)));
+  // Every ray of the 5 x 5 grid, in order: the rows begin with row 0 and end with row 4.
+  const QStringList lines = text.trimmed().split(QLatin1Char('\n'));
+  QVERIFY(lines[1].startsWith(QStringLiteral("0,0,0,")));
+  QVERIFY(lines.back().startsWith(QStringLiteral("4,4,")));
+
+  // Off again: disabled, and the writer refuses a grid of no side, leaving the file.
+  form.actions->SetVoxelGrid(0);
+  QVERIFY(!exportAction->isEnabled());
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.actions->ExportVoxelPaths(path));
+  QFile kept(path);
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromUtf8(kept.readAll()), text);
 }
 
 QTEST_MAIN(FormTest)

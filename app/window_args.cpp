@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "io/terminal_quote.h"
+#include "products/file_outputs.h"
 
 namespace quorvex {
 
@@ -22,6 +23,10 @@ constexpr std::array<std::string_view, 5> kQtFlags = {"-reverse", "-widgetcount"
                                                       "-dograb", "-sync"};
 
 std::string Message(std::string_view text) { return "quorvex: " + std::string(text); }
+
+// quorvex-render's option, with the window's own range.
+constexpr std::string_view kVoxels = kVoxelsOption;
+const std::string kVoxelsRange = "an integer from 1 to " + std::to_string(kMaxWindowVoxels);
 
 }  // namespace
 
@@ -45,6 +50,15 @@ WindowArgs ParseWindowArgs(const std::vector<std::string>& args) {
     const OptionWord word = SplitOptionWord(arg);
     const std::string_view name = word.name;
     const std::optional<std::string_view> inlineValue = word.inlineValue;
+    if (name == kVoxels) {
+      std::optional<std::string_view> value = inlineValue;
+      if (!value && k + 1 < args.size()) value = args[++k];
+      if (!value) return WindowUsageError{Message(std::string(kVoxels) + " needs a value: " + kVoxelsRange)};
+      const std::optional<int> n = ParseInteger(*value, 1, kMaxWindowVoxels);
+      if (!n) return WindowUsageError{Message(std::string(kVoxels) + " must be " + kVoxelsRange)};
+      start.voxels = *n;
+      continue;
+    }
     const SettingKind setting = KindOfSetting(name);
     if (setting == SettingKind::WithValue) {
       std::optional<std::string_view> value = inlineValue;
@@ -82,6 +96,8 @@ std::string WindowUsage() {
       "   within its minimum size and the screen)\n"
       "\n"
       "Options:\n";
+  AppendHelpLine(text, "--voxels N",
+                 "show the pin's voxels, N x N x N, 1.." + std::to_string(kMaxWindowVoxels) + " (default none)");
   AppendHelpLine(text, "--help", "show this help and exit");
   AppendHelpLine(text, "--version", "show the version and exit");
   text +=

@@ -1,6 +1,6 @@
 // The command line of quorvex, parsed without any I/O: the setting options of
-// quorvex-render choose the frame the window opens on, --size the picture's size; --help
-// and --version answer at once. Qt's own options are left for Qt.
+// quorvex-render choose the frame the window opens on, --size the picture's size, --voxels
+// the voxel grid of the pin; --help and --version answer at once. Qt's own options are left for Qt.
 #pragma once
 
 #include <string>
@@ -11,10 +11,15 @@
 
 namespace quorvex {
 
+// The largest voxel grid the window draws: 64 x 64 x 64, the grid's own largest
+// resolution. A wire box of a finer grid would be a few pixels across.
+inline constexpr int kMaxWindowVoxels = 64;
+
 // The window to open: the sliders, check boxes and picture size it starts with.
 struct WindowStart {
   FrameSettings settings;
   bool sizeGiven = false;  // --size was given; otherwise the window keeps its design size
+  int voxels = 0;          // --voxels N, 1 ... kMaxWindowVoxels; 0 for no voxel grid
 };
 struct WindowHelp {};
 struct WindowVersion {};

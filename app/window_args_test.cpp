@@ -32,6 +32,22 @@ TEST(ParseWindowArgs, NothingStartsAsDesigned) {
   EXPECT_EQ(s.settings.sliders.TBmn, 5);
   EXPECT_TRUE(s.settings.boxes.CBray);
   EXPECT_TRUE(s.settings.boxes.CBrisc);
+  EXPECT_EQ(s.voxels, 0);
+}
+
+TEST(ParseWindowArgs, VoxelsFromOneTo64) {
+  struct Row {
+    Args args;
+    int voxels;
+  };
+  const Row rows[] = {
+      {{"--voxels", "1"}, 1},
+      {{"--voxels=64"}, 64},
+      {{"--voxels", "5", "--grid-res", "9"}, 5},
+      {{"--voxels", "8", "--voxels", "16"}, 16},  // the last of a repeated option
+  };
+  for (const Row& r : rows) EXPECT_EQ(Start(r.args).voxels, r.voxels) << r.args[0] << " " << r.voxels;
+  EXPECT_EQ(Start({"--voxels", "5", "--grid-res", "9"}).settings.sliders.TBmn, 9);
 }
 
 TEST(ParseWindowArgs, SettingsAsQuorvexRenderReadsThem) {
@@ -79,6 +95,12 @@ TEST(ParseWindowArgs, BadArgumentsAreOneLine) {
       {{"--no-rays=yes"}, "quorvex: --no-rays takes no value"},
       {{"--help=1"}, "quorvex: --help takes no value"},
       {{"--trace"}, "quorvex: unknown option '--trace'"},  // quorvex-render's, not a setting
+      {{"--voxels"}, "quorvex: --voxels needs a value: an integer from 1 to 64"},
+      {{"--voxels", "0"}, "quorvex: --voxels must be an integer from 1 to 64"},
+      {{"--voxels", "65"}, "quorvex: --voxels must be an integer from 1 to 64"},
+      {{"--voxels=+4"}, "quorvex: --voxels must be an integer from 1 to 64"},
+      {{"--voxels", "4x"}, "quorvex: --voxels must be an integer from 1 to 64"},
+      {{"--voxels="}, "quorvex: --voxels must be an integer from 1 to 64"},
       {{"--\x1b[31mred"}, "quorvex: unknown option '--\\x1b[31mred'"},
   };
   for (const Row& r : rows) {
@@ -91,7 +113,7 @@ TEST(ParseWindowArgs, BadArgumentsAreOneLine) {
 TEST(WindowUsage, ListsEverySettingAndTheWindowsKeys) {
   const std::string usage = WindowUsage();
   for (const char* option : {"--focal-z DEG", "--grid-res N", "--cam-z DEG", "--no-rays", "--no-chords",
-                             "--size WxH", "--help", "--version", "-platform NAME", "Shift+drag",
+                             "--size WxH", "--voxels N", "--help", "--version", "-platform NAME", "Shift+drag",
                              "Ctrl+Shift+C", "Exit status"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }

@@ -1,6 +1,8 @@
 // The text of a ray.
 #include "products/ray_text.h"
 
+#include <vector>
+
 #include "products/hits_csv.h"
 #include "render/number_text.h"
 
@@ -44,6 +46,45 @@ std::string RayText(const RayRecord& ray) {
         "plane, meets the cube once.";
   }
   return out;
+}
+
+std::string RayText(const RayRecord& ray, int voxels) {
+  std::string out = RayText(ray);
+  if (voxels == 0) return out;
+  std::vector<VoxelStep> path;
+  VoxelPath(ray.focal, ray.grid, voxels, path);
+  AppendVoxelPathText(out, path, voxels);
+  return out;
+}
+
+void AppendVoxelPathText(std::string& out, std::span<const VoxelStep> path, int N) {
+  out += "\nVoxel grid ";
+  AppendInt(out, N);
+  out += ": ";
+  AppendInt(out, static_cast<long long>(path.size()));
+  out += path.size() == 1 ? " voxel" : " voxels";
+  // Six lines at most: a long path shows how it enters and how it leaves the cube.
+  constexpr std::size_t kEachEnd = 3;
+  const bool whole = path.size() <= 2 * kEachEnd;
+  double sum = 0;
+  for (std::size_t s = 0; s < path.size(); ++s) {
+    const VoxelStep& v = path[s];
+    sum += v.length;
+    if (!whole && s == kEachEnd) out += "\n...";
+    if (!whole && s >= kEachEnd && s < path.size() - kEachEnd) continue;
+    out += "\nVoxel ";
+    AppendInt(out, static_cast<long long>(s + 1));
+    out += " (";
+    AppendInt(out, v.i);
+    out += ", ";
+    AppendInt(out, v.j);
+    out += ", ";
+    AppendInt(out, v.k);
+    out += ") ";
+    AppendFloat(out, v.length);
+  }
+  out += "\nVoxel lengths sum ";
+  AppendFloat(out, float(sum));
 }
 
 }  // namespace quorvex

@@ -1,8 +1,10 @@
 // The numbers of one ray as text: what the window's tooltip and ray panel show.
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "geometry/voxel_path.h"
 #include "render/ray_record.h"
 
 namespace quorvex {
@@ -19,5 +21,23 @@ namespace quorvex {
 // With one accepted hit the second hit and the chord give way to a sentence saying why
 // there is only one; with none, "Misses the cube".
 std::string RayText(const RayRecord& ray);
+
+// The same text followed by the ray's path through the voxels x voxels x voxels grid
+// (VoxelPath of its focal and grid points, AppendVoxelPathText); with voxels 0, no grid,
+// exactly RayText(ray).
+std::string RayText(const RayRecord& ray, int voxels);
+
+// The lines of a path through an N-grid, each after a "\n": how many voxels, then each
+// voxel's number along the path from 1, its (i, j, k) and its length, all of them when
+// there are at most six, else the first three, "...", and the last three; last the sum
+// of the lengths, added in double in the path's order and rounded once to float. Lengths
+// are written as the coordinates are:
+//   Voxel grid 4: 4 voxels
+//   Voxel 1 (0, 2, 0) 50
+//   Voxel 2 (1, 2, 0) 50
+//   Voxel 3 (2, 2, 0) 50
+//   Voxel 4 (3, 2, 0) 50
+//   Voxel lengths sum 200
+void AppendVoxelPathText(std::string& out, std::span<const VoxelStep> path, int N);
 
 }  // namespace quorvex

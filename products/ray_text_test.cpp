@@ -1,11 +1,13 @@
 // Tests of a ray's text: the three cases of the method (two hits, one, none), each from
-// the record the ray pass leaves.
+// the record the ray pass leaves; the lines of its voxel path, from lines along an axis
+// whose voxels and lengths are known, and from paths made by hand.
 #include "products/ray_text.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "geometry/box_intersection.h"
 #include "render/canvas_fan_out.h"
 #include "render/frame.h"
 
@@ -58,6 +60,112 @@ TEST(RayText, AMissIsSaid) {
             "Focal point (-1000, 0, 0)\n"
             "Grid point (0, -250, -250)\n"
             "Misses the cube");
+}
+
+TEST(RayText, WithoutAGridItIsTheRaysText) {
+  SliderPositions oneHit;
+  oneHit.TBmd = 0;
+  SliderPositions miss;
+  miss.TBfd = 1000;
+  miss.TBmd = 0;
+  miss.TBmsz = 1000;
+  miss.TBmn = 2;
+  for (const RayRecord& ray : {Recorded({}, 2, 3), Recorded(oneHit, 0, 0), Recorded(miss, 0, 0)}) {
+    EXPECT_EQ(RayText(ray, 0), RayText(ray));
+  }
+}
+
+// The record of the line through focal and grid, as the pass would leave it.
+RayRecord Line(Vec3 focal, Vec3 grid) {
+  const BoxHitsOnFaces on = IntersectLineBoxOnFaces(focal, grid);
+  return {0, 0, focal, grid, on.hits, on.faces};
+}
+
+TEST(RayText, TheVoxelsOfALineAlongAnAxis) {
+  // Lines parallel to an axis through voxel centres: they cross one voxel of each
+  // plane of the grid, each for exactly 200 / N.
+  struct Row {
+    Vec3 focal, grid;
+    int N;
+    const char* lines;
+  };
+  const Row rows[] = {
+      {{-200, 25, -75}, {200, 25, -75}, 4,
+       "Voxel grid 4: 4 voxels\n"
+       "Voxel 1 (0, 2, 0) 50\n"
+       "Voxel 2 (1, 2, 0) 50\n"
+       "Voxel 3 (2, 2, 0) 50\n"
+       "Voxel 4 (3, 2, 0) 50\n"
+       "Voxel lengths sum 200"},
+      // From +z towards -z: the path runs from k = 7 down, three voxels at each end shown.
+      {{12.5f, -87.5f, 300}, {12.5f, -87.5f, 250}, 8,
+       "Voxel grid 8: 8 voxels\n"
+       "Voxel 1 (4, 0, 7) 25\n"
+       "Voxel 2 (4, 0, 6) 25\n"
+       "Voxel 3 (4, 0, 5) 25\n"
+       "...\n"
+       "Voxel 6 (4, 0, 2) 25\n"
+       "Voxel 7 (4, 0, 1) 25\n"
+       "Voxel 8 (4, 0, 0) 25\n"
+       "Voxel lengths sum 200"},
+      {{0, -300, 0}, {0, 300, 0}, 1,
+       "Voxel grid 1: 1 voxel\n"
+       "Voxel 1 (0, 0, 0) 200\n"
+       "Voxel lengths sum 200"},
+      {{-200, 150, 0}, {200, 150, 0}, 8,
+       "Voxel grid 8: 0 voxels\n"
+       "Voxel lengths sum 0"},
+  };
+  for (const Row& r : rows) {
+    const RayRecord ray = Line(r.focal, r.grid);
+    EXPECT_EQ(RayText(ray, r.N), RayText(ray) + "\n" + r.lines);
+  }
+}
+
+TEST(AppendVoxelPathText, SixShownWholeSevenShortened) {
+  std::vector<VoxelStep> path;
+  for (int s = 0; s < 7; ++s) path.push_back({s, 6 - s, 2, 1.5f + float(s)});
+  std::string six = "before";
+  AppendVoxelPathText(six, std::span(path).first(6), 7);
+  EXPECT_EQ(six,
+            "before\n"
+            "Voxel grid 7: 6 voxels\n"
+            "Voxel 1 (0, 6, 2) 1.5\n"
+            "Voxel 2 (1, 5, 2) 2.5\n"
+            "Voxel 3 (2, 4, 2) 3.5\n"
+            "Voxel 4 (3, 3, 2) 4.5\n"
+            "Voxel 5 (4, 2, 2) 5.5\n"
+            "Voxel 6 (5, 1, 2) 6.5\n"
+            "Voxel lengths sum 24");
+  std::string seven;
+  AppendVoxelPathText(seven, path, 7);
+  EXPECT_EQ(seven,
+            "\nVoxel grid 7: 7 voxels\n"
+            "Voxel 1 (0, 6, 2) 1.5\n"
+            "Voxel 2 (1, 5, 2) 2.5\n"
+            "Voxel 3 (2, 4, 2) 3.5\n"
+            "...\n"
+            "Voxel 5 (4, 2, 2) 5.5\n"
+            "Voxel 6 (5, 1, 2) 6.5\n"
+            "Voxel 7 (6, 0, 2) 7.5\n"
+            "Voxel lengths sum 31.5");
+}
+
+TEST(AppendVoxelPathText, TheSumIsAddedInDoubleAndRoundedOnce) {
+  // 2^24 and eight lengths of 1: floats above 2^24 lie 2 apart, so adding in float would
+  // lose every 1 (2^24 + 1 rounds back to 2^24, the even one); in double the sum is
+  // 2^24 + 8, a float.
+  std::vector<VoxelStep> path = {{0, 0, 0, 16777216.0f}};
+  for (int s = 1; s <= 8; ++s) path.push_back({s, 0, 0, 1.0f});
+  std::string text;
+  AppendVoxelPathText(text, path, 64);
+  EXPECT_TRUE(text.ends_with("\nVoxel 9 (8, 0, 0) 1\nVoxel lengths sum 16777224")) << text;
+  // The lengths are written as the coordinates are: the shortest decimal of the float.
+  path = {{0, 0, 0, 0.1f}, {1, 0, 0, 0.2f}};
+  text.clear();
+  AppendVoxelPathText(text, path, 2);
+  EXPECT_EQ(text, "\nVoxel grid 2: 2 voxels\nVoxel 1 (0, 0, 0) 0.1\nVoxel 2 (1, 0, 0) 0.2\n"
+                  "Voxel lengths sum 0.3");
 }
 
 }  // namespace
