@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 #include "geometry/cube.h"
 #include "geometry/double2.h"
@@ -39,12 +40,18 @@ bool AllFinite(Vec3 a, Vec3 b) {
   return zero == 0;
 }
 
+// What the method's entry points watch: nothing, the faces of the hits, or every step.
+struct NoWatch {};
+
 // The method itself, expanded into every entry point: in IntersectLineBoxes' loop the
 // work that depends on F alone then moves out of the loop. With kFaces, each acceptance
-// also notes its face in faces; without it, the code is the same as if faces did not
-// exist, so a redraw that records nothing pays nothing for them.
-template <bool kFaces>
-[[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G, BoxFaces* faces) {
+// also notes its face in faces; with a watcher, every step is told to it. Without them,
+// the code is the same as if neither existed, so a redraw that records nothing pays
+// nothing for them.
+template <bool kFaces, class Watch = NoWatch>
+[[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G, BoxFaces* faces,
+                                                Watch* watch = nullptr) {
+  constexpr bool kWatch = !std::is_same_v<Watch, NoWatch>;
   BoxHits result{0, {{0, 0, 0}, {0, 0, 0}}};
   if (!AllFinite(F, G)) return result;
 
@@ -73,6 +80,8 @@ template <bool kFaces>
     slopeYXZ = dist[1] != 0 ? RoundToFloat(dy / dist[1]) : Sentinel(dy);
   }
 
+  if constexpr (kWatch) watch->Slopes({float(slopeYX), float(slopeZX), float(slopeZXY), float(slopeYXZ)});
+
   // Kept in a local until the end: a count in the result would be reloaded after every
   // store to a hit.
   int count = 0;
@@ -90,10 +99,17 @@ template <bool kFaces>
       Vec3& h = result.hits[count];
       h.x = k == 0 ? -kCubeHalfSide : kCubeHalfSide;
       h.y = float(y[k]);
-      if (!InCubeRange(h.y)) continue;
+      if (!InCubeRange(h.y)) {
+        if constexpr (kWatch) watch->Rejected(k == 0 ? Face::XMinus : Face::XPlus, h, 2);
+        continue;
+      }
       h.z = float(z[k]);
-      if (!InCubeRange(h.z)) continue;
+      if (!InCubeRange(h.z)) {
+        if constexpr (kWatch) watch->Rejected(k == 0 ? Face::XMinus : Face::XPlus, h, 3);
+        continue;
+      }
       if constexpr (kFaces) faces->face[count] = k == 0 ? Face::XMinus : Face::XPlus;
+      if constexpr (kWatch) watch->Accepted(k == 0 ? Face::XMinus : Face::XPlus, h, count);
       ++count;
     }
   }
@@ -102,36 +118,68 @@ template <bool kFaces>
   if (slopeYX != 0) {
 #pragma GCC unroll 2
     for (const float face : {-kCubeHalfSide, kCubeHalfSide}) {
-      if (count == 2) break;
+      if (count == 2) {
+        if constexpr (kWatch) {
+          watch->Skipped(face < 0 ? Face::YMinus : Face::YPlus, FaceSkip::TwoHits);
+          continue;
+        }
+        break;
+      }
       Vec3& h = result.hits[count];
       h.y = face;
       h.x = RoundToFloat((double(face) - F.y) / slopeYX + F.x);
-      if (!InCubeRange(h.x)) continue;
+      if (!InCubeRange(h.x)) {
+        if constexpr (kWatch) watch->Rejected(face < 0 ? Face::YMinus : Face::YPlus, h, 2);
+        continue;
+      }
       const double r = Hypot2(double(h.x) - F.x, double(h.y) - F.y);
       const double s = Sigma(double(h.y) - F.y) * Sigma(dy);
       h.z = RoundToFloat(r * s * slopeZXY + F.z);
-      if (!InCubeRange(h.z)) continue;
+      if (!InCubeRange(h.z)) {
+        if constexpr (kWatch) watch->Rejected(face < 0 ? Face::YMinus : Face::YPlus, h, 3);
+        continue;
+      }
       if constexpr (kFaces) faces->face[count] = face < 0 ? Face::YMinus : Face::YPlus;
+      if constexpr (kWatch) watch->Accepted(face < 0 ? Face::YMinus : Face::YPlus, h, count);
       ++count;
     }
+  } else if constexpr (kWatch) {
+    watch->Skipped(Face::YMinus, FaceSkip::SlopeZero);
+    watch->Skipped(Face::YPlus, FaceSkip::SlopeZero);
   }
 
   // Faces z = -100 and z = +100: x through slopeZX, y from the distance in the xz-plane.
   if (slopeZX != 0) {
 #pragma GCC unroll 2
     for (const float face : {-kCubeHalfSide, kCubeHalfSide}) {
-      if (count == 2) break;
+      if (count == 2) {
+        if constexpr (kWatch) {
+          watch->Skipped(face < 0 ? Face::ZMinus : Face::ZPlus, FaceSkip::TwoHits);
+          continue;
+        }
+        break;
+      }
       Vec3& h = result.hits[count];
       h.z = face;
       h.x = RoundToFloat((double(face) - F.z) / slopeZX + F.x);
-      if (!InCubeRange(h.x)) continue;
+      if (!InCubeRange(h.x)) {
+        if constexpr (kWatch) watch->Rejected(face < 0 ? Face::ZMinus : Face::ZPlus, h, 2);
+        continue;
+      }
       const double r = Hypot2(double(h.x) - F.x, double(h.z) - F.z);
       const double s = Sigma(double(h.z) - F.z) * Sigma(dz);
       h.y = RoundToFloat(r * s * slopeYXZ + F.y);
-      if (!InCubeRange(h.y)) continue;
+      if (!InCubeRange(h.y)) {
+        if constexpr (kWatch) watch->Rejected(face < 0 ? Face::ZMinus : Face::ZPlus, h, 3);
+        continue;
+      }
       if constexpr (kFaces) faces->face[count] = face < 0 ? Face::ZMinus : Face::ZPlus;
+      if constexpr (kWatch) watch->Accepted(face < 0 ? Face::ZMinus : Face::ZPlus, h, count);
       ++count;
     }
+  } else if constexpr (kWatch) {
+    watch->Skipped(Face::ZMinus, FaceSkip::SlopeZero);
+    watch->Skipped(Face::ZPlus, FaceSkip::SlopeZero);
   }
   result.count = count;
   return result;
@@ -153,6 +201,12 @@ BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G) {
 
 void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces) {
   for (int k = 0; k < n; ++k) out[k] = Intersect<true>(F, G[k], &faces[k]);
+}
+
+BoxHitsOnFaces IntersectLineBoxWatched(Vec3 F, Vec3 G, IntersectionWatcher& watcher) {
+  BoxHitsOnFaces result{};
+  result.hits = Intersect<true>(F, G, &result.faces, &watcher);
+  return result;
 }
 
 }  // namespace quorvex

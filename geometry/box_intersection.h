@@ -61,4 +61,35 @@ BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G);
 // IntersectLineBoxes with the faces of line k in faces[k].
 void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces);
 
+// The four slopes the method works with, as it stores them: y over x and z over x (over
+// dx), z over the distance in the xy-plane and y over the distance in the xz-plane.
+struct BoxSlopes {
+  float yx, zx, zxy, yxz;
+};
+
+// Why the method does not try a face: its guard slope (y over x for the y faces, z over
+// x for the z faces) is 0, or it already has two hits.
+enum class FaceSkip : std::uint8_t { SlopeZero, TwoHits };
+
+// Told every step of one intersection, in the method's order: the slopes, then each face
+// in face order, tried (its candidate rejected or accepted) or skipped. A candidate
+// carries the face's own coordinate and the coordinates worked out so far: known is 2
+// when it was rejected on its first free coordinate (the third is not worked out or not
+// used), 3 otherwise. The watcher's calls are the method's own values, not a second
+// working-out.
+class IntersectionWatcher {
+ public:
+  virtual void Slopes(BoxSlopes slopes) = 0;
+  virtual void Rejected(Face face, Vec3 candidate, int known) = 0;
+  virtual void Accepted(Face face, Vec3 hit, int index) = 0;  // index 0 for hit 1, 1 for hit 2
+  virtual void Skipped(Face face, FaceSkip why) = 0;
+
+ protected:
+  ~IntersectionWatcher() = default;
+};
+
+// IntersectLineBoxOnFaces, telling watcher every step; the result is bit for bit that of
+// IntersectLineBoxOnFaces. Calls that do not watch compile without any of it.
+BoxHitsOnFaces IntersectLineBoxWatched(Vec3 F, Vec3 G, IntersectionWatcher& watcher);
+
 }  // namespace quorvex

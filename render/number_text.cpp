@@ -11,6 +11,12 @@ void AppendFloat(std::string& out, float v) {
   out.append(text, r.ptr);
 }
 
+void AppendDouble(std::string& out, double v) {
+  char text[32];  // the longest shortest double, "-2.2250738585072014e-308", is 24 characters
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+  out.append(text, r.ptr);
+}
+
 void AppendInt(std::string& out, long long v) {
   char text[24];
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);

@@ -13,6 +13,10 @@ namespace quorvex {
 // 10.000002, 1e-28, -0.
 void AppendFloat(std::string& out, float v);
 
+// The shortest decimal text that reads back to exactly v, for values worked out in
+// double and never stored: 0.75, 1.0000000000000002.
+void AppendDouble(std::string& out, double v);
+
 void AppendInt(std::string& out, long long v);
 
 // A point's three coordinates with AppendFloat, separator between them: "," in the CSV,
