@@ -19,9 +19,11 @@ QImage ImageView::Picture() const {
                 qsizetype(w) * qsizetype(sizeof(std::uint32_t)), QImage::Format_RGB32);
 }
 
-void ImageView::SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorvex::PixelSegment> voxels) {
+void ImageView::SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorvex::PixelSegment> voxels,
+                       std::vector<quorvex::Pixel> rejected) {
   pin_ = pin;
   pinVoxels_ = pin ? std::move(voxels) : std::vector<quorvex::PixelSegment>();
+  pinRejected_ = pin ? std::move(rejected) : std::vector<quorvex::Pixel>();
   update();
 }
 
@@ -56,6 +58,14 @@ void ImageView::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   for (const auto& hit : {pin_->entry, pin_->exit}) {
     if (hit) painter.drawEllipse(centre(*hit), 5.0, 5.0);
+  }
+  // Crisp, so the crosses keep their own color to the pixel.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(QColor(kRejectedColor), 2));
+  for (const quorvex::Pixel& p : pinRejected_) {
+    const QPointF c = centre(p);
+    painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
+    painter.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
   }
 }
 

@@ -33,10 +33,13 @@ class ImageView : public QWidget {
 
   // The pinned ray, drawn over the bitmap when painted (never into it): its line and
   // chord in kPinColor, its crossings of the cube ringed, and under them the wire boxes
-  // of its voxels when a voxel grid is chosen. Nothing to unpin.
-  void SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorvex::PixelSegment> voxels = {});
+  // of its voxels when a voxel grid is chosen, and over them a cross in kRejectedColor at
+  // each candidate the intersection worked out whole and turned away. Nothing to unpin.
+  void SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorvex::PixelSegment> voxels = {},
+              std::vector<quorvex::Pixel> rejected = {});
   const std::optional<quorvex::RayPixels>& Pin() const { return pin_; }
   const std::vector<quorvex::PixelSegment>& PinVoxels() const { return pinVoxels_; }
+  const std::vector<quorvex::Pixel>& PinRejected() const { return pinRejected_; }
 
  signals:
   void doubleClicked();
@@ -63,6 +66,7 @@ class ImageView : public QWidget {
   quorvex::RasterCanvas bitmap_;
   std::optional<quorvex::RayPixels> pin_;
   std::vector<quorvex::PixelSegment> pinVoxels_;  // empty without a pin
+  std::vector<quorvex::Pixel> pinRejected_;        // empty without a pin
   std::optional<QPoint> press_;  // a left press that may still become a click or a drag
   bool shiftAtPress_ = false;
   bool dragging_ = false;
@@ -70,3 +74,6 @@ class ImageView : public QWidget {
 
 // The pinned ray's color: magenta, which the frame never uses.
 inline constexpr QRgb kPinColor = 0xFFFF00FFu;
+// The rejected candidates of the pinned ray: orange, apart from the pin's magenta, the
+// chords' red and the rays' colors.
+inline constexpr QRgb kRejectedColor = 0xFFFF9900u;

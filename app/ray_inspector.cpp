@@ -80,8 +80,8 @@ void RayInspector::Follow() {
     return;
   }
   img_->SetPin(quorvex::PixelsOfRay(frame_.scene(), shown.width, shown.height, *pinned_),
-               frame_.VoxelWireOf(*pinned_));
-  panel->ShowText(RayText(*pinned_));
+               frame_.VoxelWireOf(*pinned_), frame_.RejectedOf(*pinned_));
+  panel->ShowText(RayText(*pinned_), QString::fromStdString(frame_.MethodText(*pinned_)));
   // F1 there too, as in every window of the program: the main window watches its keys.
   if (QWindow* window = panel->windowHandle()) window->installEventFilter(parent());
 }

@@ -1,5 +1,5 @@
 // RayPanel: a window of its own, beside the main one, that shows the pinned ray's numbers
-// as text to select and copy.
+// as text to select and copy, and under them how the intersection method found its hits.
 #pragma once
 
 #include <QWidget>
@@ -14,11 +14,14 @@ class RayPanel : public QWidget {
   // A window of parent's, not modal: the main window stays in use while it is open.
   explicit RayPanel(QWidget* parent);
 
-  // Shows the text, the first line as the window's title ("Ray row 2, column 3").
-  void ShowText(const QString& text);
+  // Shows the text, the first line as the window's title ("Ray row 2, column 3"), and the
+  // method's steps under it.
+  void ShowText(const QString& text, const QString& method = {});
   QString Text() const;
+  QString Method() const;
 
   QPlainTextEdit* text;     // read-only; Ctrl+A and Ctrl+C select and copy
+  QPlainTextEdit* method;   // the method step by step, read-only, its sentences wrapped
   QPushButton* copyButton;  // copies all of it
 
  signals:

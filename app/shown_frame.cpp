@@ -1,6 +1,8 @@
 // ShownFrame: one drawing through the products layer, the record kept or made on demand.
 #include "app/shown_frame.h"
 
+#include "products/ray_explanation.h"
+
 #include <new>
 #include <stdexcept>
 
@@ -36,6 +38,24 @@ void ShownFrame::Record() {
   to.rays = &rays_;
   DrawProducts(scene_, settings_.boxes, settings_.width, settings_.height, to);
   recorded_ = true;
+}
+
+std::string ShownFrame::MethodText(RayCell cell) {
+  const RayRecord* ray = RayOf(cell);
+  return ray ? ExplainMethod(TraceMethod(ray->focal, ray->grid)) : std::string();
+}
+
+std::vector<Pixel> ShownFrame::RejectedOf(RayCell cell) {
+  std::vector<Pixel> points;
+  const RayRecord* ray = RayOf(cell);
+  if (!ray) return points;
+  const SceneParams& p = scene_.params;
+  const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, settings_.width, settings_.height);
+  for (const MethodStep& step : TraceMethod(ray->focal, ray->grid).steps) {
+    if (step.kind != MethodStep::Kind::Rejected || step.known != 3) continue;
+    if (const std::optional<Pixel> at = PixelOf(camera, step.point)) points.push_back(*at);
+  }
+  return points;
 }
 
 std::vector<PixelSegment> ShownFrame::VoxelWireOf(RayCell cell) {

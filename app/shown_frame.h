@@ -52,6 +52,14 @@ class ShownFrame {
     return ray ? quorvex::RayText(*ray, voxelGrid_) : std::string();
   }
 
+  // How the intersection method found a ray's hits, step by step (ExplainMethod); "" for a
+  // cell outside the grid.
+  std::string MethodText(RayCell cell);
+
+  // Where the method's rejected candidates that have all three coordinates land in the
+  // picture: points in a face's plane that the half-open rule turned away.
+  std::vector<Pixel> RejectedOf(RayCell cell);
+
   // The side of the voxel grid shown with the pin, 0 while there is none. It is the
   // window's choice, not part of the frame: saves and copies never show it.
   int voxelGrid() const { return voxelGrid_; }

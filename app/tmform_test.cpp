@@ -40,6 +40,8 @@
 #include "app/startup.h"
 #include "app/tmform.h"
 #include "products/chord_projection.h"
+#include "products/frame_products.h"
+#include "products/ray_explanation.h"
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 #include "render/scene.h"
@@ -248,6 +250,7 @@ class FormTest : public QObject {
   void voxelGridMenu_data();
   void voxelGridMenu();
   void voxelsOfThePin();
+  void methodOfThePin();
   void exportVoxelPaths();
 };
 
@@ -1645,6 +1648,51 @@ void FormTest::voxelsOfThePin() {
   form.inspector->Unpin();
   QVERIFY(form.img->PinVoxels().empty());
   QVERIFY(SamePixels(form.img->grab().toImage(), ExpectedFrame(SliderPositions{}, 400, 300)));
+}
+
+void FormTest::methodOfThePin() {
+  // A wide grid through the cube's middle: rays whose candidates are worked out whole and
+  // turned away by the half-open rule. The panel shows the method's steps for the pinned
+  // ray, and the overlay crosses those candidates out.
+  std::unique_ptr<TMForm> owner;
+  TMForm& form = *Started({"--grid-size", "500", "--grid-dist", "0"}, owner);
+  QVERIFY(Show(form));
+  SliderPositions wide;
+  wide.TBmsz = 500;
+  wide.TBmd = 0;
+  std::vector<quorvex::RayRecord> rays;
+  quorvex::ProductTargets to;
+  to.rays = &rays;
+  quorvex::DrawProducts(quorvex::MakeScene(wide), {true, true}, 1, 1, to);
+  // The first ray with such a candidate inside the picture.
+  const QImage before = form.img->grab().toImage();
+  QCOMPARE(CountPixels(before, kRejectedColor), 0);
+  const quorvex::RayRecord* chosen = nullptr;
+  for (const quorvex::RayRecord& ray : rays) {
+    int whole = 0;
+    for (const quorvex::MethodStep& step : quorvex::TraceMethod(ray.focal, ray.grid).steps) {
+      whole += step.kind == quorvex::MethodStep::Kind::Rejected && step.known == 3;
+    }
+    form.inspector->PinCell({ray.row, ray.column});
+    QCOMPARE(int(form.img->PinRejected().size()) <= whole, true);
+    for (const quorvex::Pixel& p : form.img->PinRejected()) {
+      if (p.x >= 0 && p.x < 400 && p.y >= 0 && p.y < 300) chosen = &ray;
+    }
+    if (chosen) break;
+  }
+  QVERIFY(chosen);
+  QCOMPARE(form.inspector->panel->Method().toStdString(),
+           quorvex::ExplainMethod(quorvex::TraceMethod(chosen->focal, chosen->grid)));
+  QVERIFY(form.inspector->panel->Method().contains(QStringLiteral("off the face")));
+  QVERIFY(CountPixels(form.img->grab().toImage(), kRejectedColor) > 0);
+  // An overlay: the saved picture is the frame alone; unpinned, the crosses go.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("picture.png"));
+  form.actions->SavePicture(path);
+  QVERIFY(SamePixels(QImage(path), ExpectedFrame(wide, 400, 300)));
+  form.inspector->Unpin();
+  QVERIFY(form.img->PinRejected().empty());
+  QCOMPARE(CountPixels(form.img->grab().toImage(), kRejectedColor), 0);
 }
 
 void FormTest::exportVoxelPaths() {
