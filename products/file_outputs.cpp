@@ -10,6 +10,8 @@
 #include "products/line_integrals.h"
 #include "products/picture_png.h"
 #include "products/picture_svg.h"
+#include "products/ray_explanation.h"
+#include "products/ray_text.h"
 #include "products/system_matrix.h"
 #include "products/voxel_paths_csv.h"
 #include "render/raster_canvas.h"
@@ -99,12 +101,21 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   }
   if (needs & kNeedsSvg) to.svg = &svg;
   if (request.trace) to.trace = &out;
-  if (needs & (kNeedsRays | kNeedsProjection)) to.rays = &rays;
+  if ((needs & (kNeedsRays | kNeedsProjection)) || request.explain) to.rays = &rays;
   if (needs & kNeedsProjection) to.projection = &projection;
   DrawProducts(scene, request.boxes, W, H, to);
   if (request.trace) {
     out.flush();
     if (!out) fail("cannot write the trace to standard output");
+  }
+  if (request.explain) {
+    const int n = request.sliders.TBmn;
+    const RayCell cell = *request.explain;
+    const RayRecord& ray = rays[std::size_t(cell.row) * std::size_t(n) + std::size_t(cell.column)];
+    out << RayText(ray, request.voxels) << '\n'
+        << ExplainMethod(TraceMethod(ray.focal, ray.grid)) << '\n';
+    out.flush();
+    if (!out) fail("cannot write the explanation to standard output");
   }
 
   const FrameProducts made{to.picture, to.svg, rays, to.projection, request.voxels};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "io/write_file.h"
 #include "products/frame_products.h"
+#include "render/ray_pick.h"
 #include "render/sliders.h"
 
 namespace quorvex {
@@ -32,10 +34,14 @@ struct OutputRequest : FrameSettings {
   // The side of the voxel grid over the cube (kVoxelsOption); 0 when not given, which
   // the outputs with kNeedsVoxels cannot do without.
   int voxels = 0;
+  // One ray whose text and intersection, step by step, go to standard output.
+  std::optional<RayCell> explain;
 };
 
 // The option of OutputRequest::voxels: a setting of the run, not an output.
 inline constexpr std::string_view kVoxelsOption = "--voxels";
+// The option of OutputRequest::explain, "--explain ROW,COLUMN".
+inline constexpr std::string_view kExplainOption = "--explain";
 
 // What an output needs the drawing to make, as bits.
 enum ProductNeed : unsigned {
@@ -77,7 +83,8 @@ WriteResult WriteOutput(const FileOutput& output, const std::string& path,
                         const FrameProducts& made, WriteOptions options = {});
 
 // Draws the request's frame once, into what its outputs need, then writes each one: the
-// trace to out, every file through its writer, standard output through out's descriptor.
+// trace to out, then the explained ray's text and the method's steps (RayText,
+// ExplainMethod), every file through its writer, standard output through out's descriptor.
 // An output that cannot be written gives one line to report ("cannot write 'a.png': No
 // space left on device") and does not stop the others. Returns true when all were written.
 bool ProduceOutputs(const OutputRequest& request, std::ostream& out,

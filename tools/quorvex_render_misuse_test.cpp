@@ -98,7 +98,7 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
       {{"--trace", "--output", png, "--size", "0x300"},
        "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x300)"},
       {{},
-       "quorvex-render: nothing to do: give --trace, --output, --svg, --projection, --hits, "
+       "quorvex-render: nothing to do: give --trace, --explain, --output, --svg, --projection, --hits, "
        "--projection-data, --voxel-paths, --system-matrix or --line-integrals"},
       // The outputs that follow rays through the voxels need the grid, of a size in range.
       {{"--voxel-paths", never},

@@ -175,6 +175,51 @@ TEST(QuorvexRenderVoxels, StartFramePathsOnStandardOutputAsInTheFile) {
   EXPECT_EQ(ReadText(dir / "v.csv"), run.out);
 }
 
+// --explain tells each hit as --hits writes it: for every ray of frames with misses, single
+// hits through edges and swung focal points, the accepted faces and their coordinates, in
+// the CSV's text, are the explanation's, and it accepts as many as the CSV counts.
+TEST(QuorvexRenderExplain, AgreesWithTheHitsOfEveryRay) {
+  const std::vector<std::vector<std::string>> frames = {
+      {"--grid-res", "4", "--grid-size", "500", "--grid-dist", "0"},
+      {"--grid-res", "3", "--focal-z", "45", "--focal-y", "30", "--grid-size", "340"},
+      {"--grid-res", "3", "--focal-dist", "50", "--grid-dist", "0", "--grid-size", "0"},
+  };
+  for (const std::vector<std::string>& frame : frames) {
+    std::vector<std::string> hitsArgs = frame;
+    hitsArgs.insert(hitsArgs.end(), {"--hits", "-"});
+    const ToolRun hits = RunRenderer(hitsArgs);
+    ASSERT_EQ(hits.status, 0) << hits.err;
+    const std::vector<std::string> rows = Lines(hits.out);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      const std::vector<std::string> f = Fields(rows[r]);
+      ASSERT_EQ(f.size(), 18u) << rows[r];
+      std::vector<std::string> explainArgs = frame;
+      explainArgs.insert(explainArgs.end(), {"--explain", f[0] + "," + f[1]});
+      const ToolRun run = RunRenderer(explainArgs);
+      ASSERT_EQ(run.status, 0) << run.err;
+      SCOPED_TRACE(rows[r] + "\n" + run.out);
+      const int count = std::stoi(f[8]);
+      for (int k = 0; k < count; ++k) {
+        const std::string x = f[9 + 4 * k], y = f[10 + 4 * k], z = f[11 + 4 * k], face = f[12 + 4 * k];
+        // The face's own coordinate is its plane; the other two follow in the method's order.
+        const std::string free = face[0] == 'x' ? "y " + y + ", z " + z
+                                 : face[0] == 'y' ? "x " + x + ", z " + z
+                                                  : "x " + x + ", y " + y;
+        const std::string line = face + " (" + face.substr(0, 1) + " = " +
+                                 (face[1] == '-' ? "-100" : "100") + "): " + free +
+                                 ": on the face, hit " + std::to_string(k + 1) + "\n";
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+      }
+      std::size_t accepted = 0;
+      for (std::size_t at = run.out.find(": on the face, hit "); at != std::string::npos;
+           at = run.out.find(": on the face, hit ", at + 1)) {
+        ++accepted;
+      }
+      EXPECT_EQ(accepted, std::size_t(count));
+    }
+  }
+}
+
 TEST(QuorvexRenderOutputs, ProjectionPngShowsTheChordLengths) {
   ScratchFolder dir;
   ASSERT_EQ(RunRenderer({"--projection", dir / "p.png"}).status, 0);

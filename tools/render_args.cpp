@@ -41,6 +41,14 @@ std::string WithoutDots(std::string_view path) {
 
 bool SamePath(const std::string& a, const std::string& b) { return WithoutDots(a) == WithoutDots(b); }
 
+// The largest grid resolution, from the slider table: no ray index reaches it.
+int GridResMax() {
+  for (const Slider& s : kSliders) {
+    if (s.position == &SliderPositions::TBmn) return s.max;
+  }
+  return 0;
+}
+
 std::string VoxelsRange() {
   return "an integer from " + std::to_string(kMinVoxels) + " to " + std::to_string(kMaxVoxels);
 }
@@ -97,6 +105,23 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       continue;
     }
 
+    if (name == kExplainOption) {
+      const auto value = takeValue();
+      const std::string option(name);
+      const std::string form = option + " needs ROW,COLUMN: two integers from 0, a ray's row and column";
+      if (!value) return UsageError{Message(form)};
+      const std::size_t comma = value->find(',');
+      const auto row = ParseInteger(value->substr(0, comma), 0, GridResMax() - 1);
+      const auto column = comma == std::string_view::npos
+                              ? std::nullopt
+                              : ParseInteger(value->substr(comma + 1), 0, GridResMax() - 1);
+      if (!row || !column) {
+        return UsageError{Message(form + " (got " + QuoteForTerminal(*value) + ")")};
+      }
+      request.explain = RayCell{*row, *column};
+      continue;
+    }
+
     if (const FileOutput* output = FindFileOutput(name)) {
       const auto value = takeValue();
       if (!value || value->empty()) {
@@ -125,8 +150,8 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
 
   bool anyFile = false;
   for (const FileOutput& o : kFileOutputs) anyFile |= !(request.*o.path).empty();
-  if (!request.trace && !anyFile) {
-    std::string outputs = "--trace";
+  if (!request.trace && !anyFile && !request.explain) {
+    std::string outputs = "--trace, " + std::string(kExplainOption);
     for (std::size_t k = 0; k < kFileOutputs.size(); ++k) {
       outputs += k + 1 == kFileOutputs.size() ? " or " : ", ";
       outputs += kFileOutputs[k].option;
@@ -142,6 +167,25 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
                                 " - cannot both write to standard output")};
     }
     toStandardOutput = &o;
+  }
+  if (request.explain) {
+    // The explanation is text on standard output: it shares it with nothing.
+    const std::string explain(kExplainOption);
+    if (request.trace) {
+      return UsageError{Message("--trace and " + explain + " cannot both write to standard output")};
+    }
+    if (toStandardOutput) {
+      return UsageError{Message(std::string(toStandardOutput->option) + " - and " + explain +
+                                " cannot both write to standard output")};
+    }
+    const int n = request.sliders.TBmn;
+    const RayCell cell = *request.explain;
+    if (cell.row >= n || cell.column >= n) {
+      return UsageError{Message(explain + " " + std::to_string(cell.row) + "," +
+                                std::to_string(cell.column) +
+                                " is outside the grid: rows and columns run from 0 to " +
+                                std::to_string(n - 1) + " (--grid-res " + std::to_string(n) + ")")};
+    }
   }
   for (std::size_t a = 0; a < kFileOutputs.size(); ++a) {
     for (std::size_t b = a + 1; b < kFileOutputs.size(); ++b) {
@@ -181,6 +225,9 @@ std::string RenderUsage() {
   text += SettingsHelp();
   text += "\nOutput (at least one; any of them combine, all from one drawing):\n";
   AppendHelpLine(text, "--trace", "print the drawing calls on standard output, one per line");
+  AppendHelpLine(text, std::string(kExplainOption) + " ROW,COLUMN",
+                 "print that ray's numbers and how the intersection found them, step by step, "
+                 "on standard output (indices from 0)");
   for (const FileOutput& o : kFileOutputs) {
     AppendHelpLine(text, std::string(o.option) + " " + std::string(o.metavar), o.help);
   }

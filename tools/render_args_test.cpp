@@ -255,6 +255,36 @@ TEST(RenderArgs, VoxelMistakes) {
   }
 }
 
+TEST(RenderArgs, ExplainTakesOneRayOfTheGrid) {
+  EXPECT_EQ(Request({"--explain", "4,0"}).explain, (RayCell{4, 0}));
+  EXPECT_EQ(Request({"--explain=63,63", "--grid-res", "64"}).explain, (RayCell{63, 63}));
+  EXPECT_EQ(Request({"--explain", "0,0", "--hits", "h.csv", "--voxels", "3"}).explain,
+            (RayCell{0, 0}));
+  EXPECT_FALSE(Request({"--trace"}).explain.has_value());
+  const std::string form = "--explain needs ROW,COLUMN: two integers from 0, a ray's row and column";
+  struct Case {
+    Args args;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {{"--explain"}, form},
+      {{"--explain", "5,0"}, "--explain 5,0 is outside the grid: rows and columns run from 0 to 4 (--grid-res 5)"},
+      {{"--explain", "0,2", "--grid-res", "2"},
+       "--explain 0,2 is outside the grid: rows and columns run from 0 to 1 (--grid-res 2)"},
+      {{"--explain", "1,1", "--trace"}, "--trace and --explain cannot both write to standard output"},
+      {{"--explain", "1,1", "--hits", "-"}, "--hits - and --explain cannot both write to standard output"},
+      {{"--voxels", "2", "--voxel-paths", "-", "--explain", "1,1"},
+       "--voxel-paths - and --explain cannot both write to standard output"},
+  };
+  for (const char* value : {"3", "3,", ",3", "-1,0", "0,-1", "1,2,3", "a,b", " 1,1", "64,0", "1;1"}) {
+    cases.push_back({{"--explain", value}, form + " (got '" + value + "')"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    EXPECT_EQ(Error(c.args).message, "quorvex-render: " + c.message);
+  }
+}
+
 // --svg draws any size, 0x0 included, like --trace; only the PNG needs pixels.
 TEST(RenderArgs, OnlyThePngNeedsPixels) {
   EXPECT_EQ(Request({"--size", "0x0", "--svg", "f.svg"}).width, 0);
@@ -375,7 +405,7 @@ TEST(RenderArgs, NothingToDoAsksForTheUsage) {
     SCOPED_TRACE(Joined(args));
     const UsageError e = Error(args);
     EXPECT_EQ(e.message,
-              "quorvex-render: nothing to do: give --trace, --output, --svg, --projection, --hits, "
+              "quorvex-render: nothing to do: give --trace, --explain, --output, --svg, --projection, --hits, "
               "--projection-data, --voxel-paths, --system-matrix or --line-integrals");
     EXPECT_TRUE(e.showUsage);
   }
