@@ -32,6 +32,8 @@ expect_answer("--help" "^Usage: quorvex \\[OPTION\\]\\.\\.\\.\n.*  --help .*  --
 expect_complaint("no display variables" ${no_env})
 # A display that does not answer: Qt finds out only when it tries.
 expect_complaint("display without a server" ${no_env} DISPLAY=:65000)
+# A platform that starts without a screen: the frame buffer platform with no frame buffer.
+expect_complaint("a platform without a screen" ${no_env} QT_QPA_PLATFORM=linuxfb:fb=/nonexistent/fb0)
 
 # A platform chosen on purpose needs no display: the window opens and stays open until
 # it is closed, here by the timeout.

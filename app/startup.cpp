@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "app/icon.h"
+#include "io/terminal_quote.h"
 
 #ifndef QUORVEX_VERSION
 #error "QUORVEX_VERSION must be defined by the build"
@@ -61,16 +62,48 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   heldMessages->push_back(qFormatLogMessage(type, context, message).toStdString());
 }
 
+// Qt's messages on standard error, each line made safe for a terminal as the program's
+// own messages are: a style name or file name given by the user may hold escape bytes.
+void PrintMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  std::fprintf(stderr, "%s\n", TerminalSafeLines(qFormatLogMessage(type, context, message).toStdString()).c_str());
+  if (type == QtFatalMsg) std::abort();
+}
+
 }  // namespace
+
+std::string TerminalSafeLines(std::string_view text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string line(text.substr(start, end - start));
+    // Qt indents its continuation lines with a tab: shown as spaces, not as an escape.
+    for (char& c : line) {
+      if (c == '\t') c = ' ';
+    }
+    const std::string quoted = QuoteForTerminal(line, line.size() * 4 + 4);
+    if (start > 0) out += '\n';
+    out += quoted.substr(1, quoted.size() - 2);  // without the quotes
+    start = end + 1;
+  }
+  return out;
+}
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
   std::vector<std::string> held;
   heldMessages = &held;
-  const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+  qInstallMessageHandler(HoldMessage);
   auto app = std::make_unique<QApplication>(argc, argv);
-  qInstallMessageHandler(previous);
+  qInstallMessageHandler(PrintMessage);
   heldMessages = nullptr;
-  for (const std::string& line : held) std::fprintf(stderr, "%s\n", line.c_str());
+  // A platform that starts without a screen (linuxfb without a frame buffer) would leave
+  // the window nowhere to go: as without a display, one line and status 1.
+  if (QGuiApplication::primaryScreen() == nullptr) {
+    std::fprintf(stderr, "%s\n", NoDisplayLine("the platform has no screen").c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  for (const std::string& line : held) std::fprintf(stderr, "%s\n", TerminalSafeLines(line).c_str());
   return app;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -30,8 +31,14 @@ DisplayEnv CurrentDisplayEnv();
 bool LacksDisplay(const std::vector<std::string>& args, const DisplayEnv& env);
 
 // Constructs the QApplication. If Qt finds no platform to run on it gives up with a
-// fatal message and aborts; instead, this prints NoDisplayLine and exits with status 1.
-// Qt's other messages from that time are held back and passed on once it has started.
+// fatal message and aborts, and a platform may start without a screen; instead, this
+// prints NoDisplayLine and exits with status 1. Qt's other messages from that time are
+// held back and passed on once it has started, and from then on each of Qt's messages is
+// printed through TerminalSafeLines.
+// Text made safe for a terminal line by line: each line's bytes as QuoteForTerminal
+// shows them (escapes for control bytes and the like, nothing shortened, no quotes), a
+// tab as a space; the line breaks kept.
+std::string TerminalSafeLines(std::string_view text);
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 // Name (the caption of the message boxes), desktop file name and icon. No display

@@ -16,6 +16,7 @@ class StartupTest : public QObject {
   void lacksDisplay_data();
   void lacksDisplay();
   void noDisplayLine();
+  void terminalSafeLines();
   void identity();
   void icon();
   void desktopEntryAndMetainfoAgree();
@@ -59,6 +60,18 @@ void StartupTest::noDisplayLine() {
   QCOMPARE(QString::fromStdString(quorvex::NoDisplayLine("no DISPLAY or WAYLAND_DISPLAY")),
            QStringLiteral("quorvex: cannot open a display (no DISPLAY or WAYLAND_DISPLAY); "
                           "render a frame with quorvex-render instead"));
+}
+
+void StartupTest::terminalSafeLines() {
+  // Qt's warning for a style named with an escape sequence: the escape is shown, the
+  // continuation line kept, its tab a space.
+  QCOMPARE(quorvex::TerminalSafeLines("QApplication: invalid style override '\x1b[31mX' passed\n"
+                                      "\tAvailable styles: Fusion"),
+           std::string("QApplication: invalid style override '\\x1b[31mX' passed\n"
+                       " Available styles: Fusion"));
+  QCOMPARE(quorvex::TerminalSafeLines("plain"), std::string("plain"));
+  QCOMPARE(quorvex::TerminalSafeLines(""), std::string(""));
+  QCOMPARE(quorvex::TerminalSafeLines("a\x7f\nb\rc"), std::string("a\\x7f\nb\\x0dc"));
 }
 
 void StartupTest::identity() {
