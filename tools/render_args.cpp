@@ -8,6 +8,7 @@
 
 #include "geometry/voxel_path.h"
 #include "io/terminal_quote.h"
+#include "products/voxel_side.h"
 
 namespace quorvex {
 
@@ -40,10 +41,6 @@ std::string WithoutDots(std::string_view path) {
 }
 
 bool SamePath(const std::string& a, const std::string& b) { return WithoutDots(a) == WithoutDots(b); }
-
-std::string VoxelsRange() {
-  return "an integer from " + std::to_string(kMinVoxels) + " to " + std::to_string(kMaxVoxels);
-}
 
 // The outputs that follow each ray through the voxel grid, as "--a, --b and --c".
 std::string VoxelOutputs() {
