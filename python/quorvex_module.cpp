@@ -473,7 +473,7 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
 
   auto out = NewArray<float>({py::ssize_t(positions.size()), n, n});
   float* stack = out.mutable_data();
-  const float* v = in ? in.data() : nullptr;
+  const float* v = volume.is_none() ? nullptr : in.data();
   const py::gil_scoped_release unlocked;
   const std::size_t cells = std::size_t(n) * std::size_t(n);
   std::vector<RayRecord> rays;

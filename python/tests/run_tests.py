@@ -13,7 +13,7 @@ except ImportError as missing:
     print(f"skipped: no {missing.name} (apt-get install python3-{missing.name})")
     sys.exit(77)
 
-module_dir, render = sys.argv[1:3]
+module_dir, render = (os.path.abspath(p) for p in sys.argv[1:3])
 os.environ["QUORVEX_RENDER"] = render
 sys.path.insert(0, module_dir)
 sys.exit(pytest.main(["-q", "-p", "no:cacheprovider", "-o", "console_output_style=classic",
