@@ -110,9 +110,12 @@ if(quorvex_python_package)
     "products that uses every core and gives the same bits on any of them.")
 endif()
 
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rays meeting a cube, drawn in perspective")
-# The lines as they appear in the package: at most 80 columns, "." for an empty one.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
+# Each package's description whole, its summary first: CPack would put one summary,
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY, at the head of every package's, so that is left to
+# CPack's default, which it never puts there. The lines as they appear in the package:
+# at most 80 columns, "." for an empty one.
+string(CONCAT CPACK_DEBIAN_QUORVEX_DESCRIPTION
+  "rays meeting a cube, drawn in perspective\n"
   "Quorvex shows how a bundle of straight rays meets a box. A cube, a focal\n"
   "point and an n x n grid of rays cast from it are drawn as a wireframe in\n"
   "perspective; where the line of a ray crosses the cube, the chord between\n"
