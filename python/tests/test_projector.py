@@ -32,7 +32,7 @@ def test_system_matrix_refuses_before_allocating():
     assert quorvex.system_matrix(5, grid_res=4, max_bytes=estimate).nnz == a.nnz
     with pytest.raises(MemoryError, match=f"would take {estimate} bytes"):
         quorvex.system_matrix(5, grid_res=4, max_bytes=estimate - 1)
-    # 64 x 64 rays on a 1024-grid: some 190 MB of entries, refused at 1 MB at once.
+    # 64 x 64 rays on a 1024-grid: some 41 MB of entries, refused at 1 MB before any is made.
     start = time.perf_counter()
     with pytest.raises(MemoryError, match="more than max_bytes = 1000000"):
         quorvex.system_matrix(1024, grid_res=64, max_bytes=10 ** 6)
