@@ -49,12 +49,27 @@ add_custom_command(OUTPUT ${quorvex_pkg_build}/changelog.Debian.gz
   VERBATIM)
 add_custom_target(quorvex_debian_changelog ALL DEPENDS ${quorvex_pkg_build}/changelog.Debian.gz)
 
-# Debian's own files go into the package only: cmake --install leaves them out.
+# Debian's own files go into the packages only: cmake --install leaves them out. Each
+# package has its own copy under its own name.
 install(FILES ${quorvex_pkg_build}/copyright ${quorvex_pkg_build}/changelog.Debian.gz
   DESTINATION ${quorvex_doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${quorvex_pkg_source}/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvex
   COMPONENT debian EXCLUDE_FROM_ALL)
+set(quorvex_python_package OFF)
+if(TARGET quorvex_python)
+  set(quorvex_python_package ON)
+  # The same override, for the same first changelog entry, under the module's name.
+  file(READ ${quorvex_pkg_source}/lintian-overrides quorvex_overrides)
+  string(REPLACE "quorvex:" "python3-quorvex:" quorvex_overrides "${quorvex_overrides}")
+  string(REPLACE "doc/quorvex/" "doc/python3-quorvex/" quorvex_overrides "${quorvex_overrides}")
+  file(WRITE ${quorvex_pkg_build}/python3-quorvex.lintian-overrides "${quorvex_overrides}")
+  install(FILES ${quorvex_pkg_build}/copyright ${quorvex_pkg_build}/changelog.Debian.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-quorvex COMPONENT python_debian EXCLUDE_FROM_ALL)
+  install(FILES ${quorvex_pkg_build}/python3-quorvex.lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME python3-quorvex
+    COMPONENT python_debian EXCLUDE_FROM_ALL)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvex)
@@ -63,14 +78,44 @@ set(CPACK_PACKAGE_CONTACT "${quorvex_maintainer}")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# One package of both: the install rules without a component, and Debian's files.
-set(CPACK_INSTALL_CMAKE_PROJECTS
-  ${PROJECT_BINARY_DIR} ${PROJECT_NAME} Unspecified /
-  ${PROJECT_BINARY_DIR} ${PROJECT_NAME} debian /)
+# The package quorvex holds both programs: the install rules without a component, and
+# Debian's files. The package python3-quorvex holds the Python module (component python)
+# with Debian's files under its name.
+set(CPACK_INSTALL_CMAKE_PROJECTS ${PROJECT_BINARY_DIR} ${PROJECT_NAME} ALL /)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_COMPONENT_UNSPECIFIED_GROUP quorvex)
+set(CPACK_COMPONENT_DEBIAN_GROUP quorvex)
+set(CPACK_DEBIAN_QUORVEX_PACKAGE_NAME quorvex)
+if(quorvex_python_package)
+  list(APPEND CPACK_COMPONENTS_ALL python python_debian)
+  set(CPACK_COMPONENT_PYTHON_GROUP python3_quorvex)
+  set(CPACK_COMPONENT_PYTHON_DEBIAN_GROUP python3_quorvex)
+  set(CPACK_DEBIAN_PYTHON3_QUORVEX_PACKAGE_NAME python3-quorvex)
+  set(CPACK_DEBIAN_PYTHON3_QUORVEX_PACKAGE_SECTION python)
+  set(CPACK_DEBIAN_PYTHON3_QUORVEX_PACKAGE_SOURCE quorvex)
+  # The module is built for one version of Python 3 (its file name says which); numpy
+  # for every call, scipy only for system_matrix and as_linear_operator.
+  math(EXPR quorvex_python_next "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON3_QUORVEX_PACKAGE_DEPENDS
+    "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${quorvex_python_next}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON3_QUORVEX_PACKAGE_RECOMMENDS python3-scipy)
+  string(CONCAT CPACK_DEBIAN_PYTHON3_QUORVEX_DESCRIPTION
+    "exact rays, voxel paths and projector of Quorvex for Python\n"
+    "The Python 3 module quorvex gives the numbers of Quorvex as numpy arrays:\n"
+    "where each line of a bundle of rays crosses a cube, the picture, each\n"
+    "line's exact path through a voxel grid over the cube, the system matrix as\n"
+    "a scipy sparse matrix, and a matrix-free projector with forward and back\n"
+    "products that uses every core and gives the same bits on any of them.")
+endif()
 
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rays meeting a cube, drawn in perspective")
-# The lines as they appear in the package: at most 80 columns, "." for an empty one.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
+# Each package's description whole, its summary first: CPack would put one summary,
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY, at the head of every package's, so that is left to
+# CPack's default, which it never puts there. The lines as they appear in the package:
+# at most 80 columns, "." for an empty one.
+string(CONCAT CPACK_DEBIAN_QUORVEX_DESCRIPTION
+  "rays meeting a cube, drawn in perspective\n"
   "Quorvex shows how a bundle of straight rays meets a box. A cube, a focal\n"
   "point and an n x n grid of rays cast from it are drawn as a wireframe in\n"
   "perspective; where the line of a ray crosses the cube, the chord between\n"

@@ -8,6 +8,8 @@
 #   package_test.sh lintian DEB
 #   package_test.sh contents DEB VERSION
 #   package_test.sh install DEB VERSION BUILT_QUORVEX_RENDER
+#   package_test.sh python-contents PYTHON_DEB VERSION
+#   package_test.sh python-install PYTHON_DEB BUILT_MODULE_DIR
 # A check that cannot run here says why and exits with 77, which CTest counts as skipped.
 set -euo pipefail
 # A command that fails unexpectedly says where, instead of ending the check in silence.
@@ -68,7 +70,8 @@ build)
   need cpack cmake
   need dpkg-shlibdeps dpkg-dev
   need file file
-  rm -f "$deb"
+  # Every package of the build is made anew, so that none of them is an old one.
+  rm -f "$(dirname "$deb")"/*.deb
   (cd "$build" && cpack --config CPackConfig.cmake)
   [ -f "$deb" ] || fail "cpack made no $deb"
   ;;
@@ -217,6 +220,82 @@ install)
     echo "apt can satisfy every dependency"
   else
     echo "apt's check of the dependencies skipped: no package lists (apt-get update)"
+  fi
+  ;;
+
+python-contents)
+  deb=$1 version=$2
+  need_deb "$deb"
+  module=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed -n 's|^\./usr/lib/python3/dist-packages/\(quorvex\.cpython-[0-9]*-.*\.so\)$|\1|p')
+  [ -n "$module" ] || fail "no extension module quorvex.cpython-*.so in /usr/lib/python3/dist-packages"
+  expected="drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/lib/
+drwxr-xr-x root/root ./usr/lib/python3/
+drwxr-xr-x root/root ./usr/lib/python3/dist-packages/
+-rw-r--r-- root/root ./usr/lib/python3/dist-packages/$module
+-rw-r--r-- root/root ./usr/lib/python3/dist-packages/quorvex.pyi
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/python3-quorvex/
+-rw-r--r-- root/root ./usr/share/doc/python3-quorvex/changelog.Debian.gz
+-rw-r--r-- root/root ./usr/share/doc/python3-quorvex/copyright
+drwxr-xr-x root/root ./usr/share/lintian/
+drwxr-xr-x root/root ./usr/share/lintian/overrides/
+-rw-r--r-- root/root ./usr/share/lintian/overrides/python3-quorvex"
+  actual=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | LC_ALL=C sort -k3)
+  expected=$(LC_ALL=C sort -k3 <<<"$expected")
+  diff <(echo "$expected") <(echo "$actual") || fail "the file list differs (- expected, + package)"
+
+  field() { dpkg-deb -f "$deb" "$1"; }
+  [ "$(field Package)" = python3-quorvex ] || fail "Package: $(field Package)"
+  [ "$(field Source)" = quorvex ] || fail "Source: $(field Source)"
+  [[ "$(field Version)" =~ ^$version-[0-9]+$ ]] || fail "Version: $(field Version), not $version-REVISION"
+  [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+  [ "$(field Section)" = python ] || fail "Section: $(field Section)"
+  depends=$(field Depends)
+  for package in python3 python3-numpy libc6 libstdc++6; do
+    [[ ", $depends," =~ ,\ "$package"[\ ,] ]] || fail "Depends lacks $package: $depends"
+  done
+  [ "$(field Recommends)" = python3-scipy ] || fail "Recommends: $(field Recommends)"
+  [ "$(field Description | wc -l)" -gt 3 ] || fail "the description has no paragraph"
+  echo "$(basename "$deb"): the expected files and fields"
+  ;;
+
+python-install)
+  deb=$1 built=$2
+  need_deb "$deb"
+  /usr/bin/python3 -c 'import numpy' 2>/dev/null || skip "no numpy for /usr/bin/python3 (apt-get install python3-numpy)"
+  root=$(mktemp -d)
+  trap 'rm -rf "$root"' EXIT
+  if [ "$(id -u)" -eq 0 ]; then
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+    touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+    dpkg --root="$root" --log=/dev/null --force-depends -i "$deb" >"$root/dpkg.log" 2>&1 ||
+      { cat "$root/dpkg.log"; fail "dpkg could not install the package"; }
+  else
+    echo "not root: the package is unpacked with dpkg-deb -x, install and removal are not tried"
+    dpkg-deb -x "$deb" "$root"
+  fi
+  # The packaged module is the one imported, and it gives the built module's numbers.
+  site=$root/usr/lib/python3/dist-packages
+  import='import quorvex, sys; print(quorvex.__file__); print(quorvex.rays(focal_z=-30, grid_res=9)["chord"].tobytes().hex())'
+  packaged=$(cd / && PYTHONPATH=$site /usr/bin/python3 -c "$import")
+  built_out=$(cd / && PYTHONPATH=$built /usr/bin/python3 -c "$import")
+  [[ "$(sed -n 1p <<<"$packaged")" == "$site"/* ]] || fail "imported $(sed -n 1p <<<"$packaged"), not the package's"
+  [ "$(sed -n 2p <<<"$packaged")" = "$(sed -n 2p <<<"$built_out")" ] ||
+    fail "the packaged module gives other numbers than the built one"
+  echo "the packaged module imports and gives the built module's numbers"
+  if [ "$(id -u)" -eq 0 ]; then
+    dpkg --root="$root" --log=/dev/null --purge python3-quorvex >"$root/dpkg.log" 2>&1 ||
+      { cat "$root/dpkg.log"; fail "dpkg could not remove the package"; }
+    left=$(find "$root/usr" -mindepth 1 2>/dev/null || true)
+    [ -z "$left" ] || fail "left behind after removal: $left"
+    echo "installed into a throwaway root with dpkg and removed without a trace"
+  fi
+  if command -v apt-get >/dev/null && compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+    out=$(apt-get install --simulate --no-install-recommends "$(realpath "$deb")" 2>&1) ||
+      { echo "$out"; fail "apt cannot satisfy the package's dependencies"; }
+    echo "apt can satisfy every dependency"
   fi
   ;;
 

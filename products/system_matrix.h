@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "io/write_file.h"
@@ -22,6 +23,22 @@ std::string SystemMatrixHead(int n, int N, std::uint64_t nnz);
 // (k * N + j) * N + i + 1.
 std::uint64_t SystemMatrixRow(int n, int row, int column);
 std::uint64_t SystemMatrixColumn(int N, int i, int j, int k);
+
+// How many entries the matrix has: the steps of every ray's voxel path on an N-grid,
+// counted one path at a time.
+std::uint64_t SystemMatrixEntries(std::span<const RayRecord> rays, int N);
+
+// The bytes of the matrix in compressed sparse row form with 32-bit indices: a float and
+// a column per entry, and n * n + 1 row starts.
+std::uint64_t SystemMatrixCsrBytes(int n, std::uint64_t nnz);
+
+// The matrix in compressed sparse row form, counted from 0: row r's entries are
+// columns[rowStarts[r] ... rowStarts[r + 1]) with their lengths in values, by step. The
+// spans hold n * n + 1 row starts and SystemMatrixEntries(rays, N) entries; rays are those
+// of one pass, row after row.
+void FillSystemMatrixCsr(std::span<const RayRecord> rays, int N,
+                         std::span<std::int32_t> rowStarts, std::span<std::int32_t> columns,
+                         std::span<float> values);
 
 // The head, then one line "RAY VOXEL LENGTH" per step of every ray's voxel path
 // (N = made.voxels), by ray and then by step, the length as the shortest decimal that

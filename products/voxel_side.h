@@ -8,6 +8,12 @@
 
 namespace quorvex {
 
+// The sides a voxel grid may have, as the messages of every front end give them: "an
+// integer from 1 to 1024".
+inline std::string VoxelsRange() {
+  return "an integer from " + std::to_string(kMinVoxels) + " to " + std::to_string(kMaxVoxels);
+}
+
 // Why an encoder cannot use a grid of side N; empty when it can.
 inline std::string VoxelSideProblem(int N) {
   if (N >= kMinVoxels && N <= kMaxVoxels) return {};

@@ -8,21 +8,24 @@ QUORVEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUORVEX_BUILD_DIR=${QUORVEX_BUILD_DIR:-$QUORVEX_ROOT/build}
 
 # To build, test and run (libxkbcommon-dev: Qt's configuration looks for it; xvfb, xdotool,
-# xclip and libxcb1-dev: the tests that start the real window on an X server of their own).
+# xclip and libxcb1-dev: the tests that start the real window on an X server of their own;
+# pybind11-dev, python3-pybind11, python3-dev and python3-numpy: the Python module).
 quorvex_packages=(
   cmake g++ make pkg-config help2man
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev zlib1g-dev
   fonts-dejavu-core fonts-dejavu-extra librsvg2-bin
   xvfb xdotool xclip libxcb1-dev
+  pybind11-dev python3-pybind11 python3-dev python3-numpy
 )
 # To make the Debian package: CPack finds the programs with file and their libraries'
 # packages with dpkg-shlibdeps (dpkg-dev).
 quorvex_package_tools=(dpkg-dev file)
-# To check it and the desktop data (man-db comes with lintian), and to read the voxel
-# outputs back as numpy and scipy users would (Debian's own python3 runs that test).
+# To check it and the desktop data (man-db comes with lintian), to read the voxel
+# outputs back as numpy and scipy users would and to test the Python module (Debian's own
+# python3 runs those tests).
 quorvex_check_tools=("${quorvex_package_tools[@]}" desktop-file-utils appstream lintian
-                     python3-numpy python3-scipy)
+                     python3-numpy python3-scipy python3-pytest)
 
 # quorvex_install_packages PACKAGE...: installs those that are missing, with sudo when
 # not run as root. apt's long output goes to a log file, kept only when a step fails.

@@ -8,6 +8,7 @@
 
 #include "geometry/voxel_path.h"
 #include "io/terminal_quote.h"
+#include "products/voxel_side.h"
 
 namespace quorvex {
 
@@ -47,10 +48,6 @@ int GridResMax() {
     if (s.position == &SliderPositions::TBmn) return s.max;
   }
   return 0;
-}
-
-std::string VoxelsRange() {
-  return "an integer from " + std::to_string(kMinVoxels) + " to " + std::to_string(kMaxVoxels);
 }
 
 // The outputs that follow each ray through the voxel grid, as "--a, --b and --c".

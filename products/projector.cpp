@@ -1,0 +1,171 @@
+// ForwardProject and BackProject on a team of threads.
+#include "products/projector.h"
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <cstdint>
+#include <exception>
+#include <latch>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "geometry/voxel_path.h"
+#include "products/frame_products.h"
+#include "products/system_matrix.h"
+
+namespace quorvex {
+
+namespace {
+
+// The first failure of any thread of a team, rethrown by the caller once all have ended.
+class FirstFailure {
+ public:
+  void Keep(std::exception_ptr e) {
+    const std::lock_guard lock(mutex_);
+    if (!first_) first_ = std::move(e);
+    failed_.store(true, std::memory_order_relaxed);
+  }
+  bool Failed() const { return failed_.load(std::memory_order_relaxed); }
+  void Rethrow() const {
+    if (first_) std::rethrow_exception(first_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::exception_ptr first_;
+  std::atomic<bool> failed_{false};
+};
+
+// Runs work(worker, workers, sync, failure) on up to `threads` threads, the calling one
+// among them, and waits for all. The team's size is settled before any of them starts,
+// so a thread the system refuses makes the team smaller rather than leaving the others
+// waiting at the barrier. work must not throw past a barrier: it keeps its failures in
+// failure, which is rethrown here.
+template <class Work>
+void RunTeam(int threads, Work work) {
+  std::latch start(1);
+  std::optional<std::barrier<>> sync;
+  FirstFailure failure;
+  int size = 1;
+  const auto body = [&](int worker) {
+    start.wait();
+    try {
+      work(worker, size, *sync, failure);
+    } catch (...) {
+      failure.Keep(std::current_exception());
+    }
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(std::size_t(std::max(threads - 1, 0)));
+  for (int t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(body, t);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  size = int(helpers.size()) + 1;
+  sync.emplace(size);
+  start.count_down();
+  body(0);
+  for (std::thread& h : helpers) h.join();
+  failure.Rethrow();
+}
+
+std::size_t VoxelIndex(int N, const VoxelStep& v) {
+  return std::size_t(SystemMatrixColumn(N, v.i, v.j, v.k) - 1);
+}
+
+std::size_t RayIndex(int n, const RayRecord& r) {
+  return std::size_t(r.row) * std::size_t(n) + std::size_t(r.column);
+}
+
+}  // namespace
+
+int ProjectorThreads(int requested) {
+  if (requested >= 1) return requested;
+  return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+void ForwardProject(std::span<const RayRecord> rays, int N, std::span<const float> volume,
+                    std::span<float> projection, int threads) {
+  const int n = RayGridSide(rays);
+  // Rays handed out a few at a time: each is one thread's from start to end.
+  constexpr std::size_t kRaysPerTake = 16;
+  std::atomic<std::size_t> next{0};
+  RunTeam(ProjectorThreads(threads), [&](int, int, std::barrier<>&, FirstFailure&) {
+    std::vector<VoxelStep> path;
+    for (;;) {
+      const std::size_t begin = next.fetch_add(kRaysPerTake, std::memory_order_relaxed);
+      if (begin >= rays.size()) return;
+      const std::size_t end = std::min(begin + kRaysPerTake, rays.size());
+      for (std::size_t r = begin; r < end; ++r) {
+        VoxelPath(rays[r].focal, rays[r].grid, N, path);
+        double sum = 0;
+        for (const VoxelStep& v : path) sum += double(v.length) * double(volume[VoxelIndex(N, v)]);
+        projection[RayIndex(n, rays[r])] = float(sum);
+      }
+    }
+  });
+}
+
+void BackProject(std::span<const RayRecord> rays, int N, std::span<const float> projection,
+                 std::span<float> volume, int threads) {
+  const int n = RayGridSide(rays);
+  const std::size_t voxels = std::size_t(N) * std::size_t(N) * std::size_t(N);
+  std::vector<double> sums(voxels, 0.0);
+  const int team = ProjectorThreads(threads);
+  // A batch of rays goes in two steps. First each thread works out the paths of its
+  // share of the batch (consecutive rays) and sorts their products by the slab of z
+  // that will sum them. Then each thread adds into its own slab the products of the
+  // shares in the order of the rays. So every voxel receives its products in ray order
+  // and then step order, whoever worked them out.
+  struct Product {
+    std::size_t voxel;
+    double value;
+  };
+  std::vector<std::vector<Product>> bySlab(std::size_t(team) * std::size_t(team));
+  constexpr std::size_t kRaysPerShare = 64;
+  RunTeam(team, [&](int w, int size, std::barrier<>& sync, FirstFailure& failure) {
+    std::vector<VoxelStep> path;
+    const std::size_t batch = kRaysPerShare * std::size_t(size);
+    const auto slabs = [&](int from) { return bySlab.begin() + std::ptrdiff_t(from) * size; };
+    for (std::size_t b0 = 0; b0 < rays.size(); b0 += batch) {
+      if (!failure.Failed()) {
+        try {
+          const auto mine = slabs(w);
+          for (int s = 0; s < size; ++s) mine[s].clear();
+          const std::size_t begin = std::min(b0 + std::size_t(w) * kRaysPerShare, rays.size());
+          const std::size_t end = std::min(begin + kRaysPerShare, rays.size());
+          for (std::size_t r = begin; r < end; ++r) {
+            VoxelPath(rays[r].focal, rays[r].grid, N, path);
+            const double p = projection[RayIndex(n, rays[r])];
+            for (const VoxelStep& v : path) {
+              mine[std::size_t(v.k) * std::size_t(size) / std::size_t(N)].push_back(
+                  {VoxelIndex(N, v), double(v.length) * p});
+            }
+          }
+        } catch (...) {
+          failure.Keep(std::current_exception());
+        }
+      }
+      sync.arrive_and_wait();
+      if (!failure.Failed()) {
+        for (int from = 0; from < size; ++from) {
+          for (const Product& p : slabs(from)[w]) sums[p.voxel] += p.value;
+        }
+      }
+      sync.arrive_and_wait();
+    }
+    if (failure.Failed()) return;
+    const std::size_t begin = voxels * std::size_t(w) / std::size_t(size);
+    const std::size_t end = voxels * std::size_t(w + 1) / std::size_t(size);
+    for (std::size_t v = begin; v < end; ++v) volume[v] = float(sums[v]);
+  });
+}
+
+}  // namespace quorvex

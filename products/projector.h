@@ -1,0 +1,34 @@
+// The system matrix's products without the matrix: forward (a volume to each ray's sum
+// along its voxel path) and back (each ray's value spread over the voxels of its path),
+// both worked out from the exact paths each time, on several threads, with sums whose
+// order, and so whose bits, do not depend on how many threads there are.
+#pragma once
+
+#include <span>
+
+#include "render/ray_record.h"
+
+namespace quorvex {
+
+// The threads a product runs on: requested when it is at least 1, else every core the
+// machine reports (at least 1).
+int ProjectorThreads(int requested);
+
+// projection[row * n + column] = the sum over the voxel path of ray (row, column) on an
+// N-grid of length * volume[voxel], each product and the sum in double, in the path's
+// order, rounded once to float; 0 for an empty path. volume holds N * N * N floats
+// indexed [k][j][i] (z, y, x: the system matrix's column order), projection n * n
+// (n = RayGridSide(rays)); rays are those of one pass, row after row. Each ray is one
+// thread's, so the bits are the same for any thread count.
+void ForwardProject(std::span<const RayRecord> rays, int N, std::span<const float> volume,
+                    std::span<float> projection, int threads);
+
+// volume[voxel] = the sum over every ray whose path holds the voxel of length *
+// projection[ray], in double, the rays in their order (row after row), rounded once to
+// float; 0 for a voxel no path holds. The transpose of ForwardProject. Each voxel is
+// summed by one thread in that order, so the bits are the same for any thread count.
+// Holds N^3 doubles while it sums: throws std::bad_alloc when they cannot be had.
+void BackProject(std::span<const RayRecord> rays, int N, std::span<const float> projection,
+                 std::span<float> volume, int threads);
+
+}  // namespace quorvex
