@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "io/write_file.h"
+#include "products/animation_png.h"
 #include "products/frame_products.h"
+#include "products/sweep.h"
 #include "render/sliders.h"
 
 namespace quorvex {
@@ -32,6 +35,11 @@ struct OutputRequest : FrameSettings {
   // The side of the voxel grid over the cube (kVoxelsOption); 0 when not given, which
   // the outputs with kNeedsVoxels cannot do without.
   int voxels = 0;
+  // The frames of a sweep of one slider as an animated PNG, every other setting as
+  // above; the animation needs its sweep and the sweep its file.
+  std::string animation;
+  std::optional<Sweep> sweep;
+  AnimationTiming timing;
 };
 
 // The option of OutputRequest::voxels: a setting of the run, not an output.
@@ -77,9 +85,10 @@ WriteResult WriteOutput(const FileOutput& output, const std::string& path,
                         const FrameProducts& made, WriteOptions options = {});
 
 // Draws the request's frame once, into what its outputs need, then writes each one: the
-// trace to out, every file through its writer, standard output through out's descriptor.
-// An output that cannot be written gives one line to report ("cannot write 'a.png': No
-// space left on device") and does not stop the others. Returns true when all were written.
+// trace to out, every file through its writer, standard output through out's descriptor;
+// then the animation, frame after frame. An output that cannot be written gives one line
+// to report ("cannot write 'a.png': No space left on device") and does not stop the
+// others. Returns true when all were written.
 bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
                     const std::function<void(const std::string&)>& report, WriteOptions options);
 
