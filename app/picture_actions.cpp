@@ -8,17 +8,21 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QSlider>
 #include <QStringList>
 #include <QWindow>
 
 #include "app/image_view.h"
 #include "app/message_box.h"
 #include "app/projection_view.h"
+#include "app/sweep_dialog.h"
+#include "products/animation_png.h"
 #include "products/file_outputs.h"
 #include "products/frame_products.h"
 #include "products/settings_args.h"
@@ -38,11 +42,21 @@ void Write(const quorvex::FileOutput& output, const QString& path, const quorvex
   if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
 }
 
+// The row of a slider of the window, found by its name; nullptr for any other widget.
+const quorvex::Slider* SliderOf(const QWidget* widget, const QWidget* window) {
+  if (!qobject_cast<const QSlider*>(widget) || widget->window() != window) return nullptr;
+  for (const quorvex::Slider& s : quorvex::kSliders) {
+    if (widget->objectName() == QLatin1String(s.control)) return &s;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view,
                                QWidget* window, std::function<void()> redraw)
-    : QObject(window), frame_(frame), img_(img), view_(view), window_(window), redraw_(std::move(redraw)) {
+    : QObject(window), frame_(frame), img_(img), view_(view), window_(window), redraw_(std::move(redraw)),
+      lastSlider_(&quorvex::kSliders[0]) {
   auto action = [this](const char* text, const QKeySequence& keys, void (PictureActions::*slot)()) {
     auto* a = new QAction(QString::fromUtf8(text), window_);
     a->setShortcut(keys);
@@ -81,7 +95,44 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
   });
   exportVoxelPathsAction = action("Export voxel paths\u2026", {}, &PictureActions::OnExportVoxelPaths);
   exportVoxelPathsAction->setEnabled(frame_.voxelGrid() != 0);
+  saveAnimationAction = action("Save animation\u2026", {}, &PictureActions::OnSaveAnimation);
+  askAnimation = [this](const quorvex::Slider& slider) { return AskAnimation(slider); };
+  // The picture takes no focus, so the menu leaves it where it was; a check box may have
+  // it, and then the slider before it is meant.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (const quorvex::Slider* s = SliderOf(now, window_)) lastSlider_ = s;
+  });
   img_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+const quorvex::Slider& PictureActions::AnimatedSlider() const {
+  if (const quorvex::Slider* s = SliderOf(window_->focusWidget(), window_)) return *s;
+  return *lastSlider_;
+}
+
+void PictureActions::SaveAnimation(const quorvex::Sweep& sweep, const QString& path) {
+  const std::string name = QFile::encodeName(path).toStdString();
+  // Every frame is drawn and encoded before the call returns: a second or so for a full
+  // sweep of the start picture, longer for a larger one.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const quorvex::WriteResult written = quorvex::WriteAnimation(name, frame_.settings(), sweep, {});
+  QGuiApplication::restoreOverrideCursor();
+  if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
+}
+
+std::optional<PictureActions::AnimationAnswer> PictureActions::AskAnimation(const quorvex::Slider& slider) {
+  SweepDialog dialog(slider, window_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QString path = QFileDialog::getSaveFileName(
+      window_, QStringLiteral("Save animation"),
+      QStringLiteral("quorvex-%1.png").arg(QLatin1String(slider.option + 2)),
+      QStringLiteral("Animated PNG (*.png)"));
+  if (path.isEmpty()) return std::nullopt;
+  return AnimationAnswer{dialog.Chosen(), path};
+}
+
+void PictureActions::OnSaveAnimation() {
+  if (const auto answer = askAnimation(AnimatedSlider())) SaveAnimation(answer->sweep, answer->path);
 }
 
 void PictureActions::SetVoxelGrid(int n) {

@@ -2,15 +2,18 @@
 // picture… and Export ray data… write through the products layer's file outputs, as
 // quorvex-render writes them; Copy picture and Copy as command fill the clipboard;
 // Projection view opens the projection of the frame; Voxel grid chooses the grid whose
-// voxels the pin shows, and Export voxel paths… writes every ray's path through it.
+// voxels the pin shows, and Export voxel paths… writes every ray's path through it; Save
+// animation… writes a sweep of the focused slider as quorvex-render --animation does.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QObject>
 #include <QString>
 
 #include "app/shown_frame.h"
+#include "products/sweep.h"
 
 class ImageView;
 class ProjectionView;
@@ -38,6 +41,19 @@ class PictureActions : public QObject {
   QAction* voxelGridAction;
   QActionGroup* voxelGrids;
   QAction* exportVoxelPathsAction;  // enabled while a grid is chosen
+  QAction* saveAnimationAction;
+
+  // What Save animation… is told: the sweep and the file to write it to.
+  struct AnimationAnswer {
+    quorvex::Sweep sweep;
+    QString path;
+  };
+  // Asks for the sweep of this slider (SweepDialog), then for the file; nothing when
+  // either is cancelled. A test puts an answer of its own in its place.
+  std::function<std::optional<AnimationAnswer>(const quorvex::Slider&)> askAnimation;
+  // The slider Save animation… sweeps: the one with the focus, else the one that had it
+  // last (at the start, the first of the table).
+  const quorvex::Slider& AnimatedSlider() const;
 
   // Chooses the voxel grid the pin shows, 0 for none, and draws again; a side that is no
   // entry of the menu changes nothing.
@@ -53,6 +69,10 @@ class PictureActions : public QObject {
   // Writes every ray's voxel path through the chosen grid to path, as the CSV of
   // quorvex-render --voxel-paths. Fails as SavePicture does; the grid must be chosen.
   void ExportVoxelPaths(const QString& path);
+  // Writes the sweep of the frame as it stands (every other setting as shown, at the
+  // picture's size) to path, as quorvex-render --animation writes it with the default
+  // frame rate, played once. Fails as SavePicture does.
+  void SaveAnimation(const quorvex::Sweep& sweep, const QString& path);
   // The quorvex-render command line that writes the frame as it stands to quorvex.png.
   QString RenderCommand() const;
 
@@ -63,10 +83,13 @@ class PictureActions : public QObject {
   void OnExportRayData();
   void OnProjectionView();
   void OnExportVoxelPaths();
+  void OnSaveAnimation();
+  std::optional<AnimationAnswer> AskAnimation(const quorvex::Slider& slider);
 
   quorvex::ShownFrame& frame_;
   ImageView* img_;
   ProjectionView* view_;
   QWidget* window_;
   std::function<void()> redraw_;
+  const quorvex::Slider* lastSlider_;
 };

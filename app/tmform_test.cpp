@@ -22,8 +22,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QProxyStyle>
+#include <QSpinBox>
 #include <QScreen>
 #include <QSlider>
 #include <QStyleFactory>
@@ -38,7 +40,9 @@
 #include "app/ray_panel.h"
 #include "app/slider_style.h"
 #include "app/startup.h"
+#include "app/sweep_dialog.h"
 #include "app/tmform.h"
+#include "products/animation_png.h"
 #include "products/chord_projection.h"
 #include "products/frame_products.h"
 #include "products/ray_explanation.h"
@@ -252,6 +256,8 @@ class FormTest : public QObject {
   void voxelsOfThePin();
   void methodOfThePin();
   void exportVoxelPaths();
+  void saveAnimation();
+  void sweepDialog();
 };
 
 // --- Start --------------------------------------------------------------------------
@@ -1308,7 +1314,8 @@ void FormTest::menuAndShortcuts() {
   QCOMPARE(menu, (QStringList{QString::fromUtf8("Save picture\u2026\tCtrl+S"), "Copy picture\tCtrl+C",
                               "Copy as command\tCtrl+Shift+C", QString::fromUtf8("Export ray data\u2026\t"),
                               "Projection view\t", "Voxel grid\t",
-                              QString::fromUtf8("Export voxel paths\u2026\t")}));
+                              QString::fromUtf8("Export voxel paths\u2026\t"),
+                              QString::fromUtf8("Save animation\u2026\t")}));
   // The picture takes no part in the Tab order.
   QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
 }
@@ -1732,6 +1739,108 @@ void FormTest::exportVoxelPaths() {
   QFile kept(path);
   QVERIFY(kept.open(QIODevice::ReadOnly));
   QCOMPARE(QString::fromUtf8(kept.readAll()), text);
+}
+
+void FormTest::saveAnimation() {
+  TMForm form;
+  QVERIFY(Show(form));
+  form.activateWindow();
+  QTRY_VERIFY(form.isActiveWindow());
+  form.TBaz->setValue(30);
+  QTest::mouseClick(form.CBray, Qt::LeftButton);
+  QVERIFY(!form.CBray->isChecked());
+  form.inspector->PinAt({200, 150});  // the pin is no part of a saved frame
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sweep.png"));
+
+  // The answer the dialogs would give, and the slider they were asked about.
+  const quorvex::Slider* asked = nullptr;
+  std::optional<PictureActions::AnimationAnswer> answer;
+  form.actions->askAnimation = [&](const quorvex::Slider& slider) {
+    asked = &slider;
+    return answer;
+  };
+
+  // The focused slider is the one asked about; cancelled, nothing is written.
+  form.TBmn->setFocus();
+  QTRY_VERIFY(form.TBmn->hasFocus());
+  form.actions->saveAnimationAction->trigger();
+  QVERIFY(asked != nullptr);
+  QCOMPARE(QString::fromLatin1(asked->control), QStringLiteral("TBmn"));
+  QVERIFY(!QFileInfo::exists(path));
+
+  // With the focus on a check box, the slider that had it last.
+  form.TBfd->setFocus();
+  form.CBrisc->setFocus();
+  QTRY_VERIFY(form.CBrisc->hasFocus());
+  form.actions->saveAnimationAction->trigger();
+  QCOMPARE(QString::fromLatin1(asked->control), QStringLiteral("TBfd"));
+
+  // Answered: the sweep of the frame as shown, every other setting kept, byte for byte
+  // what quorvex-render --animation writes of those settings.
+  const quorvex::Sweep sweep{asked, 100, 300, 100};
+  answer = PictureActions::AnimationAnswer{sweep, path};
+  form.actions->saveAnimationAction->trigger();
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  quorvex::FrameSettings shown;
+  shown.sliders.TBaz = 30;
+  shown.boxes.CBray = false;
+  QByteArray expected;
+  const quorvex::WriteResult made = quorvex::EncodeAnimation(shown, sweep, {}, [&](std::span<const std::byte> b) {
+    expected.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    return true;
+  });
+  QVERIFY(made.ok);
+  QCOMPARE(written, expected);
+  // The still picture a viewer without APNG shows is the first frame.
+  SliderPositions first;
+  first.TBaz = 30;
+  first.TBfd = 100;
+  QVERIFY(SamePixels(QImage(path), ExpectedFrame(first, 400, 300, {false, true})));
+  // The window itself is as it was.
+  QCOMPARE(form.TBfd->value(), 200);
+
+  // A file that cannot be written: the error box, and nothing left behind.
+  answer = PictureActions::AnimationAnswer{sweep, dir.filePath(QStringLiteral("no/such/sweep.png"))};
+  ModalBoxProbe probe;
+  form.actions->saveAnimationAction->trigger();
+  QCOMPARE(probe.boxes().size(), std::size_t(1));
+  QVERIFY2(probe.boxes()[0].text.contains(QStringLiteral("the folder does not exist")),
+           qPrintable(probe.boxes()[0].text));
+}
+
+void FormTest::sweepDialog() {
+  // The slider's full range in steps of 1 to begin with; OK only for a sweep that can be drawn.
+  for (const quorvex::Slider& slider : quorvex::kSliders) {
+    SweepDialog dialog(slider);
+    QCOMPARE(dialog.from->value(), slider.min);
+    QCOMPARE(dialog.to->value(), slider.max);
+    QCOMPARE(dialog.step->value(), 1);
+    QCOMPARE(dialog.frames->text(), QStringLiteral("%1 frames").arg(slider.max - slider.min + 1));
+    QVERIFY(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    const quorvex::Sweep chosen = dialog.Chosen();
+    QCOMPARE(chosen.slider, &slider);
+  }
+  SweepDialog dialog(quorvex::kSliders[0]);  // focal Z, -180 to 180
+  dialog.step->setValue(-1);
+  QVERIFY(!dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+  QCOMPARE(dialog.frames->text(), QStringLiteral("Step must be positive to go from -180 to 180"));
+  dialog.from->setValue(30);
+  dialog.to->setValue(-30);
+  dialog.step->setValue(-10);
+  QVERIFY(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+  QCOMPARE(dialog.frames->text(), QStringLiteral("7 frames"));
+  dialog.step->setValue(0);
+  QVERIFY(!dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
+  dialog.to->setValue(30);
+  dialog.step->setValue(100);
+  QCOMPARE(dialog.frames->text(), QStringLiteral("1 frame"));
+  const quorvex::Sweep chosen = dialog.Chosen();
+  QCOMPARE(chosen.from, 30);
+  QCOMPARE(chosen.to, 30);
+  QCOMPARE(chosen.step, 100);
 }
 
 QTEST_MAIN(FormTest)

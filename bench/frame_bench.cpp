@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/allocation_count.h"
+#include "bench/animation_bench.h"
 #include "bench/bench_scene.h"
 #include "bench/counting_canvas.h"
 #include "bench/median_reporter.h"
@@ -201,6 +202,7 @@ void RegisterAll() {
       ->Unit(benchmark::kMicrosecond);
   RegisterSceneWindowBenchmark();
   RegisterVoxelPathBenchmarks();
+  RegisterAnimationBenchmarks();
 }
 
 }  // namespace

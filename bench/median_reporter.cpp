@@ -1,6 +1,7 @@
 // MedianReporter and the ratio summary.
 #include "bench/median_reporter.h"
 
+#include "bench/animation_bench.h"
 #include "bench/voxel_path_bench.h"
 
 #include <cctype>
@@ -152,6 +153,12 @@ std::string RatioSummary(const MedianReporter& r) {
     add("Exact / Textbook", ("N=" + n).c_str(), 1, "x", exact, textbook, "<= 1.5 per entry",
         +[](double q) { return q <= 1.5; }, TextbookEntriesPerExactEntry(N));
   }
+  // The sweep against its frames drawn one by one: the encoding and the file are what
+  // the animation adds. Against the frames also encoded as single PNGs, reported.
+  add("Animation / frames", "360x400x300", 1, "x", "BM_Animation/360x400x300", "BM_SweepFrame/400x300",
+      "< 3", +[](double q) { return q < 3; }, 1.0 / kAnimationFrames);
+  add("Animation / PNGs", "360x400x300", 1, "x", "BM_Animation/360x400x300",
+      "BM_SweepFramePng/400x300", "", nullptr, 1.0 / kAnimationFrames);
   if (!text.empty()) text = "\nRatios of the medians (real time; CPU time in brackets):\n" + text;
   return text;
 }

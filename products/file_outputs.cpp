@@ -103,7 +103,8 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   if (request.trace) to.trace = &out;
   if ((needs & (kNeedsRays | kNeedsProjection)) || request.explain) to.rays = &rays;
   if (needs & kNeedsProjection) to.projection = &projection;
-  DrawProducts(scene, request.boxes, W, H, to);
+  // An animation alone draws its own frames, not this one.
+  if (needs != 0 || request.trace) DrawProducts(scene, request.boxes, W, H, to);
   if (request.trace) {
     out.flush();
     if (!out) fail("cannot write the trace to standard output");
@@ -135,6 +136,11 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
     }
     const WriteResult written = WriteOutput(o, path, made, options);
     if (!written.ok) fail(CannotWriteMessage(path, written.reason));
+  }
+  if (!request.animation.empty() && request.sweep) {
+    const WriteResult written =
+        WriteAnimation(request.animation, request, *request.sweep, request.timing, options);
+    if (!written.ok) fail(CannotWriteMessage(request.animation, written.reason));
   }
   return !failed;
 }

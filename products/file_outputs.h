@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "io/write_file.h"
+#include "products/animation_png.h"
 #include "products/frame_products.h"
 #include "render/ray_pick.h"
+#include "products/sweep.h"
 #include "render/sliders.h"
 
 namespace quorvex {
@@ -36,6 +38,11 @@ struct OutputRequest : FrameSettings {
   int voxels = 0;
   // One ray whose text and intersection, step by step, go to standard output.
   std::optional<RayCell> explain;
+  // The frames of a sweep of one slider as an animated PNG, every other setting as
+  // above; the animation needs its sweep and the sweep its file.
+  std::string animation;
+  std::optional<Sweep> sweep;
+  AnimationTiming timing;
 };
 
 // The option of OutputRequest::voxels: a setting of the run, not an output.
@@ -84,9 +91,10 @@ WriteResult WriteOutput(const FileOutput& output, const std::string& path,
 
 // Draws the request's frame once, into what its outputs need, then writes each one: the
 // trace to out, then the explained ray's text and the method's steps (RayText,
-// ExplainMethod), every file through its writer, standard output through out's descriptor.
-// An output that cannot be written gives one line to report ("cannot write 'a.png': No
-// space left on device") and does not stop the others. Returns true when all were written.
+// ExplainMethod), every file through its writer, standard output through out's
+// descriptor; then the animation, frame after frame. An output that cannot be written
+// gives one line to report ("cannot write 'a.png': No space left on device") and does
+// not stop the others. Returns true when all were written.
 bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
                     const std::function<void(const std::string&)>& report, WriteOptions options);
 

@@ -1,6 +1,7 @@
 // Writes the libFuzzer dictionary of quorvex-render's command line to the file named by
-// its argument: every option of the slider table, the setting flags and the file outputs'
-// table, then the values and pieces of values most likely to reach the parser's edges.
+// its argument: every option of the slider table, the setting flags, the file outputs'
+// table and the animation's options with the sliders they sweep, then the values and
+// pieces of values most likely to reach the parser's edges.
 // Made at build time, so a new option is in the dictionary the day it is in the program.
 #include <fstream>
 #include <iostream>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   for (const char* w : {"--no-rays", "--no-chords", "--size", "--trace"}) words.emplace_back(w);
   for (const quorvex::FileOutput& o : quorvex::kFileOutputs) words.emplace_back(o.option);
   words.emplace_back(quorvex::kVoxelsOption);
+  for (const char* w : {"--sweep", "--animation", "--fps", "--loop", ":", "100", "101"}) words.emplace_back(w);
+  for (const quorvex::Slider& s : quorvex::kSliders) words.emplace_back(std::string(s.option).substr(2) + "=");
   for (const char* w : {"./", "--help", "--version", "=", "\\x00", "x", "-", "-0", "180", "-180",
                         "181", "1000", "1024", "1025", "64", "16384", "16385", "400x300", "0x0",
                         "2147483647", "2147483648", "99999999999999999999"}) {

@@ -21,11 +21,11 @@ quorvex_packages=(
 # To make the Debian package: CPack finds the programs with file and their libraries'
 # packages with dpkg-shlibdeps (dpkg-dev).
 quorvex_package_tools=(dpkg-dev file)
-# To check it and the desktop data (man-db comes with lintian), to read the voxel
-# outputs back as numpy and scipy users would and to test the Python module (Debian's own
-# python3 runs those tests).
+# To check it and the desktop data (man-db comes with lintian), to read the voxel outputs
+# back as numpy and scipy users would, the animations as Pillow's APNG decoder does, and
+# to test the Python module (Debian's own python3 runs those tests).
 quorvex_check_tools=("${quorvex_package_tools[@]}" desktop-file-utils appstream lintian
-                     python3-numpy python3-scipy python3-pytest)
+                     python3-numpy python3-scipy python3-pytest python3-pil)
 
 # quorvex_install_packages PACKAGE...: installs those that are missing, with sudo when
 # not run as root. apt's long output goes to a log file, kept only when a step fails.

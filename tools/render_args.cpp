@@ -9,6 +9,7 @@
 #include "geometry/voxel_path.h"
 #include "io/terminal_quote.h"
 #include "products/voxel_side.h"
+#include "products/animation_args.h"
 
 namespace quorvex {
 
@@ -92,6 +93,12 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       continue;
     }
 
+    const SettingKind animation = KindOfAnimationOption(name);
+    if (animation == SettingKind::WithValue) {
+      if (auto error = ApplyAnimationOption(name, takeValue(), request)) return UsageError{Message(*error)};
+      continue;
+    }
+
     if (name == kVoxelsOption) {
       const auto value = takeValue();
       const std::string option(name);
@@ -129,13 +136,15 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
     }
 
     // The rest are flags: a value attached to one is a mistake, not something to ignore.
-    const bool known = setting == SettingKind::Flag || name == "--trace" || name == "--help" ||
-                       name == "--version";
+    const bool known = setting == SettingKind::Flag || animation == SettingKind::Flag ||
+                       name == "--trace" || name == "--help" || name == "--version";
     if (!known) return UsageError{Message("unknown option " + QuoteForTerminal(name))};
     if (inlineValue) return UsageError{Message(std::string(name) + " takes no value")};
 
     if (setting == SettingKind::Flag) {
       ApplySetting(name, std::nullopt, request);
+    } else if (animation == SettingKind::Flag) {
+      ApplyAnimationOption(name, std::nullopt, request);
     } else if (name == "--trace") {
       request.trace = true;
     } else if (name == "--help") {
@@ -145,7 +154,8 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
     }
   }
 
-  bool anyFile = false;
+  if (auto error = CheckAnimationOptions(request)) return UsageError{Message(*error)};
+  bool anyFile = !request.animation.empty();
   for (const FileOutput& o : kFileOutputs) anyFile |= !(request.*o.path).empty();
   if (!request.trace && !anyFile && !request.explain) {
     std::string outputs = "--trace, " + std::string(kExplainOption);
@@ -198,6 +208,12 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
                                   QuoteForTerminal(pb) + ": give each output its own file")};
       }
     }
+    const std::string& pa = request.*kFileOutputs[a].path;
+    if (!request.animation.empty() && !pa.empty() && !WritesStandardOutput(kFileOutputs[a], pa) &&
+        SamePath(pa, request.animation)) {
+      return UsageError{Message(std::string(kFileOutputs[a].option) + " and --animation both name " +
+                                QuoteForTerminal(pa) + ": give each output its own file")};
+    }
   }
   for (const FileOutput& o : kFileOutputs) {
     if ((o.needs & kNeedsVoxels) && !(request.*o.path).empty() && request.voxels == 0) {
@@ -228,6 +244,8 @@ std::string RenderUsage() {
   for (const FileOutput& o : kFileOutputs) {
     AppendHelpLine(text, std::string(o.option) + " " + std::string(o.metavar), o.help);
   }
+  text += "\nAnimation (the frames of one slider's sweep, every other setting fixed):\n";
+  text += AnimationHelp();
   text += "\nVoxel grid (needed by " + VoxelOutputs() + "):\n";
   AppendHelpLine(text, std::string(kVoxelsOption) + " N",
                  "voxels along each edge of the cube, " + std::to_string(kMinVoxels) + ".." +
@@ -240,6 +258,11 @@ std::string RenderUsage() {
       "A value follows its option as the next word or after '=' (--focal-z -30,\n"
       "--focal-z=-30); a repeated option keeps its last value. Integers are an optional\n"
       "'-' and decimal digits.\n"
+      "\n"
+      "--sweep names a slider by its option without the dashes; focal-z=-30:30:10 gives\n"
+      "the 7 frames -30, -20, ..., 30. TO is the last frame when the steps reach it, and\n"
+      "STEP is a non-zero integer whose sign leads from FROM to TO. --sweep and\n"
+      "--animation come together.\n"
       "\n"
       "Exit status: 0 done; 1 an output could not be written (each such output gets its\n"
       "line on standard error, the others are still written); 2 bad arguments.\n";

@@ -48,6 +48,10 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 //   name like any other. Two file outputs naming the same path are an error; "."
 //   components and repeated slashes do not make another path ("a.png", "./a.png" and
 //   ".//a.png" are one), ".." does.
+// - The animation options of animation_args.h: --sweep SLIDER=FROM:TO:STEP and
+//   --animation FILE.png, each an error without the other, --fps N and --loop. The
+//   animation is an output like the others and, as they do, needs its own file and a
+//   --size of at least 1x1.
 // - --voxels N sets the voxel grid's side, an integer from kMinVoxels to kMaxVoxels; the
 //   outputs that follow rays through the grid (kNeedsVoxels) are an error without it.
 // - A PNG cannot have a zero width or height, so --output with such a --size is an error

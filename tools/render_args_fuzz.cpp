@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "geometry/voxel_path.h"
+#include "products/animation_png.h"
+#include "products/sweep.h"
 #include "render/sliders.h"
 #include "tools/render_args.h"
 
@@ -43,11 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(InRange(r->height, 0, quorvex::kMaxImageSide));
     const std::string* files[] = {&r->output, &r->svg,            &r->projection,
                                   &r->hits,   &r->projectionData, &r->voxelPaths,
-                                  &r->systemMatrix, &r->lineIntegrals};
+                                  &r->systemMatrix, &r->lineIntegrals, &r->animation};
     bool anyFile = false;
     for (const std::string* f : files) anyFile |= !f->empty();
     Check(r->trace || anyFile);
     Check(r->output.empty() || (r->width > 0 && r->height > 0));
+    // An animation has its sweep, a drawable one, its frame rate and its pixels.
+    Check(r->animation.empty() == !r->sweep.has_value());
+    Check(!r->sweep || !quorvex::CheckSweep(*r->sweep).has_value());
+    Check(InRange(r->timing.fps, quorvex::kMinFps, quorvex::kMaxFps));
+    Check(r->animation.empty() || (r->width > 0 && r->height > 0));
     // One writer of standard output at most.
     Check(int(r->trace) + int(r->hits == "-") + int(r->voxelPaths == "-") <= 1);
     // The voxel outputs have their grid, within its range, whenever they are asked for.

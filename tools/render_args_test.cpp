@@ -255,6 +255,97 @@ TEST(RenderArgs, VoxelMistakes) {
   }
 }
 
+TEST(RenderArgs, AnimationOptions) {
+  struct Case {
+    Args args;
+    const char* slider;  // the swept slider's option
+    int from, to, step, fps;
+    bool loop;
+    std::string animation, output;
+  };
+  const Case cases[] = {
+      {{"--sweep", "focal-z=-30:30:10", "--animation", "a.png"}, "--focal-z", -30, 30, 10, 25, false,
+       "a.png", ""},
+      {{"--sweep=grid-res=64:1:-1", "--animation=a.png", "--fps=100", "--loop"}, "--grid-res", 64, 1,
+       -1, 100, true, "a.png", ""},
+      // The swept slider may be set too: it decides the other outputs' frame.
+      {{"--focal-z", "90", "--output", "o.png", "--animation", "-", "--fps", "1", "--sweep",
+        "cam-x=0:0:5"},
+       "--cam-x", 0, 0, 5, 1, false, "-", "o.png"},
+      // The last of a repeated option wins, as everywhere.
+      {{"--sweep", "cam-y=1:2:1", "--sweep", "cam-z=3:1:-1", "--animation", "b.png", "--animation",
+        "c.png", "--fps", "10", "--fps", "0012"},
+       "--cam-z", 3, 1, -1, 12, false, "c.png", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RenderRequest r = Request(c.args);
+    ASSERT_TRUE(r.sweep.has_value());
+    EXPECT_STREQ(r.sweep->slider->option, c.slider);
+    EXPECT_EQ(r.sweep->from, c.from);
+    EXPECT_EQ(r.sweep->to, c.to);
+    EXPECT_EQ(r.sweep->step, c.step);
+    EXPECT_EQ(r.timing.fps, c.fps);
+    EXPECT_EQ(r.timing.loop, c.loop);
+    EXPECT_EQ(r.animation, c.animation);
+    EXPECT_EQ(r.output, c.output);
+  }
+  // Without them, no animation: the request of today.
+  const RenderRequest plain = Request({"--output", "o.png", "--fps", "5", "--loop"});
+  EXPECT_FALSE(plain.sweep.has_value());
+  EXPECT_EQ(plain.animation, "");
+}
+
+TEST(RenderArgs, AnimationMistakes) {
+  const std::string fps = "an integer from 1 to 100";
+  struct Case {
+    Args args;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {{"--sweep", "focal-z=0:10:1"}, "--sweep needs --animation FILE.png: the file of its frames"},
+      {{"--sweep", "focal-z=0:10:1", "--output", "o.png"},
+       "--sweep needs --animation FILE.png: the file of its frames"},
+      {{"--animation", "a.png"}, "--animation needs --sweep SLIDER=FROM:TO:STEP: the slider it moves"},
+      {{"--animation", "a.png", "--trace"},
+       "--animation needs --sweep SLIDER=FROM:TO:STEP: the slider it moves"},
+      {{"--animation"}, "--animation needs a file name"},
+      {{"--sweep", "focal-z=0:1:1", "--animation="}, "--animation needs a file name"},
+      {{"--animation", "a.png", "--sweep"}, "--sweep needs a value: SLIDER=FROM:TO:STEP"},
+      {{"--sweep", "focal-z", "--animation", "a.png"},
+       "--sweep must be SLIDER=FROM:TO:STEP, as in focal-z=-30:30:10"},
+      {{"--sweep", "--focal-z=0:1:1", "--animation", "a.png"},
+       "--sweep has no slider '--focal-z': one of focal-z, focal-y, focal-x, focal-dist, grid-res, "
+       "grid-size, grid-dist, cam-x, cam-y, cam-z"},
+      {{"--sweep", "grid-res=0:5:1", "--animation", "a.png"},
+       "--sweep grid-res: FROM must be an integer from 1 to 64"},
+      {{"--sweep", "focal-dist=0:1001:1", "--animation", "a.png"},
+       "--sweep focal-dist: TO must be an integer from 0 to 1000"},
+      {{"--sweep", "cam-x=0:10:0", "--animation", "a.png"}, "--sweep cam-x: STEP must be a non-zero integer"},
+      {{"--sweep", "cam-x=10:0:1", "--animation", "a.png"},
+       "--sweep cam-x: STEP must be negative to go from 10 to 0"},
+      {{"--sweep", "cam-x=0:10:1", "--animation", "a.png", "--fps"}, "--fps needs a value: " + fps},
+      {{"--loop=yes", "--sweep", "cam-x=0:10:1", "--animation", "a.png"}, "--loop takes no value"},
+      {{"--size", "0x10", "--sweep", "cam-x=0:10:1", "--animation", "a.png"},
+       "--animation needs a --size of at least 1x1, a PNG cannot be empty (got 0x10)"},
+      {{"--sweep", "cam-x=0:10:1", "--animation", "a.png", "--output", "./a.png"},
+       "--output and --animation both name './a.png': give each output its own file"},
+      {{"--sweep", "cam-x=0:10:1", "--animation", "x", "--voxels", "2", "--voxel-paths", "x"},
+       "--voxel-paths and --animation both name 'x': give each output its own file"},
+  };
+  for (const char* value : {"0", "101", "-1", "+5", " 5", "5.0", "25fps", ""}) {
+    cases.push_back({{"--sweep", "cam-x=0:10:1", "--animation", "a.png", "--fps", value}, "--fps must be " + fps});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const UsageError e = Error(c.args);
+    EXPECT_EQ(e.message, "quorvex-render: " + c.message);
+    EXPECT_FALSE(e.showUsage);
+  }
+  // "-" names standard output for the CSV only: beside an animation called "-" it is no file.
+  EXPECT_EQ(Request({"--sweep", "cam-x=0:1:1", "--animation", "-", "--hits", "-"}).hits, "-");
+}
+
 TEST(RenderArgs, ExplainTakesOneRayOfTheGrid) {
   EXPECT_EQ(Request({"--explain", "4,0"}).explain, (RayCell{4, 0}));
   EXPECT_EQ(Request({"--explain=63,63", "--grid-res", "64"}).explain, (RayCell{63, 63}));
@@ -447,6 +538,8 @@ TEST(RenderArgs, UsageListsEveryOption) {
                            "--svg FILE.svg", "--projection FILE.png", "--hits FILE",
                            "--projection-data FILE.npy", "--voxel-paths FILE",
                            "--system-matrix FILE.mtx", "--line-integrals FILE.npy", "--voxels N",
+                           "--sweep SLIDER=FROM:TO:STEP", "--animation FILE.png", "--fps N",
+                           "--loop", "1..100",
                            "1..1024", "--help",
                            "--version", "-180..180", "1..64", "0..1000", "0..16384"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;

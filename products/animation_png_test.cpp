@@ -1,0 +1,174 @@
+// The sweep's animation: each frame the picture of its own settings, the timing in the
+// header, what is refused before a byte, and the animation among a run's outputs.
+#include "products/animation_png.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/png_reader_test.h"
+#include "io/scratch_folder_test.h"
+#include "products/file_outputs.h"
+#include "products/frame_products.h"
+#include "render/raster_canvas.h"
+#include "render/scene.h"
+
+namespace quorvex {
+namespace {
+
+// The picture --output draws of these settings, pixel for pixel.
+std::vector<std::uint32_t> SingleFrame(const FrameSettings& s) {
+  RasterCanvas raster;
+  ProductTargets to;
+  to.picture = &raster;
+  DrawProducts(MakeScene(s.sliders), s.boxes, s.width, s.height, to);
+  return {raster.Pixels(), raster.Pixels() + std::size_t(s.width) * std::size_t(s.height)};
+}
+
+std::vector<std::uint8_t> Encoded(const FrameSettings& settings, const Sweep& sweep, AnimationTiming timing,
+                                  WriteResult& result, int* sinkCalls = nullptr) {
+  std::vector<std::uint8_t> bytes;
+  result = EncodeAnimation(settings, sweep, timing, [&](std::span<const std::byte> b) {
+    if (sinkCalls) ++*sinkCalls;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(b.data());
+    bytes.insert(bytes.end(), p, p + b.size());
+    return true;
+  });
+  return bytes;
+}
+
+const Slider& Row(const char* option) {
+  for (const Slider& s : kSliders) {
+    if (std::string(s.option) == option) return s;
+  }
+  throw std::logic_error(option);
+}
+
+TEST(Animation, EachFrameIsThePictureOfItsSettings) {
+  struct Case {
+    const char* name;
+    Sweep sweep;
+    AnimationTiming timing;
+    int width, height;
+    bool rays;
+  };
+  const Case cases[] = {
+      {"focal Z up, looping", {&Row("--focal-z"), -30, 30, 10}, {25, true}, 80, 60, true},
+      {"grid resolution down, once", {&Row("--grid-res"), 9, 1, -4}, {1, false}, 64, 48, true},
+      {"camera turning without rays", {&Row("--cam-z"), 170, 180, 5}, {100, false}, 50, 70, false},
+      {"one frame", {&Row("--grid-dist"), 0, 0, 1}, {7, true}, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameSettings settings;
+    settings.sliders.TBax = 20;  // a camera that shows depth
+    settings.boxes.CBray = c.rays;
+    settings.width = c.width;
+    settings.height = c.height;
+    WriteResult result;
+    const DecodedApng apng = ReadApng(Encoded(settings, c.sweep, c.timing, result));
+    ASSERT_TRUE(result.ok) << result.reason;
+    ASSERT_EQ(apng.error, "");
+    EXPECT_EQ(apng.width, std::uint32_t(c.width));
+    EXPECT_EQ(apng.height, std::uint32_t(c.height));
+    EXPECT_EQ(apng.plays, c.timing.loop ? 0u : 1u);
+    ASSERT_EQ(apng.frames.size(), std::size_t(SweepFrameCount(c.sweep)));
+    EXPECT_EQ(apng.frameCount, apng.frames.size());
+    for (std::size_t k = 0; k < apng.frames.size(); ++k) {
+      SCOPED_TRACE("frame " + std::to_string(k));
+      const ApngFrame& frame = apng.frames[k];
+      EXPECT_EQ(frame.delayNumerator, 1);
+      EXPECT_EQ(frame.delayDenominator, c.timing.fps);
+      FrameSettings own = settings;
+      own.sliders.*(c.sweep.slider->position) = c.sweep.from + int(k) * c.sweep.step;
+      EXPECT_EQ(frame.pixels, SingleFrame(own));
+    }
+    // Frames that differ: the sweep moved something (but for the one-frame case).
+    if (apng.frames.size() > 1) {
+      EXPECT_NE(apng.frames[0].pixels, apng.frames[1].pixels);
+    }
+  }
+}
+
+TEST(Animation, RefusesBeforeAnyByte) {
+  const Sweep good{&Row("--focal-z"), 0, 10, 5};
+  struct Case {
+    const char* name;
+    Sweep sweep;
+    AnimationTiming timing;
+    int width, height;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no slider", {nullptr, 0, 10, 5}, {}, 10, 10, "no slider chosen"},
+      {"FROM out of range", {&Row("--grid-res"), 0, 10, 5}, {}, 10, 10,
+       "FROM must be an integer from 1 to 64"},
+      {"step away from TO", {&Row("--focal-z"), 0, 10, -5}, {}, 10, 10,
+       "STEP must be positive to go from 0 to 10"},
+      {"no frame rate", good, {0, false}, 10, 10, "the frame rate must be from 1 to 100"},
+      {"too fast", good, {101, false}, 10, 10, "the frame rate must be from 1 to 100"},
+      {"no width", good, {}, 0, 10, "a PNG needs a width and height of at least 1"},
+      {"no height", good, {}, 10, 0, "a PNG needs a width and height of at least 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameSettings settings;
+    settings.width = c.width;
+    settings.height = c.height;
+    WriteResult result;
+    int calls = 0;
+    Encoded(settings, c.sweep, c.timing, result, &calls);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(calls, 0);
+    // Nor is a file touched.
+    ScratchFolder dir;
+    const WriteResult written = WriteAnimation(dir / "a.png", settings, c.sweep, c.timing);
+    EXPECT_EQ(written.reason, c.reason);
+    EXPECT_TRUE(dir.Entries().empty());
+  }
+}
+
+TEST(Animation, AmongTheOutputsOfARun) {
+  // The animation beside a still picture of the same run: the still is the settings'
+  // frame, the animation the sweep's, and the swept slider's own setting only decides
+  // the still.
+  ScratchFolder dir;
+  OutputRequest request;
+  request.sliders.TBfaz = 45;
+  request.width = 60;
+  request.height = 40;
+  request.output = dir / "still.png";
+  request.animation = dir / "moving.png";
+  request.sweep = Sweep{&Row("--focal-z"), -20, 20, 20};
+  request.timing = {10, true};
+  std::ostringstream out;
+  std::vector<std::string> reported;
+  ASSERT_TRUE(ProduceOutputs(request, out, [&](const std::string& l) { reported.push_back(l); }, {}));
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(out.str(), "");
+  const DecodedPng still = ReadPng(dir / "still.png");
+  ASSERT_EQ(still.error, "");
+  EXPECT_EQ(still.pixels, SingleFrame(request));
+  const DecodedApng apng = ReadApng(ReadBytes(dir / "moving.png"));
+  ASSERT_EQ(apng.error, "");
+  ASSERT_EQ(apng.frames.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    FrameSettings own = request;
+    own.sliders.TBfaz = -20 + 20 * k;
+    EXPECT_EQ(apng.frames[std::size_t(k)].pixels, SingleFrame(own)) << k;
+  }
+
+  // An animation that cannot be written says so and stops nothing else.
+  request.animation = dir / "no/such/folder.png";
+  reported.clear();
+  EXPECT_FALSE(ProduceOutputs(request, out, [&](const std::string& l) { reported.push_back(l); }, {}));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("the folder does not exist"), std::string::npos) << reported[0];
+  EXPECT_EQ(ReadPng(dir / "still.png").error, "");
+}
+
+}  // namespace
+}  // namespace quorvex
