@@ -16,6 +16,7 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "io/terminal_quote.h"
 
@@ -179,7 +180,19 @@ volatile sig_atomic_t gTemporaryArmed = 0;
 int gTemporaryFolder = -1;
 char gTemporaryName[kTemporaryNameSize] = {};
 
-constexpr std::array<int, 3> kCleanUpSignals = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and which a handler may catch,
+// but for those that report a fault of the program itself (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, SIGTRAP, SIGSYS): their handlers belong to the sanitizers and to
+// debuggers, and after such a fault nothing may be trusted anyway. The real-time
+// signals end the process too, unless the C library keeps them for itself (below
+// SIGRTMIN).
+std::vector<int> CleanUpSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM,
+                              SIGUSR1, SIGUSR2, SIGPOLL,   SIGPROF, SIGVTALRM, SIGXCPU,
+                              SIGXFSZ, SIGPWR,  SIGSTKFLT};
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  return signals;
+}
 
 extern "C" void RemoveTemporaryAndRaise(int signal) {
   if (gTemporaryArmed) unlinkat(gTemporaryFolder, gTemporaryName, 0);
@@ -194,23 +207,25 @@ class SignalCleanUp {
  public:
   explicit SignalCleanUp(bool enabled) {
     if (!enabled) return;
+    static const std::vector<int> signals = CleanUpSignals();
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndRaise;
     action.sa_flags = SA_RESETHAND;
+    // One handler at a time: a second signal waits until the first has removed the file.
     sigemptyset(&action.sa_mask);
-    for (int s : kCleanUpSignals) sigaddset(&action.sa_mask, s);
-    for (std::size_t k = 0; k < kCleanUpSignals.size(); ++k) {
+    for (int s : signals) sigaddset(&action.sa_mask, s);
+    for (int s : signals) {
       struct sigaction old {};
-      if (sigaction(kCleanUpSignals[k], nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-      if (sigaction(kCleanUpSignals[k], &action, &old_[k]) == 0) installed_[k] = true;
+      if (sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+      if (sigaction(s, &action, &old_[std::size_t(s)]) == 0) installed_[std::size_t(s)] = true;
     }
   }
   SignalCleanUp(const SignalCleanUp&) = delete;
   SignalCleanUp& operator=(const SignalCleanUp&) = delete;
   ~SignalCleanUp() {
     gTemporaryArmed = 0;
-    for (std::size_t k = 0; k < kCleanUpSignals.size(); ++k) {
-      if (installed_[k]) sigaction(kCleanUpSignals[k], &old_[k], nullptr);
+    for (std::size_t s = 0; s < installed_.size(); ++s) {
+      if (installed_[s]) sigaction(int(s), &old_[s], nullptr);
     }
   }
 
@@ -224,8 +239,9 @@ class SignalCleanUp {
   void Disarm() { gTemporaryArmed = 0; }
 
  private:
-  std::array<struct sigaction, kCleanUpSignals.size()> old_{};
-  std::array<bool, kCleanUpSignals.size()> installed_{};
+  // By signal number.
+  std::array<struct sigaction, NSIG> old_{};
+  std::array<bool, NSIG> installed_{};
 };
 
 void NewTemporaryName(char (&name)[kTemporaryNameSize]) {

@@ -31,10 +31,13 @@ using ByteSink = std::function<bool(std::span<const std::byte>)>;
 using ContentProducer = std::function<WriteResult(const ByteSink&)>;
 
 struct WriteOptions {
-  // SIGINT, SIGTERM and SIGHUP arriving while the write runs remove the temporary file
-  // and are then raised again, so the process ends as the signal asks (status 128 +
-  // signal in a shell). For programs that end on those signals; a window, which handles
-  // its own events, leaves this off. A signal the process ignores stays ignored.
+  // A signal that would end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+  // SIGALRM, SIGUSR1, SIGXFSZ, the real-time signals: all that a handler may catch, but
+  // the faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP and SIGSYS, which stay
+  // with the sanitizers) arriving while the write runs removes the temporary file and
+  // is then raised again, so the process ends as the signal asks (status 128 + signal
+  // in a shell). For programs that end on those signals; a window, which handles its
+  // own events, leaves this off. A signal the process ignores stays ignored.
   bool removeTemporaryOnSignal = false;
 };
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -375,12 +376,18 @@ TEST(WriteFileSafely, FailedContentKeepsTheOldFile) {
 
 // The signal arrives half-way through the content: the process ends by that signal, and
 // neither the temporary file nor a partial target is left.
+// Every signal whose default action ends the process, those that dump core included,
+// but the faults of the program itself (below).
 TEST(WriteFileSafely, SignalDuringTheWriteRemovesTheTemporaryFile) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  const int signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM,
+                         SIGUSR1, SIGUSR2, SIGXCPU,   SIGXFSZ, SIGPOLL, SIGPROF,
+                         SIGVTALRM, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+  for (const int signal : signals) {
     SCOPED_TRACE(strsignal(signal));
     ScratchFolder dir;
     Put(dir / "keep", "old");
     const int status = InChild([&] {
+      prctl(PR_SET_DUMPABLE, 0);  // no core file from SIGQUIT, SIGXCPU, SIGXFSZ
       EXPECT_TRUE(Write(dir / "keep", "x", {.removeTemporaryOnSignal = true}).ok);  // handlers come and go
       const WriteResult r = WriteFileSafely(
           dir / "keep",
@@ -400,13 +407,30 @@ TEST(WriteFileSafely, SignalDuringTheWriteRemovesTheTemporaryFile) {
 }
 
 // Without the option (a window's saves) the write installs nothing: the signal does
-// what the program set it to do; and a signal the process ignores stays ignored.
+// what the program set it to do; a signal the process ignores stays ignored; and the
+// handlers of the faults (a sanitizer's) stay in place during a write with the option.
 TEST(WriteFileSafely, SignalsAreLeftAloneWhereAsked) {
   ScratchFolder dir;
   static volatile sig_atomic_t seen = 0;
   const int status = InChild([&] {
     signal(SIGTERM, [](int) { seen = 1; });
     signal(SIGHUP, SIG_IGN);
+    const auto faultHandler = [](int) {};
+    const int faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+    for (const int fault : faults) signal(fault, faultHandler);
+    bool faultsKept = true;
+    const WriteResult r3 = WriteFileSafely(
+        dir / "h",
+        [&](const ByteSink& sink) {
+          for (const int fault : faults) {
+            struct sigaction now {};
+            sigaction(fault, nullptr, &now);
+            faultsKept &= now.sa_handler == +faultHandler;
+          }
+          return sink(std::as_bytes(std::span("ok", 2))), WriteResult{};
+        },
+        {.removeTemporaryOnSignal = true});
+    if (!r3.ok || !faultsKept) return 2;
     const WriteResult r = WriteFileSafely(
         dir / "f",
         [](const ByteSink& sink) {
@@ -424,7 +448,7 @@ TEST(WriteFileSafely, SignalsAreLeftAloneWhereAsked) {
   });
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"f", "g"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"f", "g", "h"}));
 }
 
 TEST(CannotWriteMessage, QuotesThePathForTheTerminal) {

@@ -1,10 +1,14 @@
 // quorvex-render: draws the window's frame without a window, as a trace, a PNG, an SVG
 // document, the chords' forward projection and every ray's numbers, in any combination.
+#include <signal.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "io/descriptor_stream.h"
 #include "products/file_outputs.h"
 #include "tools/render_args.h"
 
@@ -25,6 +29,11 @@ constexpr WriteOptions kWriteOptions{.removeTemporaryOnSignal = true};
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a closed pipe, "| head") and a file size limit fail the
+  // write they stop, with its reason, instead of ending the program with the outputs
+  // still to come unwritten.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   // A trace runs to thousands of lines: let cout buffer them instead of passing each
   // through stdio.
   std::ios::sync_with_stdio(false);
@@ -50,9 +59,12 @@ int main(int argc, char** argv) {
     return std::cout ? 0 : kCannotWrite;
   }
   // Every output of one run comes from one drawing of the frame; a file that cannot be
-  // written gets its line and does not stop the others.
+  // written gets its line and does not stop the others. Standard output goes through a
+  // stream that can tell why it failed.
+  DescriptorBuffer standardOutput(STDOUT_FILENO);
+  std::ostream out(&standardOutput);
   const bool written = ProduceOutputs(
-      std::get<RenderRequest>(parsed), std::cout,
+      std::get<RenderRequest>(parsed), out,
       [](const std::string& line) { std::cerr << "quorvex-render: " << line << '\n'; },
       kWriteOptions);
   return written ? 0 : kCannotWrite;

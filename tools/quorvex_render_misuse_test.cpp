@@ -47,7 +47,10 @@ std::string Repeat(const std::string& s, int n) {
 // A folder holding copies of /dev/null and /dev/full, to be mounted over /dev; empty
 // when this system cannot, with the reason in whyNot.
 std::string PrivateDevices(const ScratchFolder& dir, std::string& whyNot) {
-  if (!CanMountPrivately(whyNot)) return "";
+  if (geteuid() != 0) {
+    whyNot = "device nodes and a private mount namespace need root";
+    return "";
+  }
   fs::create_directory(dir.path() / "dev");
   if (mknod((dir / "dev/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
       mknod((dir / "dev/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
@@ -56,6 +59,7 @@ std::string PrivateDevices(const ScratchFolder& dir, std::string& whyNot) {
   }
   chmod((dir / "dev/null").c_str(), 0666);
   chmod((dir / "dev/full").c_str(), 0666);
+  if (!CanMountOverDev(dir / "dev", whyNot)) return "";
   return dir / "dev";
 }
 
@@ -313,8 +317,9 @@ TEST(QuorvexRenderMisuse, DevStdoutAppendsWhereTheShellSaysSo) {
 
 // An interrupt while a large picture is being written: the program ends by the signal,
 // as the shell expects (128 + signal), leaving the old picture and no temporary file.
+// Every signal that ends a program and may be caught does so, those that dump core too.
 TEST(QuorvexRenderMisuse, InterruptDuringALargeWriteLeavesNothingBehind) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(strsignal(signal));
     ScratchFolder dir;
     std::ofstream(dir / "keep.png") << "the old picture";
@@ -335,6 +340,53 @@ TEST(QuorvexRenderMisuse, InterruptDuringALargeWriteLeavesNothingBehind) {
     EXPECT_EQ(run.signal, signal) << "exit status " << run.status << ": " << run.err;
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"keep.png"});
     EXPECT_EQ(ReadText(dir / "keep.png"), "the old picture");
+  }
+}
+
+// A reader that goes away fails the output it reads, with its reason, and the others
+// are still written: a FIFO whose reader takes 100 bytes, and standard output as a pipe
+// whose reader has already ended ("| head -1").
+TEST(QuorvexRenderMisuse, ABrokenPipeFailsItsOutputAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // of the scratch folder's files, p.png written
+    std::string message;
+    RunOptions options;
+  };
+  ScratchFolder dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const auto takeAHundredBytes = [&](pid_t) {
+    const int fd = open((dir / "fifo").c_str(), O_RDONLY);
+    char bytes[100];
+    for (std::size_t got = 0; fd >= 0 && got < sizeof bytes;) {
+      const ssize_t n = read(fd, bytes + got, sizeof bytes - got);
+      if (n <= 0) break;
+      got += std::size_t(n);
+    }
+    if (fd >= 0) close(fd);
+  };
+  const std::string png = dir / "p.png";
+  const Case cases[] = {
+      {"FIFO", {"--svg", dir / "fifo", "--projection", png},
+       "cannot write '" + dir / "fifo" + "': Broken pipe", {.whileRunning = takeAHundredBytes}},
+      {"the trace", {"--trace", "--svg", dir / "s.svg", "--projection", png},
+       "cannot write the trace to standard output: Broken pipe", {.stdoutToClosedPipe = true}},
+      {"the ray data", {"--hits", "-", "--svg", dir / "s.svg", "--projection", png},
+       "cannot write the ray data to standard output: Broken pipe", {.stdoutToClosedPipe = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(png);
+    std::vector<std::string> args = {"--grid-res", "64"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunRenderer(args, c.options);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvex-render: " + c.message + "\n");
+    EXPECT_EQ(ReadPng(png).width, 512u);
+    if (c.args[0] != "--svg") {
+      EXPECT_TRUE(ReadText(dir / "s.svg").ends_with("</svg>\n"));
+    }
   }
 }
 
