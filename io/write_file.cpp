@@ -11,13 +11,12 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <climits>
 #include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "io/path_lead.h"
 #include "io/terminal_quote.h"
 
 namespace quorvex {
@@ -87,69 +86,11 @@ WriteResult Produce(int fd, const ContentProducer& produce) {
   return own;
 }
 
-// The descriptor a path of the process's own descriptors names, or -1.
-int OwnDescriptor(std::string_view path) {
-  if (path == "/dev/stdin") return 0;
-  if (path == "/dev/stdout") return 1;
-  if (path == "/dev/stderr") return 2;
-  for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (!path.starts_with(prefix)) continue;
-    const std::string_view digits = path.substr(prefix.size());
-    int fd = -1;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
-    if (!digits.empty() && digits[0] != '-' && ec == std::errc{} &&
-        end == digits.data() + digits.size()) {
-      return fd;
-    }
-  }
-  return -1;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Where a path leads once its symbolic links are followed: the final path, and whether
-// something exists there (with its status).
-struct FinalTarget {
-  std::string path;
-  bool exists = false;
-  struct stat status {};
-};
-
-WriteResult FollowLinks(const std::string& path, FinalTarget& target) {
-  std::string current = path;
-  for (int hops = 0;; ++hops) {
-    struct stat st;
-    if (lstat(current.c_str(), &st) != 0) {
-      if (errno != ENOENT) return Failure(errno);
-      target = {current, false, {}};
-      return {};
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      target = {current, true, st};
-      return {};
-    }
-    if (hops == 40) return Failure(ELOOP);  // the kernel's own limit
-    std::string link(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
-    const ssize_t n = readlink(current.c_str(), link.data(), link.size());
-    if (n < 0) return Failure(errno);
-    link.resize(std::size_t(n));
-    current = link.starts_with('/') ? link : FolderOf(current) + "/" + link;
-  }
-}
-
-// A device, a FIFO: opened as a shell's ">" opens it.
-WriteResult WriteStraightThrough(const std::string& path, const ContentProducer& produce) {
-  Descriptor fd(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+// A device, a FIFO: opened as a shell's ">" opens it (extraFlags: O_TRUNC where the
+// file may be a regular one).
+WriteResult WriteStraightThrough(const std::string& path, const ContentProducer& produce,
+                                 int extraFlags = 0) {
+  Descriptor fd(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | extraFlags));
   if (fd.get() < 0) return Failure(errno);
   WriteResult result = Produce(fd.get(), produce);
   const int closeErr = fd.Close();
@@ -314,12 +255,17 @@ WriteResult ReplaceAtomically(const FinalTarget& target, const ContentProducer& 
 WriteResult WriteFileSafely(const std::string& path, const ContentProducer& produce,
                             WriteOptions options) {
   if (path.empty()) return Failure(ENOENT);
-  if (const int fd = OwnDescriptor(path); fd >= 0) {
-    if (fcntl(fd, F_GETFL) < 0) return Failure(errno);
-    return Produce(fd, produce);
+  if (const auto named = DescriptorNamedBy(path)) {
+    if (!named->ours) {
+      // Another process's descriptor: what it has open, reached through /proc, never
+      // a replacement of the file behind it.
+      return WriteStraightThrough(named->path, produce, O_TRUNC);
+    }
+    if (fcntl(named->fd, F_GETFL) < 0) return Failure(errno);
+    return Produce(named->fd, produce);
   }
   FinalTarget target;
-  if (WriteResult followed = FollowLinks(path, target); !followed.ok) return followed;
+  if (const int err = FollowLinks(path, target); err != 0) return Failure(err);
   if (target.exists) {
     const mode_t type = target.status.st_mode & S_IFMT;
     if (type == S_IFDIR) return Failure(EISDIR);

@@ -58,7 +58,9 @@ struct WriteOptions {
 // - Anything else that exists (a device, a FIFO, a socket) is opened and written
 //   straight through: /dev/null discards, /dev/full fails, a FIFO waits for its reader.
 // - "/dev/stdin", "/dev/stdout", "/dev/stderr", "/dev/fd/N" and "/proc/self/fd/N" write
-//   to the process's own descriptor, so a shell's ">> log" appends.
+//   to the process's own descriptor, so a shell's ">> log" appends; so does every other
+//   spelling of them, a link to them included (DescriptorNamedBy). Another process's
+//   /proc/PID/fd/N is opened as a shell's ">" opens it.
 // - A folder is refused ("it is a folder"), a missing folder too ("the folder does not
 //   exist"); any other failure gives the system's reason.
 // One write at a time per process: the signal clean-up keeps one temporary file in mind.

@@ -260,17 +260,66 @@ TEST(WriteFileSafely, OwnDescriptorsAreWrittenInPlace) {
   EXPECT_EQ(Write("/dev/fd/9999", "x").reason, "Bad file descriptor");
 }
 
-// Standard output is the program's: the shell's "> f" truncates, ">> f" appends.
+// Standard output is the program's: the shell's "> f" truncates, ">> f" appends, under
+// every spelling of it. Replacing the file instead would lose what was there.
 TEST(WriteFileSafely, DevStdoutFollowsTheShellsRedirection) {
   ScratchFolder dir;
   Put(dir / "out", "kept\n");
+  fs::create_symlink("/dev/stdout", dir.path() / "link");
+  fs::create_symlink("link", dir.path() / "link-to-link");
+  fs::create_symlink("/proc/thread-self/fd/1", dir.path() / "thread-link");
+  const std::string spellings[] = {
+      "/dev/stdout",     "//dev/stdout",           "/dev/./stdout", "/dev/../dev/stdout",
+      "/proc/self/fd/1", "/proc/thread-self/fd/1", "/dev/fd/1",     dir / "link",
+      dir / "link-to-link", dir / "thread-link",
+  };
+  std::string expected = "kept\n";
+  for (const std::string& path : spellings) expected += path + '\n';
   const int status = InChild([&] {
     const int fd = open((dir / "out").c_str(), O_WRONLY | O_APPEND);
-    if (fd < 0 || dup2(fd, 1) < 0) return 2;
-    return Write("/dev/stdout", "added\n").ok ? 0 : 1;
+    if (fd < 0 || dup2(fd, 1) < 0) return 100;
+    int failed = 0;
+    for (const std::string& path : spellings) failed += !Write(path, path + '\n').ok;
+    return failed;
   });
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(ReadText(dir / "out"), "kept\nadded\n");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadText(dir / "out"), expected);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link", "link-to-link", "out", "thread-link"}));
+}
+
+// Another process's descriptor is not ours to write to: its /proc link is opened, which
+// reaches what that process has open, and the file behind it is not replaced.
+TEST(WriteFileSafely, AnotherProcesssDescriptorIsOpenedThroughProc) {
+  ScratchFolder dir;
+  Put(dir / "log", "the other's old log\n");
+  struct stat before {};
+  ASSERT_EQ(stat((dir / "log").c_str(), &before), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    // Holds the log open as descriptor 9 until it is killed.
+    const int fd = open((dir / "log").c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0 || dup2(fd, 9) < 0) _exit(2);
+    (void)!write(ready[1], "r", 1);
+    pause();
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const WriteResult result = Write("/proc/" + std::to_string(other) + "/fd/9", "written through\n");
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(result.ok) << result.reason;
+  EXPECT_EQ(ReadText(dir / "log"), "written through\n");  // as a shell's ">" writes it
+  struct stat after {};
+  ASSERT_EQ(stat((dir / "log").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"log"});
 }
 
 // --- Refusals -----------------------------------------------------------------------

@@ -300,19 +300,28 @@ TEST(QuorvexRenderMisuse, OutputsAreWrittenWhereTheyLead) {
   }
 }
 
-// /dev/stdout is the shell's redirection: ">> log" appends the picture to what was there.
+// /dev/stdout is the shell's redirection: ">> log" appends the output to what was there,
+// under every spelling of standard output.
 TEST(QuorvexRenderMisuse, DevStdoutAppendsWhereTheShellSaysSo) {
   ScratchFolder dir;
-  const std::string log = dir / "log";
-  std::ofstream(log) << "before\n";
-  const ToolRun run = RunRenderer({"--size", "8x8", "--output", "/dev/stdout"},
-                                  {.stdoutPath = log, .appendStdout = true});
-  EXPECT_EQ(run.status, 0) << run.err;
-  const std::string text = ReadText(log);
-  EXPECT_EQ(text.substr(0, 7), "before\n");
-  EXPECT_EQ(text.substr(7, 4), "\x89PNG");
-  EXPECT_TRUE(fs::is_regular_file(log));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"log"});
+  fs::create_symlink("/dev/stdout", dir.path() / "link");
+  const std::string spellings[] = {"/dev/stdout",   "//dev/stdout",           "/dev/./stdout",
+                                   "/dev/fd/1",     "/proc/thread-self/fd/1", dir / "link"};
+  for (const std::string& path : spellings) {
+    for (const char* output : {"--output", "--hits"}) {
+      SCOPED_TRACE(std::string(output) + " " + path);
+      const std::string log = dir / "log";
+      std::ofstream(log) << "before\n";
+      const ToolRun run = RunRenderer({"--size", "8x8", output, path},
+                                      {.stdoutPath = log, .appendStdout = true});
+      EXPECT_EQ(run.status, 0) << run.err;
+      const std::string text = ReadText(log);
+      EXPECT_EQ(text.substr(0, 7), "before\n");
+      EXPECT_EQ(text.substr(7, 4), std::string(output) == "--output" ? "\x89PNG" : "row,");
+      EXPECT_TRUE(fs::is_regular_file(log));
+      EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link", "log"}));
+    }
+  }
 }
 
 // An interrupt while a large picture is being written: the program ends by the signal,
