@@ -11,6 +11,7 @@
 #include "io/descriptor_stream.h"
 #include "products/file_outputs.h"
 #include "tools/render_args.h"
+#include "tools/shared_output_file.h"
 
 #ifndef QUORVEX_VERSION
 #error "QUORVEX_VERSION must be defined by the build"
@@ -41,15 +42,16 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const RenderArgs parsed = ParseRenderArgs(args);
 
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    std::cerr << error->message << '\n';
-    if (error->showUsage) {
+  const auto refuse = [](const UsageError& error) {
+    std::cerr << error.message << '\n';
+    if (error.showUsage) {
       std::cerr << '\n' << RenderUsage();
     } else {
       std::cerr << "Try 'quorvex-render --help'.\n";
     }
     return kBadArguments;
-  }
+  };
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return refuse(*error);
   if (std::holds_alternative<ShowHelp>(parsed)) {
     std::cout << RenderUsage() << std::flush;
     return std::cout ? 0 : kCannotWrite;
@@ -58,13 +60,16 @@ int main(int argc, char** argv) {
     std::cout << "quorvex-render " QUORVEX_VERSION "\n" << std::flush;
     return std::cout ? 0 : kCannotWrite;
   }
+  // The parser compares the paths as text; here the files they reach.
+  const RenderRequest& request = std::get<RenderRequest>(parsed);
+  if (const auto shared = SharedOutputFile(request)) return refuse(*shared);
   // Every output of one run comes from one drawing of the frame; a file that cannot be
   // written gets its line and does not stop the others. Standard output goes through a
   // stream that can tell why it failed.
   DescriptorBuffer standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
   const bool written = ProduceOutputs(
-      std::get<RenderRequest>(parsed), out,
+      request, out,
       [](const std::string& line) { std::cerr << "quorvex-render: " << line << '\n'; },
       kWriteOptions);
   return written ? 0 : kCannotWrite;

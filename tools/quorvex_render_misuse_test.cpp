@@ -70,12 +70,17 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
   const std::string png = dir / "old.png";
   std::ofstream(png) << "the old picture";
   const std::string never = dir / "never.png";
+  fs::create_directory(dir.path() / "x");
+  fs::create_symlink("old.png", dir.path() / "link.png");
+  std::ofstream(dir / "log").flush();  // standard output of one run, empty
   const auto before = dir.Snapshot();
   const std::string ellipsis = "\xe2\x80\xa6";
+  const RunOptions inDir{.workingFolder = dir.path()};
 
   struct Case {
     std::vector<std::string> args;
     std::string message;
+    RunOptions options{};
   };
   const Case cases[] = {
       {{"--trace", "--output", png, "--bogus"}, "quorvex-render: unknown option '--bogus'"},
@@ -125,6 +130,33 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
       {{"--hits", dir / "./old.png", "--projection", png, "--trace"},
        "quorvex-render: --projection and --hits both name '" + dir / "./old.png" +
            "': give each output its own file"},
+      // Other paths of one file, and other names of standard output, found by looking at
+      // the files (where a shell's order would lose one output or mix two).
+      {{"--output", "old.png", "--projection", png},
+       "quorvex-render: --output 'old.png' and --projection '" + png +
+           "' both name one file: give each output its own file",
+       inDir},
+      {{"--output", dir / "x/../old.png", "--svg", png},
+       "quorvex-render: --output '" + dir / "x/../old.png" + "' and --svg '" + png +
+           "' both name one file: give each output its own file"},
+      {{"--svg", dir / "link.png", "--hits", png},
+       "quorvex-render: --svg '" + dir / "link.png" + "' and --hits '" + png +
+           "' both name one file: give each output its own file"},
+      {{"--svg", "x/../new.svg", "--hits", dir / "new.svg"},
+       "quorvex-render: --svg 'x/../new.svg' and --hits '" + dir / "new.svg" +
+           "' both name one file: give each output its own file",
+       inDir},
+      {{"--output", "/dev/stdout", "--hits", "-"},
+       "quorvex-render: --output '/dev/stdout' and --hits - cannot both write to standard output"},
+      {{"--output", "/dev/stdout", "--svg", "/dev/fd/1"},
+       "quorvex-render: --output '/dev/stdout' and --svg '/dev/fd/1' cannot both write to "
+       "standard output"},
+      {{"--trace", "--hits", "/dev/stdout"},
+       "quorvex-render: --trace and --hits '/dev/stdout' cannot both write to standard output"},
+      {{"--trace", "--svg", dir / "log"},
+       "quorvex-render: --trace and --svg '" + dir / "log" +
+           "' both write to one file: give each output its own file",
+       {.stdoutPath = dir / "log"}},
       {{"--output", never, "--frobnicate"}, "quorvex-render: unknown option '--frobnicate'"},
       {{"--output", never, "--focal-z", "181"},
        "quorvex-render: --focal-z must be an integer from -180 to 180"},
@@ -147,7 +179,7 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const ToolRun run = RunRenderer(c.args);
+    const ToolRun run = RunRenderer(c.args, c.options);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     const auto lines = Lines(run.err);

@@ -15,12 +15,7 @@ namespace {
 
 constexpr std::string_view kProgram = "quorvex-render";
 
-std::string Message(std::string_view text) {
-  std::string m(kProgram);
-  m += ": ";
-  m += text;
-  return m;
-}
+std::string Message(std::string_view text) { return ProgramMessage(text); }
 
 // The path without "." components and repeated slashes, which never change the file a
 // path names. ".." stays: after a symbolic link it need not lead back where it seems to.
@@ -170,6 +165,13 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
                               ")")};
   }
   return request;
+}
+
+std::string ProgramMessage(std::string_view text) {
+  std::string m(kProgram);
+  m += ": ";
+  m += text;
+  return m;
 }
 
 std::string RenderUsage() {
