@@ -193,6 +193,22 @@ void NewTemporaryName(char (&name)[kTemporaryNameSize]) {
   std::memcpy(name + 17, ".tmp", 5);
 }
 
+// Why no temporary file could be made in a folder that exists (it was opened). A file
+// that may be written itself is still not written in place: that could leave half a
+// file, so the line says what stands in the way.
+WriteResult NoTemporaryFile(int err, bool replacing) {
+  const bool refused = err == EACCES || err == EPERM;
+  // Some file systems (/proc, /sys) answer ENOENT: the folder is there, new files are not.
+  if (err == ENOENT || (refused && replacing)) {
+    std::string reason = replacing ? "the file cannot be replaced whole: its folder lets no new "
+                                     "file be made beside it"
+                                   : "the folder lets no new file be made in it";
+    if (refused) reason += std::string(" (") + std::strerror(err) + ")";
+    return WriteFailure(std::move(reason));
+  }
+  return Failure(err);
+}
+
 // The final target is a regular file or does not exist yet: a temporary file beside it,
 // renamed over it once it is complete.
 WriteResult ReplaceAtomically(const FinalTarget& target, const ContentProducer& produce,
@@ -217,7 +233,7 @@ WriteResult ReplaceAtomically(const FinalTarget& target, const ContentProducer& 
     if (fd.get() < 0 && (errno != EEXIST || attempt == 100)) {
       const int err = errno;
       signals.Disarm();
-      return Failure(err);
+      return NoTemporaryFile(err, target.exists);
     }
   }
 

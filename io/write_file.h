@@ -52,7 +52,11 @@ struct WriteOptions {
 //   the process may set them. A hard link to the old file keeps the old content: the
 //   name now refers to a new file.
 // - An existing file the process may not write is refused ("Permission denied"), even
-//   where the folder would allow the replacement.
+//   where the folder would allow the replacement. One it may write, in a folder where
+//   no temporary file may be made, is refused too, since writing it in place could
+//   leave half a file: "the file cannot be replaced whole: its folder lets no new file
+//   be made beside it (Permission denied)". A folder that takes no new files at all
+//   (/proc) says so instead of the system's ENOENT.
 // - A symbolic link is followed to its final target, which is replaced (the link stays
 //   a link); a link whose target does not exist yet gets its target created.
 // - Anything else that exists (a device, a FIFO, a socket) is opened and written

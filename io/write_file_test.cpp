@@ -373,6 +373,46 @@ TEST(WriteFileSafely, RefusesAnExistingFileItMayNotWrite) {
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
+// A file its user may write, in a folder where no new file may be made: a shell's ">"
+// would write it in place, but that could leave half a file, so the reason says why it
+// is refused. A folder that takes no new files at all (/proc) is not a missing one.
+TEST(WriteFileSafely, SaysWhyAFileCannotBeReplacedWhole) {
+  ScratchFolder dir;
+  dir.OpenToEveryone();
+  fs::create_directory(dir.path() / "locked");
+  Put(dir / "locked/writable", "kept", 0666);
+  chmod((dir / "locked").c_str(), 0555);
+  const auto before = dir.Snapshot();
+  const std::string replaced =
+      "the file cannot be replaced whole: its folder lets no new file be made beside it";
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir / "locked/writable", replaced + " (Permission denied)"},
+      {dir / "locked/new", "Permission denied"},
+      // Only root may write it at all; the folder is why root may not.
+      {"/proc/version", geteuid() == 0 ? replaced : "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const bool asNobody = c.path.starts_with(dir.path().string());
+    const int status = InChild([&] {
+      if (asNobody && geteuid() == 0 &&
+          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        return 3;
+      }
+      const WriteResult result = Write(c.path, "replaced");
+      return result.ok ? 0 : result.reason == c.reason ? 1 : 2;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+  }
+  EXPECT_EQ(dir.Snapshot(), before);
+  chmod((dir / "locked").c_str(), 0755);
+}
+
 TEST(WriteFileSafely, FailedContentKeepsTheOldFile) {
   struct Case {
     const char* name;

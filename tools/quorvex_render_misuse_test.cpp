@@ -200,6 +200,10 @@ TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
   dir.OpenToEveryone();
   fs::create_directory(dir.path() / "locked");
   std::ofstream(dir / "locked/old.png") << "the old picture";
+  // A file its user may write in a folder where it may make nothing: it cannot be
+  // replaced whole, and a write in place could leave half of it.
+  std::ofstream(dir / "locked/writable.csv") << "old numbers";
+  fs::permissions(dir.path() / "locked/writable.csv", fs::perms::all);
   fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
                                              fs::perms::group_read | fs::perms::group_exec |
                                              fs::perms::others_read | fs::perms::others_exec);
@@ -230,6 +234,18 @@ TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
       {dir / "locked/new.png", "", "Permission denied", {.unprivileged = true}, {}},
       {dir / "locked/old.png", "", "Permission denied", {.unprivileged = true}, {}},
       {dir / "open/read-only.png", "", "Permission denied", {.unprivileged = true}, {}},
+      {dir / "locked/writable.csv", "",
+       "the file cannot be replaced whole: its folder lets no new file be made beside it "
+       "(Permission denied)",
+       {.unprivileged = true},
+       {}},
+      // A folder that exists but takes no new files; only root may write the file at all.
+      {"/proc/version", "",
+       geteuid() == 0
+           ? "the file cannot be replaced whole: its folder lets no new file be made beside it"
+           : "Permission denied",
+       {},
+       {}},
       {dir / "plain-file/f.png", "", "Not a directory", {}, {}},
       // A write that fails after some bytes reached the disk: 2000 x 2000 with 4,096 rays
       // is far larger than the 4 KiB allowed.
