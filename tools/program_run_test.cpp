@@ -59,6 +59,11 @@ ToolRun RunRenderer(const std::vector<std::string>& args, const RunOptions& opti
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
   const int outFlags = O_WRONLY | O_CREAT | (options.appendStdout ? O_APPEND : O_TRUNC);
+  std::vector<std::string> environment = options.environment;
+  std::vector<char*> envp;
+  for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -87,7 +92,7 @@ ToolRun RunRenderer(const std::vector<std::string>& args, const RunOptions& opti
     if (dropPrivileges) {
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
     }
-    execv(cargv[0], cargv.data());
+    execve(cargv[0], cargv.data(), envp.data());
     _exit(127);
   }
   ToolRun run;

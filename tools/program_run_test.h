@@ -33,6 +33,8 @@ struct RunOptions {
   bool stdoutToClosedPipe = false;
   // The folder the program starts in, for relative paths; the test's own when empty.
   std::string workingFolder{};
+  // "NAME=value" entries added to the program's environment.
+  std::vector<std::string> environment{};
   // A folder of device nodes mounted over /dev for this run only, in a private mount
   // namespace, so a run that writes /dev/null cannot harm the system's (root only; see
   // CanMountOverDev).

@@ -169,6 +169,9 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --cam-y needs a value: an integer from -180 to 180"},
       {{"--trace", "--size", "0x10", "--output", never},
        "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x10)"},
+      {{"--size", "0x300", "--svg", never},
+       "quorvex-render: --svg needs a --size of at least 1x1, an SVG of no width or height is "
+       "never drawn (got 0x300)"},
       // Control bytes in an option reach the terminal escaped, on the one line.
       {{"--trace", "--x\x1b[31m\r\nquorvex-render: done"},
        "quorvex-render: unknown option '--x\\x1b[31m\\x0d\\x0aquorvex-render: done'"},
@@ -445,6 +448,53 @@ TEST(QuorvexRenderMisuse, ABrokenPipeFailsItsOutputAlone) {
       EXPECT_TRUE(ReadText(dir / "s.svg").ends_with("</svg>\n"));
     }
   }
+}
+
+// Memory that runs out after the drawing fails the output that needed more, with its
+// line, and the others are still written; memory that runs out in the drawing fails
+// them all with one line. Never an abort.
+TEST(QuorvexRenderMisuse, RunningOutOfMemoryFailsOneOutputAtATime) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator cannot be replaced by LD_PRELOAD";
+#else
+  ScratchFolder dir;
+  struct Case {
+    const char* name;
+    std::string hits;          // --hits
+    const char* largeBefore;   // allocations of 500 kB and more that succeed
+    std::string message;
+    std::vector<std::string> written;
+  };
+  const std::vector<std::string> others = {"a.png", "d.npy", "l.npy", "m.mtx", "p.png", "v.csv"};
+  // At 64 x 64 rays the drawing's record of the rays is the one allocation of 500 kB
+  // and more before the outputs; the CSV's text is the next.
+  const Case cases[] = {
+      {"the CSV", dir / "h.csv", "1", "cannot write '" + dir / "h.csv" + "': not enough memory", others},
+      {"the CSV on standard output", "-", "1",
+       "cannot write the ray data to standard output: not enough memory", others},
+      {"the drawing", dir / "h.csv", "0", "not enough memory to draw the frame", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : dir.Entries()) fs::remove(dir.path() / name);
+    const ToolRun run = RunRenderer(
+        {"--grid-res", "64", "--size", "40x30", "--output", dir / "a.png", "--projection",
+         dir / "p.png", "--hits", c.hits, "--projection-data", dir / "d.npy", "--voxels", "8",
+         "--voxel-paths", dir / "v.csv", "--system-matrix", dir / "m.mtx", "--line-integrals",
+         dir / "l.npy"},
+        {.environment = {"LD_PRELOAD=" QUORVEX_ALLOCATION_LIMIT,
+                         "QUORVEX_FAIL_ALLOCATIONS_FROM=500000",
+                         std::string("QUORVEX_FAIL_ALLOCATIONS_AFTER=") + c.largeBefore}});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvex-render: " + c.message + "\n");
+    EXPECT_EQ(dir.Entries(), c.written);
+    if (!c.written.empty()) {
+      EXPECT_EQ(ReadPng(dir / "a.png").width, 40u);
+      EXPECT_EQ(ReadPng(dir / "p.png").width, 512u);
+    }
+  }
+#endif
 }
 
 // The same limit with a picture that fits: the check above fails for the right reason.

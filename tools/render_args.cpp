@@ -159,10 +159,16 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
                                 " N: the voxel grid's side, " + VoxelsRange())};
     }
   }
+  const std::string size = std::to_string(request.width) + "x" + std::to_string(request.height);
   if (!request.output.empty() && (request.width == 0 || request.height == 0)) {
     return UsageError{Message("--output needs a --size of at least 1x1, a PNG cannot be empty (got " +
-                              std::to_string(request.width) + "x" + std::to_string(request.height) +
-                              ")")};
+                              size + ")")};
+  }
+  // SVG allows a zero width, but it means "draw nothing", and viewers refuse the
+  // document (rsvg-convert: "has no dimensions"): refused like the PNG.
+  if (!request.svg.empty() && (request.width == 0 || request.height == 0)) {
+    return UsageError{Message("--svg needs a --size of at least 1x1, an SVG of no width or "
+                              "height is never drawn (got " + size + ")")};
   }
   return request;
 }

@@ -51,8 +51,9 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 //   found where the files can be looked at (shared_output_file.h).
 // - --voxels N sets the voxel grid's side, an integer from kMinVoxels to kMaxVoxels; the
 //   outputs that follow rays through the grid (kNeedsVoxels) are an error without it.
-// - A PNG cannot have a zero width or height, so --output with such a --size is an error
-//   too (--trace and --svg draw it).
+// - A picture cannot have a zero width or height (a PNG has no such image, and an SVG of
+//   that size is never drawn), so --output or --svg with such a --size is an error too
+//   (--trace draws it).
 RenderArgs ParseRenderArgs(const std::vector<std::string>& args);
 
 // The --help text, ending in a line break.
