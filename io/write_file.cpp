@@ -11,12 +11,12 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <climits>
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
+#include "io/path_lead.h"
 #include "io/terminal_quote.h"
 
 namespace quorvex {
@@ -86,69 +86,11 @@ WriteResult Produce(int fd, const ContentProducer& produce) {
   return own;
 }
 
-// The descriptor a path of the process's own descriptors names, or -1.
-int OwnDescriptor(std::string_view path) {
-  if (path == "/dev/stdin") return 0;
-  if (path == "/dev/stdout") return 1;
-  if (path == "/dev/stderr") return 2;
-  for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (!path.starts_with(prefix)) continue;
-    const std::string_view digits = path.substr(prefix.size());
-    int fd = -1;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
-    if (!digits.empty() && digits[0] != '-' && ec == std::errc{} &&
-        end == digits.data() + digits.size()) {
-      return fd;
-    }
-  }
-  return -1;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Where a path leads once its symbolic links are followed: the final path, and whether
-// something exists there (with its status).
-struct FinalTarget {
-  std::string path;
-  bool exists = false;
-  struct stat status {};
-};
-
-WriteResult FollowLinks(const std::string& path, FinalTarget& target) {
-  std::string current = path;
-  for (int hops = 0;; ++hops) {
-    struct stat st;
-    if (lstat(current.c_str(), &st) != 0) {
-      if (errno != ENOENT) return Failure(errno);
-      target = {current, false, {}};
-      return {};
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      target = {current, true, st};
-      return {};
-    }
-    if (hops == 40) return Failure(ELOOP);  // the kernel's own limit
-    std::string link(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
-    const ssize_t n = readlink(current.c_str(), link.data(), link.size());
-    if (n < 0) return Failure(errno);
-    link.resize(std::size_t(n));
-    current = link.starts_with('/') ? link : FolderOf(current) + "/" + link;
-  }
-}
-
-// A device, a FIFO: opened as a shell's ">" opens it.
-WriteResult WriteStraightThrough(const std::string& path, const ContentProducer& produce) {
-  Descriptor fd(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+// A device, a FIFO: opened as a shell's ">" opens it (extraFlags: O_TRUNC where the
+// file may be a regular one).
+WriteResult WriteStraightThrough(const std::string& path, const ContentProducer& produce,
+                                 int extraFlags = 0) {
+  Descriptor fd(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | extraFlags));
   if (fd.get() < 0) return Failure(errno);
   WriteResult result = Produce(fd.get(), produce);
   const int closeErr = fd.Close();
@@ -179,7 +121,19 @@ volatile sig_atomic_t gTemporaryArmed = 0;
 int gTemporaryFolder = -1;
 char gTemporaryName[kTemporaryNameSize] = {};
 
-constexpr std::array<int, 3> kCleanUpSignals = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and which a handler may catch,
+// but for those that report a fault of the program itself (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, SIGTRAP, SIGSYS): their handlers belong to the sanitizers and to
+// debuggers, and after such a fault nothing may be trusted anyway. The real-time
+// signals end the process too, unless the C library keeps them for itself (below
+// SIGRTMIN).
+std::vector<int> CleanUpSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM,
+                              SIGUSR1, SIGUSR2, SIGPOLL,   SIGPROF, SIGVTALRM, SIGXCPU,
+                              SIGXFSZ, SIGPWR,  SIGSTKFLT};
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  return signals;
+}
 
 extern "C" void RemoveTemporaryAndRaise(int signal) {
   if (gTemporaryArmed) unlinkat(gTemporaryFolder, gTemporaryName, 0);
@@ -194,23 +148,25 @@ class SignalCleanUp {
  public:
   explicit SignalCleanUp(bool enabled) {
     if (!enabled) return;
+    static const std::vector<int> signals = CleanUpSignals();
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryAndRaise;
     action.sa_flags = SA_RESETHAND;
+    // One handler at a time: a second signal waits until the first has removed the file.
     sigemptyset(&action.sa_mask);
-    for (int s : kCleanUpSignals) sigaddset(&action.sa_mask, s);
-    for (std::size_t k = 0; k < kCleanUpSignals.size(); ++k) {
+    for (int s : signals) sigaddset(&action.sa_mask, s);
+    for (int s : signals) {
       struct sigaction old {};
-      if (sigaction(kCleanUpSignals[k], nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-      if (sigaction(kCleanUpSignals[k], &action, &old_[k]) == 0) installed_[k] = true;
+      if (sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+      if (sigaction(s, &action, &old_[std::size_t(s)]) == 0) installed_[std::size_t(s)] = true;
     }
   }
   SignalCleanUp(const SignalCleanUp&) = delete;
   SignalCleanUp& operator=(const SignalCleanUp&) = delete;
   ~SignalCleanUp() {
     gTemporaryArmed = 0;
-    for (std::size_t k = 0; k < kCleanUpSignals.size(); ++k) {
-      if (installed_[k]) sigaction(kCleanUpSignals[k], &old_[k], nullptr);
+    for (std::size_t s = 0; s < installed_.size(); ++s) {
+      if (installed_[s]) sigaction(int(s), &old_[s], nullptr);
     }
   }
 
@@ -224,8 +180,9 @@ class SignalCleanUp {
   void Disarm() { gTemporaryArmed = 0; }
 
  private:
-  std::array<struct sigaction, kCleanUpSignals.size()> old_{};
-  std::array<bool, kCleanUpSignals.size()> installed_{};
+  // By signal number.
+  std::array<struct sigaction, NSIG> old_{};
+  std::array<bool, NSIG> installed_{};
 };
 
 void NewTemporaryName(char (&name)[kTemporaryNameSize]) {
@@ -234,6 +191,22 @@ void NewTemporaryName(char (&name)[kTemporaryNameSize]) {
   std::memcpy(name, ".quorvex-", 9);
   for (std::size_t k = 9; k < 17; ++k) name[k] = kLetters[random() % 32];
   std::memcpy(name + 17, ".tmp", 5);
+}
+
+// Why no temporary file could be made in a folder that exists (it was opened). A file
+// that may be written itself is still not written in place: that could leave half a
+// file, so the line says what stands in the way.
+WriteResult NoTemporaryFile(int err, bool replacing) {
+  const bool refused = err == EACCES || err == EPERM;
+  // Some file systems (/proc, /sys) answer ENOENT: the folder is there, new files are not.
+  if (err == ENOENT || (refused && replacing)) {
+    std::string reason = replacing ? "the file cannot be replaced whole: its folder lets no new "
+                                     "file be made beside it"
+                                   : "the folder lets no new file be made in it";
+    if (refused) reason += std::string(" (") + std::strerror(err) + ")";
+    return WriteFailure(std::move(reason));
+  }
+  return Failure(err);
 }
 
 // The final target is a regular file or does not exist yet: a temporary file beside it,
@@ -260,7 +233,7 @@ WriteResult ReplaceAtomically(const FinalTarget& target, const ContentProducer& 
     if (fd.get() < 0 && (errno != EEXIST || attempt == 100)) {
       const int err = errno;
       signals.Disarm();
-      return Failure(err);
+      return NoTemporaryFile(err, target.exists);
     }
   }
 
@@ -298,12 +271,17 @@ WriteResult ReplaceAtomically(const FinalTarget& target, const ContentProducer& 
 WriteResult WriteFileSafely(const std::string& path, const ContentProducer& produce,
                             WriteOptions options) {
   if (path.empty()) return Failure(ENOENT);
-  if (const int fd = OwnDescriptor(path); fd >= 0) {
-    if (fcntl(fd, F_GETFL) < 0) return Failure(errno);
-    return Produce(fd, produce);
+  if (const auto named = DescriptorNamedBy(path)) {
+    if (!named->ours) {
+      // Another process's descriptor: what it has open, reached through /proc, never
+      // a replacement of the file behind it.
+      return WriteStraightThrough(named->path, produce, O_TRUNC);
+    }
+    if (fcntl(named->fd, F_GETFL) < 0) return Failure(errno);
+    return Produce(named->fd, produce);
   }
   FinalTarget target;
-  if (WriteResult followed = FollowLinks(path, target); !followed.ok) return followed;
+  if (const int err = FollowLinks(path, target); err != 0) return Failure(err);
   if (target.exists) {
     const mode_t type = target.status.st_mode & S_IFMT;
     if (type == S_IFDIR) return Failure(EISDIR);

@@ -31,10 +31,13 @@ using ByteSink = std::function<bool(std::span<const std::byte>)>;
 using ContentProducer = std::function<WriteResult(const ByteSink&)>;
 
 struct WriteOptions {
-  // SIGINT, SIGTERM and SIGHUP arriving while the write runs remove the temporary file
-  // and are then raised again, so the process ends as the signal asks (status 128 +
-  // signal in a shell). For programs that end on those signals; a window, which handles
-  // its own events, leaves this off. A signal the process ignores stays ignored.
+  // A signal that would end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+  // SIGALRM, SIGUSR1, SIGXFSZ, the real-time signals: all that a handler may catch, but
+  // the faults SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP and SIGSYS, which stay
+  // with the sanitizers) arriving while the write runs removes the temporary file and
+  // is then raised again, so the process ends as the signal asks (status 128 + signal
+  // in a shell). For programs that end on those signals; a window, which handles its
+  // own events, leaves this off. A signal the process ignores stays ignored.
   bool removeTemporaryOnSignal = false;
 };
 
@@ -49,13 +52,19 @@ struct WriteOptions {
 //   the process may set them. A hard link to the old file keeps the old content: the
 //   name now refers to a new file.
 // - An existing file the process may not write is refused ("Permission denied"), even
-//   where the folder would allow the replacement.
+//   where the folder would allow the replacement. One it may write, in a folder where
+//   no temporary file may be made, is refused too, since writing it in place could
+//   leave half a file: "the file cannot be replaced whole: its folder lets no new file
+//   be made beside it (Permission denied)". A folder that takes no new files at all
+//   (/proc) says so instead of the system's ENOENT.
 // - A symbolic link is followed to its final target, which is replaced (the link stays
 //   a link); a link whose target does not exist yet gets its target created.
 // - Anything else that exists (a device, a FIFO, a socket) is opened and written
 //   straight through: /dev/null discards, /dev/full fails, a FIFO waits for its reader.
 // - "/dev/stdin", "/dev/stdout", "/dev/stderr", "/dev/fd/N" and "/proc/self/fd/N" write
-//   to the process's own descriptor, so a shell's ">> log" appends.
+//   to the process's own descriptor, so a shell's ">> log" appends; so does every other
+//   spelling of them, a link to them included (DescriptorNamedBy). Another process's
+//   /proc/PID/fd/N is opened as a shell's ">" opens it.
 // - A folder is refused ("it is a folder"), a missing folder too ("the folder does not
 //   exist"); any other failure gives the system's reason.
 // One write at a time per process: the signal clean-up keeps one temporary file in mind.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -259,17 +260,66 @@ TEST(WriteFileSafely, OwnDescriptorsAreWrittenInPlace) {
   EXPECT_EQ(Write("/dev/fd/9999", "x").reason, "Bad file descriptor");
 }
 
-// Standard output is the program's: the shell's "> f" truncates, ">> f" appends.
+// Standard output is the program's: the shell's "> f" truncates, ">> f" appends, under
+// every spelling of it. Replacing the file instead would lose what was there.
 TEST(WriteFileSafely, DevStdoutFollowsTheShellsRedirection) {
   ScratchFolder dir;
   Put(dir / "out", "kept\n");
+  fs::create_symlink("/dev/stdout", dir.path() / "link");
+  fs::create_symlink("link", dir.path() / "link-to-link");
+  fs::create_symlink("/proc/thread-self/fd/1", dir.path() / "thread-link");
+  const std::string spellings[] = {
+      "/dev/stdout",     "//dev/stdout",           "/dev/./stdout", "/dev/../dev/stdout",
+      "/proc/self/fd/1", "/proc/thread-self/fd/1", "/dev/fd/1",     dir / "link",
+      dir / "link-to-link", dir / "thread-link",
+  };
+  std::string expected = "kept\n";
+  for (const std::string& path : spellings) expected += path + '\n';
   const int status = InChild([&] {
     const int fd = open((dir / "out").c_str(), O_WRONLY | O_APPEND);
-    if (fd < 0 || dup2(fd, 1) < 0) return 2;
-    return Write("/dev/stdout", "added\n").ok ? 0 : 1;
+    if (fd < 0 || dup2(fd, 1) < 0) return 100;
+    int failed = 0;
+    for (const std::string& path : spellings) failed += !Write(path, path + '\n').ok;
+    return failed;
   });
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(ReadText(dir / "out"), "kept\nadded\n");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadText(dir / "out"), expected);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link", "link-to-link", "out", "thread-link"}));
+}
+
+// Another process's descriptor is not ours to write to: its /proc link is opened, which
+// reaches what that process has open, and the file behind it is not replaced.
+TEST(WriteFileSafely, AnotherProcesssDescriptorIsOpenedThroughProc) {
+  ScratchFolder dir;
+  Put(dir / "log", "the other's old log\n");
+  struct stat before {};
+  ASSERT_EQ(stat((dir / "log").c_str(), &before), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    // Holds the log open as descriptor 9 until it is killed.
+    const int fd = open((dir / "log").c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0 || dup2(fd, 9) < 0) _exit(2);
+    (void)!write(ready[1], "r", 1);
+    pause();
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const WriteResult result = Write("/proc/" + std::to_string(other) + "/fd/9", "written through\n");
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  ASSERT_TRUE(result.ok) << result.reason;
+  EXPECT_EQ(ReadText(dir / "log"), "written through\n");  // as a shell's ">" writes it
+  struct stat after {};
+  ASSERT_EQ(stat((dir / "log").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"log"});
 }
 
 // --- Refusals -----------------------------------------------------------------------
@@ -321,6 +371,46 @@ TEST(WriteFileSafely, RefusesAnExistingFileItMayNotWrite) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(dir.Snapshot(), before);
+}
+
+// A file its user may write, in a folder where no new file may be made: a shell's ">"
+// would write it in place, but that could leave half a file, so the reason says why it
+// is refused. A folder that takes no new files at all (/proc) is not a missing one.
+TEST(WriteFileSafely, SaysWhyAFileCannotBeReplacedWhole) {
+  ScratchFolder dir;
+  dir.OpenToEveryone();
+  fs::create_directory(dir.path() / "locked");
+  Put(dir / "locked/writable", "kept", 0666);
+  chmod((dir / "locked").c_str(), 0555);
+  const auto before = dir.Snapshot();
+  const std::string replaced =
+      "the file cannot be replaced whole: its folder lets no new file be made beside it";
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir / "locked/writable", replaced + " (Permission denied)"},
+      {dir / "locked/new", "Permission denied"},
+      // Only root may write it at all; the folder is why root may not.
+      {"/proc/version", geteuid() == 0 ? replaced : "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const bool asNobody = c.path.starts_with(dir.path().string());
+    const int status = InChild([&] {
+      if (asNobody && geteuid() == 0 &&
+          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        return 3;
+      }
+      const WriteResult result = Write(c.path, "replaced");
+      return result.ok ? 0 : result.reason == c.reason ? 1 : 2;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+  }
+  EXPECT_EQ(dir.Snapshot(), before);
+  chmod((dir / "locked").c_str(), 0755);
 }
 
 TEST(WriteFileSafely, FailedContentKeepsTheOldFile) {
@@ -375,12 +465,18 @@ TEST(WriteFileSafely, FailedContentKeepsTheOldFile) {
 
 // The signal arrives half-way through the content: the process ends by that signal, and
 // neither the temporary file nor a partial target is left.
+// Every signal whose default action ends the process, those that dump core included,
+// but the faults of the program itself (below).
 TEST(WriteFileSafely, SignalDuringTheWriteRemovesTheTemporaryFile) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  const int signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM,
+                         SIGUSR1, SIGUSR2, SIGXCPU,   SIGXFSZ, SIGPOLL, SIGPROF,
+                         SIGVTALRM, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
+  for (const int signal : signals) {
     SCOPED_TRACE(strsignal(signal));
     ScratchFolder dir;
     Put(dir / "keep", "old");
     const int status = InChild([&] {
+      prctl(PR_SET_DUMPABLE, 0);  // no core file from SIGQUIT, SIGXCPU, SIGXFSZ
       EXPECT_TRUE(Write(dir / "keep", "x", {.removeTemporaryOnSignal = true}).ok);  // handlers come and go
       const WriteResult r = WriteFileSafely(
           dir / "keep",
@@ -400,13 +496,30 @@ TEST(WriteFileSafely, SignalDuringTheWriteRemovesTheTemporaryFile) {
 }
 
 // Without the option (a window's saves) the write installs nothing: the signal does
-// what the program set it to do; and a signal the process ignores stays ignored.
+// what the program set it to do; a signal the process ignores stays ignored; and the
+// handlers of the faults (a sanitizer's) stay in place during a write with the option.
 TEST(WriteFileSafely, SignalsAreLeftAloneWhereAsked) {
   ScratchFolder dir;
   static volatile sig_atomic_t seen = 0;
   const int status = InChild([&] {
     signal(SIGTERM, [](int) { seen = 1; });
     signal(SIGHUP, SIG_IGN);
+    const auto faultHandler = [](int) {};
+    const int faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+    for (const int fault : faults) signal(fault, faultHandler);
+    bool faultsKept = true;
+    const WriteResult r3 = WriteFileSafely(
+        dir / "h",
+        [&](const ByteSink& sink) {
+          for (const int fault : faults) {
+            struct sigaction now {};
+            sigaction(fault, nullptr, &now);
+            faultsKept &= now.sa_handler == +faultHandler;
+          }
+          return sink(std::as_bytes(std::span("ok", 2))), WriteResult{};
+        },
+        {.removeTemporaryOnSignal = true});
+    if (!r3.ok || !faultsKept) return 2;
     const WriteResult r = WriteFileSafely(
         dir / "f",
         [](const ByteSink& sink) {
@@ -424,7 +537,7 @@ TEST(WriteFileSafely, SignalsAreLeftAloneWhereAsked) {
   });
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"f", "g"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"f", "g", "h"}));
 }
 
 TEST(CannotWriteMessage, QuotesThePathForTheTerminal) {

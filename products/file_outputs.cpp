@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "io/descriptor_stream.h"
 #include "products/chord_projection.h"
 #include "products/hits_csv.h"
 #include "products/line_integrals.h"
@@ -49,6 +50,8 @@ constexpr FileOutput kRows[] = {
 };
 
 constexpr std::string_view kStandardOutput = "-";
+
+constexpr const char* kNoMemory = "not enough memory";
 
 }  // namespace
 
@@ -103,11 +106,23 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   if (request.trace) to.trace = &out;
   if ((needs & (kNeedsRays | kNeedsProjection)) || request.explain) to.rays = &rays;
   if (needs & kNeedsProjection) to.projection = &projection;
-  // An animation alone draws its own frames, not this one.
-  if (needs != 0 || request.trace) DrawProducts(scene, request.boxes, W, H, to);
+  // The drawing holds the SVG text and every ray's record; without the memory for them
+  // no output can be made. An animation alone draws its own frames, not this one.
+  try {
+    if (needs != 0 || request.trace) DrawProducts(scene, request.boxes, W, H, to);
+  } catch (const std::bad_alloc&) {
+    fail("not enough memory to draw the frame");
+    return false;
+  }
+  // A failure on standard output says why where the stream knows ("Broken pipe").
+  const auto onStandardOutput = [&](std::string_view what) {
+    std::string line = "cannot write " + std::string(what) + " to standard output";
+    if (const std::string why = WriteFailureOf(out); !why.empty()) line += ": " + why;
+    return line;
+  };
   if (request.trace) {
     out.flush();
-    if (!out) fail("cannot write the trace to standard output");
+    if (!out) fail(onStandardOutput("the trace"));
   }
   if (request.explain) {
     const int n = request.sliders.TBmn;
@@ -116,25 +131,38 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
     out << RayText(ray, request.voxels) << '\n'
         << ExplainMethod(TraceMethod(ray.focal, ray.grid)) << '\n';
     out.flush();
-    if (!out) fail("cannot write the explanation to standard output");
+    if (!out) fail(onStandardOutput("the explanation"));
   }
 
   const FrameProducts made{to.picture, to.svg, rays, to.projection, request.voxels};
   for (const FileOutput& o : kFileOutputs) {
     const std::string& path = request.*o.path;
     if (path.empty() || ((o.needs & kNeedsPicture) && to.picture == nullptr)) continue;
+    // An encoder that runs out of memory fails its own output; the next may need less.
     if (WritesStandardOutput(o, path)) {
-      const WriteResult produced = o.encode(made, [&](std::span<const std::byte> bytes) {
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return bool(out);
-      });
+      WriteResult produced;
+      try {
+        produced = o.encode(made, [&](std::span<const std::byte> bytes) {
+          out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+          return bool(out);
+        });
+      } catch (const std::bad_alloc&) {
+        produced = WriteFailure(kNoMemory);
+      }
       out.flush();
-      if (!produced.ok || !out) {
-        fail("cannot write " + std::string(o.standardOutput) + " to standard output");
+      if (!produced.ok && out) {
+        fail(onStandardOutput(o.standardOutput) + ": " + produced.reason);
+      } else if (!out) {
+        fail(onStandardOutput(o.standardOutput));
       }
       continue;
     }
-    const WriteResult written = WriteOutput(o, path, made, options);
+    WriteResult written;
+    try {
+      written = WriteOutput(o, path, made, options);
+    } catch (const std::bad_alloc&) {
+      written = WriteFailure(kNoMemory);
+    }
     if (!written.ok) fail(CannotWriteMessage(path, written.reason));
   }
   if (!request.animation.empty() && request.sweep) {

@@ -47,7 +47,10 @@ std::string Repeat(const std::string& s, int n) {
 // A folder holding copies of /dev/null and /dev/full, to be mounted over /dev; empty
 // when this system cannot, with the reason in whyNot.
 std::string PrivateDevices(const ScratchFolder& dir, std::string& whyNot) {
-  if (!CanMountPrivately(whyNot)) return "";
+  if (geteuid() != 0) {
+    whyNot = "device nodes and a private mount namespace need root";
+    return "";
+  }
   fs::create_directory(dir.path() / "dev");
   if (mknod((dir / "dev/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
       mknod((dir / "dev/full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
@@ -56,6 +59,7 @@ std::string PrivateDevices(const ScratchFolder& dir, std::string& whyNot) {
   }
   chmod((dir / "dev/null").c_str(), 0666);
   chmod((dir / "dev/full").c_str(), 0666);
+  if (!CanMountOverDev(dir / "dev", whyNot)) return "";
   return dir / "dev";
 }
 
@@ -66,12 +70,17 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
   const std::string png = dir / "old.png";
   std::ofstream(png) << "the old picture";
   const std::string never = dir / "never.png";
+  fs::create_directory(dir.path() / "x");
+  fs::create_symlink("old.png", dir.path() / "link.png");
+  std::ofstream(dir / "log").flush();  // standard output of one run, empty
   const auto before = dir.Snapshot();
   const std::string ellipsis = "\xe2\x80\xa6";
+  const RunOptions inDir{.workingFolder = dir.path()};
 
   struct Case {
     std::vector<std::string> args;
     std::string message;
+    RunOptions options{};
   };
   const Case cases[] = {
       {{"--trace", "--output", png, "--bogus"}, "quorvex-render: unknown option '--bogus'"},
@@ -121,6 +130,33 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
       {{"--hits", dir / "./old.png", "--projection", png, "--trace"},
        "quorvex-render: --projection and --hits both name '" + dir / "./old.png" +
            "': give each output its own file"},
+      // Other paths of one file, and other names of standard output, found by looking at
+      // the files (where a shell's order would lose one output or mix two).
+      {{"--output", "old.png", "--projection", png},
+       "quorvex-render: --output 'old.png' and --projection '" + png +
+           "' both name one file: give each output its own file",
+       inDir},
+      {{"--output", dir / "x/../old.png", "--svg", png},
+       "quorvex-render: --output '" + dir / "x/../old.png" + "' and --svg '" + png +
+           "' both name one file: give each output its own file"},
+      {{"--svg", dir / "link.png", "--hits", png},
+       "quorvex-render: --svg '" + dir / "link.png" + "' and --hits '" + png +
+           "' both name one file: give each output its own file"},
+      {{"--svg", "x/../new.svg", "--hits", dir / "new.svg"},
+       "quorvex-render: --svg 'x/../new.svg' and --hits '" + dir / "new.svg" +
+           "' both name one file: give each output its own file",
+       inDir},
+      {{"--output", "/dev/stdout", "--hits", "-"},
+       "quorvex-render: --output '/dev/stdout' and --hits - cannot both write to standard output"},
+      {{"--output", "/dev/stdout", "--svg", "/dev/fd/1"},
+       "quorvex-render: --output '/dev/stdout' and --svg '/dev/fd/1' cannot both write to "
+       "standard output"},
+      {{"--trace", "--hits", "/dev/stdout"},
+       "quorvex-render: --trace and --hits '/dev/stdout' cannot both write to standard output"},
+      {{"--trace", "--svg", dir / "log"},
+       "quorvex-render: --trace and --svg '" + dir / "log" +
+           "' both write to one file: give each output its own file",
+       {.stdoutPath = dir / "log"}},
       {{"--output", never, "--frobnicate"}, "quorvex-render: unknown option '--frobnicate'"},
       {{"--output", never, "--focal-z", "181"},
        "quorvex-render: --focal-z must be an integer from -180 to 180"},
@@ -133,6 +169,9 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --cam-y needs a value: an integer from -180 to 180"},
       {{"--trace", "--size", "0x10", "--output", never},
        "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x10)"},
+      {{"--size", "0x300", "--svg", never},
+       "quorvex-render: --svg needs a --size of at least 1x1, an SVG of no width or height is "
+       "never drawn (got 0x300)"},
       // Control bytes in an option reach the terminal escaped, on the one line.
       {{"--trace", "--x\x1b[31m\r\nquorvex-render: done"},
        "quorvex-render: unknown option '--x\\x1b[31m\\x0d\\x0aquorvex-render: done'"},
@@ -143,7 +182,7 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const ToolRun run = RunRenderer(c.args);
+    const ToolRun run = RunRenderer(c.args, c.options);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     const auto lines = Lines(run.err);
@@ -164,6 +203,10 @@ TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
   dir.OpenToEveryone();
   fs::create_directory(dir.path() / "locked");
   std::ofstream(dir / "locked/old.png") << "the old picture";
+  // A file its user may write in a folder where it may make nothing: it cannot be
+  // replaced whole, and a write in place could leave half of it.
+  std::ofstream(dir / "locked/writable.csv") << "old numbers";
+  fs::permissions(dir.path() / "locked/writable.csv", fs::perms::all);
   fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
                                              fs::perms::group_read | fs::perms::group_exec |
                                              fs::perms::others_read | fs::perms::others_exec);
@@ -194,6 +237,18 @@ TEST(QuorvexRenderMisuse, UnwritableOutputsExitOneAndLeaveNothingBehind) {
       {dir / "locked/new.png", "", "Permission denied", {.unprivileged = true}, {}},
       {dir / "locked/old.png", "", "Permission denied", {.unprivileged = true}, {}},
       {dir / "open/read-only.png", "", "Permission denied", {.unprivileged = true}, {}},
+      {dir / "locked/writable.csv", "",
+       "the file cannot be replaced whole: its folder lets no new file be made beside it "
+       "(Permission denied)",
+       {.unprivileged = true},
+       {}},
+      // A folder that exists but takes no new files; only root may write the file at all.
+      {"/proc/version", "",
+       geteuid() == 0
+           ? "the file cannot be replaced whole: its folder lets no new file be made beside it"
+           : "Permission denied",
+       {},
+       {}},
       {dir / "plain-file/f.png", "", "Not a directory", {}, {}},
       // A write that fails after some bytes reached the disk: 2000 x 2000 with 4,096 rays
       // is far larger than the 4 KiB allowed.
@@ -296,25 +351,35 @@ TEST(QuorvexRenderMisuse, OutputsAreWrittenWhereTheyLead) {
   }
 }
 
-// /dev/stdout is the shell's redirection: ">> log" appends the picture to what was there.
+// /dev/stdout is the shell's redirection: ">> log" appends the output to what was there,
+// under every spelling of standard output.
 TEST(QuorvexRenderMisuse, DevStdoutAppendsWhereTheShellSaysSo) {
   ScratchFolder dir;
-  const std::string log = dir / "log";
-  std::ofstream(log) << "before\n";
-  const ToolRun run = RunRenderer({"--size", "8x8", "--output", "/dev/stdout"},
-                                  {.stdoutPath = log, .appendStdout = true});
-  EXPECT_EQ(run.status, 0) << run.err;
-  const std::string text = ReadText(log);
-  EXPECT_EQ(text.substr(0, 7), "before\n");
-  EXPECT_EQ(text.substr(7, 4), "\x89PNG");
-  EXPECT_TRUE(fs::is_regular_file(log));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"log"});
+  fs::create_symlink("/dev/stdout", dir.path() / "link");
+  const std::string spellings[] = {"/dev/stdout",   "//dev/stdout",           "/dev/./stdout",
+                                   "/dev/fd/1",     "/proc/thread-self/fd/1", dir / "link"};
+  for (const std::string& path : spellings) {
+    for (const char* output : {"--output", "--hits"}) {
+      SCOPED_TRACE(std::string(output) + " " + path);
+      const std::string log = dir / "log";
+      std::ofstream(log) << "before\n";
+      const ToolRun run = RunRenderer({"--size", "8x8", output, path},
+                                      {.stdoutPath = log, .appendStdout = true});
+      EXPECT_EQ(run.status, 0) << run.err;
+      const std::string text = ReadText(log);
+      EXPECT_EQ(text.substr(0, 7), "before\n");
+      EXPECT_EQ(text.substr(7, 4), std::string(output) == "--output" ? "\x89PNG" : "row,");
+      EXPECT_TRUE(fs::is_regular_file(log));
+      EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link", "log"}));
+    }
+  }
 }
 
 // An interrupt while a large picture is being written: the program ends by the signal,
 // as the shell expects (128 + signal), leaving the old picture and no temporary file.
+// Every signal that ends a program and may be caught does so, those that dump core too.
 TEST(QuorvexRenderMisuse, InterruptDuringALargeWriteLeavesNothingBehind) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(strsignal(signal));
     ScratchFolder dir;
     std::ofstream(dir / "keep.png") << "the old picture";
@@ -336,6 +401,100 @@ TEST(QuorvexRenderMisuse, InterruptDuringALargeWriteLeavesNothingBehind) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"keep.png"});
     EXPECT_EQ(ReadText(dir / "keep.png"), "the old picture");
   }
+}
+
+// A reader that goes away fails the output it reads, with its reason, and the others
+// are still written: a FIFO whose reader takes 100 bytes, and standard output as a pipe
+// whose reader has already ended ("| head -1").
+TEST(QuorvexRenderMisuse, ABrokenPipeFailsItsOutputAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // of the scratch folder's files, p.png written
+    std::string message;
+    RunOptions options;
+  };
+  ScratchFolder dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const auto takeAHundredBytes = [&](pid_t) {
+    const int fd = open((dir / "fifo").c_str(), O_RDONLY);
+    char bytes[100];
+    for (std::size_t got = 0; fd >= 0 && got < sizeof bytes;) {
+      const ssize_t n = read(fd, bytes + got, sizeof bytes - got);
+      if (n <= 0) break;
+      got += std::size_t(n);
+    }
+    if (fd >= 0) close(fd);
+  };
+  const std::string png = dir / "p.png";
+  const Case cases[] = {
+      {"FIFO", {"--svg", dir / "fifo", "--projection", png},
+       "cannot write '" + dir / "fifo" + "': Broken pipe", {.whileRunning = takeAHundredBytes}},
+      {"the trace", {"--trace", "--svg", dir / "s.svg", "--projection", png},
+       "cannot write the trace to standard output: Broken pipe", {.stdoutToClosedPipe = true}},
+      {"the ray data", {"--hits", "-", "--svg", dir / "s.svg", "--projection", png},
+       "cannot write the ray data to standard output: Broken pipe", {.stdoutToClosedPipe = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(png);
+    std::vector<std::string> args = {"--grid-res", "64"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunRenderer(args, c.options);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvex-render: " + c.message + "\n");
+    EXPECT_EQ(ReadPng(png).width, 512u);
+    if (c.args[0] != "--svg") {
+      EXPECT_TRUE(ReadText(dir / "s.svg").ends_with("</svg>\n"));
+    }
+  }
+}
+
+// Memory that runs out after the drawing fails the output that needed more, with its
+// line, and the others are still written; memory that runs out in the drawing fails
+// them all with one line. Never an abort.
+TEST(QuorvexRenderMisuse, RunningOutOfMemoryFailsOneOutputAtATime) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator cannot be replaced by LD_PRELOAD";
+#else
+  ScratchFolder dir;
+  struct Case {
+    const char* name;
+    std::string hits;          // --hits
+    const char* largeBefore;   // allocations of 500 kB and more that succeed
+    std::string message;
+    std::vector<std::string> written;
+  };
+  const std::vector<std::string> others = {"a.png", "d.npy", "l.npy", "m.mtx", "p.png", "v.csv"};
+  // At 64 x 64 rays the drawing's record of the rays is the one allocation of 500 kB
+  // and more before the outputs; the CSV's text is the next.
+  const Case cases[] = {
+      {"the CSV", dir / "h.csv", "1", "cannot write '" + dir / "h.csv" + "': not enough memory", others},
+      {"the CSV on standard output", "-", "1",
+       "cannot write the ray data to standard output: not enough memory", others},
+      {"the drawing", dir / "h.csv", "0", "not enough memory to draw the frame", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : dir.Entries()) fs::remove(dir.path() / name);
+    const ToolRun run = RunRenderer(
+        {"--grid-res", "64", "--size", "40x30", "--output", dir / "a.png", "--projection",
+         dir / "p.png", "--hits", c.hits, "--projection-data", dir / "d.npy", "--voxels", "8",
+         "--voxel-paths", dir / "v.csv", "--system-matrix", dir / "m.mtx", "--line-integrals",
+         dir / "l.npy"},
+        {.environment = {"LD_PRELOAD=" QUORVEX_ALLOCATION_LIMIT,
+                         "QUORVEX_FAIL_ALLOCATIONS_FROM=500000",
+                         std::string("QUORVEX_FAIL_ALLOCATIONS_AFTER=") + c.largeBefore}});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvex-render: " + c.message + "\n");
+    EXPECT_EQ(dir.Entries(), c.written);
+    if (!c.written.empty()) {
+      EXPECT_EQ(ReadPng(dir / "a.png").width, 40u);
+      EXPECT_EQ(ReadPng(dir / "p.png").width, 512u);
+    }
+  }
+#endif
 }
 
 // The same limit with a picture that fits: the check above fails for the right reason.

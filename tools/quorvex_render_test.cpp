@@ -156,10 +156,12 @@ TEST(QuorvexRender, ReplacesAnExistingPng) {
   EXPECT_EQ(png.width, 20u);
 }
 
+// The line says why, as it does for a file.
 TEST(QuorvexRender, FullStandardOutputExitsOne) {
   const ToolRun run = RunRenderer({"--trace"}, {.stdoutPath = "/dev/full"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "quorvex-render: cannot write the trace to standard output\n");
+  EXPECT_EQ(run.err,
+            "quorvex-render: cannot write the trace to standard output: No space left on device\n");
 }
 
 }  // namespace

@@ -17,12 +17,7 @@ namespace {
 
 constexpr std::string_view kProgram = "quorvex-render";
 
-std::string Message(std::string_view text) {
-  std::string m(kProgram);
-  m += ": ";
-  m += text;
-  return m;
-}
+std::string Message(std::string_view text) { return ProgramMessage(text); }
 
 // The path without "." components and repeated slashes, which never change the file a
 // path names. ".." stays: after a symbolic link it need not lead back where it seems to.
@@ -221,12 +216,25 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
                                 " N: the voxel grid's side, " + VoxelsRange())};
     }
   }
+  const std::string size = std::to_string(request.width) + "x" + std::to_string(request.height);
   if (!request.output.empty() && (request.width == 0 || request.height == 0)) {
     return UsageError{Message("--output needs a --size of at least 1x1, a PNG cannot be empty (got " +
-                              std::to_string(request.width) + "x" + std::to_string(request.height) +
-                              ")")};
+                              size + ")")};
+  }
+  // SVG allows a zero width, but it means "draw nothing", and viewers refuse the
+  // document (rsvg-convert: "has no dimensions"): refused like the PNG.
+  if (!request.svg.empty() && (request.width == 0 || request.height == 0)) {
+    return UsageError{Message("--svg needs a --size of at least 1x1, an SVG of no width or "
+                              "height is never drawn (got " + size + ")")};
   }
   return request;
+}
+
+std::string ProgramMessage(std::string_view text) {
+  std::string m(kProgram);
+  m += ": ";
+  m += text;
+  return m;
 }
 
 std::string RenderUsage() {

@@ -47,18 +47,23 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 //   output, which no other output can then share; to the other outputs "-" is a file
 //   name like any other. Two file outputs naming the same path are an error; "."
 //   components and repeated slashes do not make another path ("a.png", "./a.png" and
-//   ".//a.png" are one), ".." does.
+//   ".//a.png" are one), ".." does. Paths that differ more but reach one file are
+//   found where the files can be looked at (shared_output_file.h).
 // - The animation options of animation_args.h: --sweep SLIDER=FROM:TO:STEP and
 //   --animation FILE.png, each an error without the other, --fps N and --loop. The
 //   animation is an output like the others and, as they do, needs its own file and a
 //   --size of at least 1x1.
 // - --voxels N sets the voxel grid's side, an integer from kMinVoxels to kMaxVoxels; the
 //   outputs that follow rays through the grid (kNeedsVoxels) are an error without it.
-// - A PNG cannot have a zero width or height, so --output with such a --size is an error
-//   too (--trace and --svg draw it).
+// - A picture cannot have a zero width or height (a PNG has no such image, and an SVG of
+//   that size is never drawn), so --output or --svg with such a --size is an error too
+//   (--trace draws it).
 RenderArgs ParseRenderArgs(const std::vector<std::string>& args);
 
 // The --help text, ending in a line break.
 std::string RenderUsage();
+
+// A line of the program's own: "quorvex-render: " and text.
+std::string ProgramMessage(std::string_view text);
 
 }  // namespace quorvex

@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!r->sweep || !quorvex::CheckSweep(*r->sweep).has_value());
     Check(InRange(r->timing.fps, quorvex::kMinFps, quorvex::kMaxFps));
     Check(r->animation.empty() || (r->width > 0 && r->height > 0));
+    Check(r->svg.empty() || (r->width > 0 && r->height > 0));
     // One writer of standard output at most.
     Check(int(r->trace) + int(r->hits == "-") + int(r->voxelPaths == "-") <= 1);
     // The voxel outputs have their grid, within its range, whenever they are asked for.

@@ -376,10 +376,12 @@ TEST(RenderArgs, ExplainTakesOneRayOfTheGrid) {
   }
 }
 
-// --svg draws any size, 0x0 included, like --trace; only the PNG needs pixels.
-TEST(RenderArgs, OnlyThePngNeedsPixels) {
-  EXPECT_EQ(Request({"--size", "0x0", "--svg", "f.svg"}).width, 0);
+// --trace draws any size, 0x0 included, and so do the outputs that are not pictures;
+// only the PNG and the SVG need pixels.
+TEST(RenderArgs, OnlyThePicturesNeedPixels) {
+  EXPECT_EQ(Request({"--size", "0x0", "--trace"}).width, 0);
   EXPECT_EQ(Request({"--size", "0x9", "--hits", "h.csv", "--projection", "p.png"}).height, 9);
+  EXPECT_EQ(Request({"--size", "1x1", "--svg", "f.svg"}).width, 1);
 }
 
 TEST(RenderArgs, SizeForms) {
@@ -482,6 +484,15 @@ TEST(RenderArgs, Mistakes) {
        "--output needs a --size of at least 1x1, a PNG cannot be empty (got 5x0)"},
       {{"--size=0x5", "--output=f.png"},
        "--output needs a --size of at least 1x1, a PNG cannot be empty (got 0x5)"},
+      // Nor has an SVG that anything draws.
+      {{"--size", "0x0", "--svg", "f.svg"},
+       "--svg needs a --size of at least 1x1, an SVG of no width or height is never drawn (got "
+       "0x0)"},
+      {{"--svg", "f.svg", "--size", "0x300", "--trace"},
+       "--svg needs a --size of at least 1x1, an SVG of no width or height is never drawn (got "
+       "0x300)"},
+      {{"--size", "300x0", "--svg", "f.svg", "--output", "f.png"},
+       "--output needs a --size of at least 1x1, a PNG cannot be empty (got 300x0)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
