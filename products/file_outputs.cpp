@@ -109,7 +109,7 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   // The drawing holds the SVG text and every ray's record; without the memory for them
   // no output can be made. An animation alone draws its own frames, not this one.
   try {
-    if (needs != 0 || request.trace) DrawProducts(scene, request.boxes, W, H, to);
+    if (needs != 0 || request.trace || request.explain) DrawProducts(scene, request.boxes, W, H, to);
   } catch (const std::bad_alloc&) {
     fail("not enough memory to draw the frame");
     return false;
