@@ -5,6 +5,9 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <variant>
+
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,6 +24,7 @@
 #include "app/image_view.h"
 #include "app/message_box.h"
 #include "app/projection_view.h"
+#include "app/save_name.h"
 #include "app/sweep_dialog.h"
 #include "products/animation_png.h"
 #include "products/file_outputs.h"
@@ -34,12 +38,24 @@ const quorvex::FileOutput& Output(std::string_view option) { return *quorvex::Fi
 
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-// Writes an output of the frame to path the way every output of the programs is written:
-// whole or not at all, a failure leaving what was there. Throws the one line that says why.
-void Write(const quorvex::FileOutput& output, const QString& path, const quorvex::FrameProducts& made) {
-  const std::string name = QFile::encodeName(path).toStdString();
-  const quorvex::WriteResult written = quorvex::WriteOutput(output, name, made);
+// Writes an output of the frame to the file name the way every output of the programs is
+// written: whole or not at all, a failure leaving what was there, and the temporary file
+// removed should a signal end the program during the write. Only a regular file or a new
+// one: opening a FIFO would block the window until a reader came, and a device or a
+// socket is no file to save to. Throws the one line that says why.
+void WriteFile(const quorvex::FileOutput& output, const std::string& name, const quorvex::FrameProducts& made) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    throw std::runtime_error(quorvex::CannotWriteMessage(
+        name, "it is not a regular file (a FIFO, a device or a socket): the window saves only to files"));
+  }
+  const quorvex::WriteResult written =
+      quorvex::WriteOutput(output, name, made, {.removeTemporaryOnSignal = true});
   if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
+}
+
+void Write(const quorvex::FileOutput& output, const QString& path, const quorvex::FrameProducts& made) {
+  WriteFile(output, QFile::encodeName(path).toStdString(), made);
 }
 
 // The row of a slider of the window, found by its name; nullptr for any other widget.
@@ -145,19 +161,24 @@ void PictureActions::SetVoxelGrid(int n) {
   redraw_();  // the pin's boxes and panel, from the frame as it stands
 }
 
-void PictureActions::SavePicture(const QString& path) {
-  if (path.endsWith(Latin1(Output("--svg").extension), Qt::CaseInsensitive)) {
+void PictureActions::SavePicture(const QString& path, const QString& chosenFilter) {
+  const quorvex::FileOutput* types[] = {&Output("--output"), &Output("--svg")};
+  const auto resolved = quorvex::ResolveSaveName(QFile::encodeName(path).toStdString(),
+                                                 chosenFilter.toStdString(), types);
+  if (const auto* why = std::get_if<std::string>(&resolved)) throw std::runtime_error(*why);
+  const quorvex::SaveName& name = std::get<quorvex::SaveName>(resolved);
+  if (name.type == types[1]) {
     // The frame drawn again, onto the vector canvas: the same calls as the bitmap's.
     quorvex::SvgCanvas svg;
     quorvex::ProductTargets to;
     to.svg = &svg;
     const quorvex::FrameSettings& shown = frame_.settings();
     quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to);
-    Write(Output("--svg"), path, {.svg = &svg});
+    WriteFile(*name.type, name.path, {.svg = &svg});
     return;
   }
   // quorvex-render's encoder and its way of writing: the same bytes for the same frame.
-  Write(Output("--output"), path, {.picture = &img_->Bitmap()});
+  WriteFile(*name.type, name.path, {.picture = &img_->Bitmap()});
 }
 
 void PictureActions::ExportRayData(const QString& path) {
@@ -173,15 +194,11 @@ void PictureActions::OnSavePicture() {
   QStringList filters;
   for (const quorvex::FileOutput* t : types) filters << Latin1(t->filter);
   QString filter;
-  QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Save picture"),
-                                              QStringLiteral("quorvex.png"),
-                                              filters.join(QStringLiteral(";;")), &filter);
+  const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Save picture"),
+                                                    QStringLiteral("quorvex.png"),
+                                                    filters.join(QStringLiteral(";;")), &filter);
   if (path.isEmpty()) return;
-  // The chosen type decides when the name says nothing.
-  if (!path.contains(QLatin1Char('.'))) {
-    path += Latin1(filter == filters[1] ? types[1]->extension : types[0]->extension);
-  }
-  SavePicture(path);
+  SavePicture(path, filter);
 }
 
 void PictureActions::OnExportRayData() {

@@ -59,10 +59,12 @@ class PictureActions : public QObject {
   // entry of the menu changes nothing.
   void SetVoxelGrid(int n);
 
-  // Writes the frame as it stands, without the pin, to path: as an SVG when the name
-  // ends in ".svg", as a PNG otherwise. Throws with the reason when it cannot; a file
-  // that was there is then left as it was.
-  void SavePicture(const QString& path);
+  // Writes the frame as it stands, without the pin, to path: in the format its file
+  // name's suffix names (.png or .svg, any case), else in that of the file dialog's chosen
+  // filter, whose suffix is then appended (ResolveSaveName). Throws with the reason when
+  // it cannot (another suffix, a FIFO or a device, a failed write); a file that was there
+  // is then left as it was.
+  void SavePicture(const QString& path, const QString& chosenFilter = {});
   // Writes the numbers of every ray of the frame as it stands to path, as the CSV of
   // quorvex-render --hits. Fails as SavePicture does.
   void ExportRayData(const QString& path);

@@ -7,12 +7,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -248,6 +251,9 @@ class FormTest : public QObject {
   void rayTextOfKnownRays();
   void exportRayData();
   void savePictureAsSvg();
+  void saveTypeFromTheNameThenTheFilter_data();
+  void saveTypeFromTheNameThenTheFilter();
+  void saveRefusesFifosAndDevices();
   void projectionView();
   void cellUnder_data();
   void cellUnder();
@@ -1278,11 +1284,11 @@ void FormTest::savePictureFailure() {
   QVERIFY(kept.open(QIODevice::WriteOnly));
   kept.write("keep me");
   kept.close();
-  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-  const QString path = where == QLatin1String("folder") ? dir.filePath(QStringLiteral("folder"))
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+  const QString path = where == QLatin1String("folder") ? dir.filePath(QStringLiteral("folder.png"))
                                                         : dir.filePath(QStringLiteral("kept/picture.png"));
   QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.actions->SavePicture(path));
-  QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+  QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder.png"))).isDir());
   QVERIFY(kept.open(QIODevice::ReadOnly));
   QCOMPARE(kept.readAll(), QByteArray("keep me"));
 }
@@ -1464,6 +1470,62 @@ void FormTest::exportRayData() {
   QFile again(path);  // a new file under the name: the old one is replaced whole
   QVERIFY(again.open(QIODevice::ReadOnly));
   QCOMPARE(QString::fromUtf8(again.readAll()).count(QLatin1Char('\n')), 1 + 4);
+}
+
+void FormTest::saveTypeFromTheNameThenTheFilter_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("written");  // "" when refused
+  QTest::addColumn<QByteArray>("starts");
+  const QString png = QStringLiteral("PNG image (*.png)"), svg = QStringLiteral("SVG image (*.svg)");
+  const QByteArray pngMagic("\x89PNG"), svgStart("<?xml");
+  QTest::newRow("no suffix, SVG chosen, a dotted folder") << "out.d/vecpic" << svg << "out.d/vecpic.svg" << svgStart;
+  QTest::newRow("no suffix, PNG chosen") << "out.d/vecpic" << png << "out.d/vecpic.png" << pngMagic;
+  QTest::newRow("no suffix, no filter") << "vecpic" << QString() << "vecpic.png" << pngMagic;
+  QTest::newRow("the name's suffix wins: .png with SVG chosen") << "x.png" << svg << "x.png" << pngMagic;
+  QTest::newRow("the name's suffix wins: .SVG with PNG chosen") << "x.SVG" << png << "x.SVG" << svgStart;
+  QTest::newRow("a suffix it cannot write") << "pic.jpg" << svg << "" << QByteArray();
+}
+
+void FormTest::saveTypeFromTheNameThenTheFilter() {
+  QFETCH(QString, name);
+  QFETCH(QString, filter);
+  QFETCH(QString, written);
+  QFETCH(QByteArray, starts);
+  TMForm form;
+  QVERIFY(Show(form));
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out.d")));
+  if (written.isEmpty()) {
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.actions->SavePicture(dir.filePath(name), filter));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+    return;
+  }
+  form.actions->SavePicture(dir.filePath(name), filter);
+  QFile file(dir.filePath(written));
+  QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
+  QVERIFY(file.readAll().startsWith(starts));
+}
+
+void FormTest::saveRefusesFifosAndDevices() {
+  // Opening a FIFO for writing waits for a reader: the window would hang. A device is no
+  // picture's file either. Both are refused at once, the FIFO left as it was.
+  TMForm form;
+  QVERIFY(Show(form));
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+  QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QElapsedTimer clock;
+  clock.start();
+  try {
+    form.actions->SavePicture(fifo);
+    QFAIL("a FIFO was accepted");
+  } catch (const std::runtime_error& e) {
+    QVERIFY2(QString::fromStdString(e.what()).contains(QStringLiteral("not a regular file")), e.what());
+  }
+  QVERIFY(clock.elapsed() < 5000);
+  QVERIFY(QFileInfo(fifo).exists());
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.actions->ExportRayData(QStringLiteral("/dev/null")));
 }
 
 void FormTest::savePictureAsSvg() {
