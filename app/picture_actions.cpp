@@ -15,6 +15,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSlider>
@@ -224,10 +227,30 @@ void PictureActions::OnProjectionView() {
 }
 
 QString PictureActions::RenderCommand() const {
-  return QString::fromStdString(quorvex::RenderCommandLine(frame_.settings(), "quorvex.png"));
+  // The program beside this one: in /usr/bin when installed, tools/ in a build tree.
+  const QString dir = QCoreApplication::applicationDirPath();
+  QString beside;
+  for (const QString& candidate : {dir + QStringLiteral("/quorvex-render"), dir + QStringLiteral("/../tools/quorvex-render")}) {
+    const QFileInfo info(candidate);
+    if (info.isFile() && info.isExecutable()) {
+      beside = info.canonicalFilePath();
+      break;
+    }
+  }
+  const QString found = QStandardPaths::findExecutable(QStringLiteral("quorvex-render"));
+  const QString onPath = found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
+  const std::string program = quorvex::RenderProgramWord(QFile::encodeName(beside).toStdString(),
+                                                         QFile::encodeName(onPath).toStdString());
+  return QString::fromStdString(quorvex::RenderCommandLine(frame_.settings(), "quorvex.png", program));
 }
 
-void PictureActions::OnCopyCommand() { QGuiApplication::clipboard()->setText(RenderCommand()); }
+void PictureActions::OnCopyCommand() {
+  // A command quorvex-render would refuse is no command: say why instead.
+  const quorvex::FrameSettings& shown = frame_.settings();
+  const std::string why = quorvex::WhyNoCommandLine(shown.width, shown.height);
+  if (!why.empty()) throw std::runtime_error(why);
+  QGuiApplication::clipboard()->setText(RenderCommand());
+}
 
 void PictureActions::OnCopyPicture() {
   // A copy: the clipboard keeps it after the bitmap has moved on.

@@ -75,7 +75,10 @@ class PictureActions : public QObject {
   // picture's size) to path, as quorvex-render --animation writes it with the default
   // frame rate, played once. Fails as SavePicture does.
   void SaveAnimation(const quorvex::Sweep& sweep, const QString& path);
-  // The quorvex-render command line that writes the frame as it stands to quorvex.png.
+  // The quorvex-render command line that writes the frame as it stands to quorvex.png:
+  // the bare program name when the PATH finds the program beside this one, else its
+  // absolute path (RenderProgramWord). Copy as command refuses, in the error box, a frame
+  // that no command draws (WhyNoCommandLine).
   QString RenderCommand() const;
 
  private:

@@ -227,8 +227,8 @@ quorvex::FrameSettings TMForm::Settings() const {
     at.sliders.*quorvex::kSliders[k].position = sliders_[k]->value();
   }
   at.boxes = {CBray->isChecked(), CBrisc->isChecked()};
-  at.width = img->width();
-  at.height = img->height();
+  const quorvex::PictureSize size = quorvex::CappedPictureSize(img->width(), img->height());
+  at.width = size.width, at.height = size.height;  // beyond the cap the widget shows nothing
   return at;
 }
 

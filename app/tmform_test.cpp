@@ -245,6 +245,7 @@ class FormTest : public QObject {
   void menuAndShortcuts();
   void copyAsCommand_data();
   void copyAsCommand();
+  void copyAsCommandProgramAndLimits();
   void startSettings_data();
   void startSettings();
   void rayTextOfKnownRays_data();
@@ -1363,21 +1364,60 @@ void FormTest::copyAsCommand() {
   if (!rays) QTest::mouseClick(form.CBray, Qt::LeftButton, {}, QPoint(6, form.CBray->height() / 2));
   if (!chords) QTest::mouseClick(form.CBrisc, Qt::LeftButton, {}, QPoint(6, form.CBrisc->height() / 2));
   form.inspector->PinAt({100, 100});  // a pin or none: never part of the command's picture
+  // In the build tree the PATH does not lead to the program beside the window's: the
+  // command names it by its absolute path, so that it runs as copied.
+  const QString program = QFileInfo(QStringLiteral(QUORVEX_RENDER_EXE)).canonicalFilePath();
   QGuiApplication::clipboard()->clear();
   form.actions->copyCommandAction->trigger();
   const QString copied = QGuiApplication::clipboard()->text();
-  QCOMPARE(copied, command);
+  QCOMPARE(copied, program + command.mid(QStringLiteral("quorvex-render").size()));
 
   // Run as copied, in a folder of its own: it writes the picture of the window.
   QTemporaryDir dir;
   QStringList words = copied.split(QLatin1Char(' '));
-  QCOMPARE(words.takeFirst(), QStringLiteral("quorvex-render"));
+  QCOMPARE(words.takeFirst(), program);
   QProcess render;
   render.setWorkingDirectory(dir.path());
   render.start(QStringLiteral(QUORVEX_RENDER_EXE), words);
   QVERIFY(render.waitForFinished(60000));
   QCOMPARE(render.exitCode(), 0);
   QVERIFY(SamePixels(QImage(dir.filePath(QStringLiteral("quorvex.png"))), form.img->Bitmap()));
+}
+
+void FormTest::copyAsCommandProgramAndLimits() {
+  TMForm form;
+  QVERIFY(Show(form));
+  const QString program = QFileInfo(QStringLiteral(QUORVEX_RENDER_EXE)).canonicalFilePath();
+  const QByteArray path = qgetenv("PATH");
+  // The PATH leads to that very program: the bare name.
+  qputenv("PATH", QFileInfo(program).path().toLocal8Bit() + ":" + path);
+  QVERIFY(form.actions->RenderCommand().startsWith(QStringLiteral("quorvex-render --size ")));
+  // Elsewhere, or nowhere: the absolute path.
+  qputenv("PATH", "/nonexistent");
+  QVERIFY(form.actions->RenderCommand().startsWith(program + QStringLiteral(" --size ")));
+  qputenv("PATH", path);
+
+  // A picture with no pixels has no command: the error box says why, the clipboard keeps
+  // what it had.
+  // (A window manager may make the window smaller than its minimum size.)
+  form.setMinimumSize(0, 0);
+  form.resize(416, 371);
+  QTRY_COMPARE(form.img->Bitmap().Height(), 0);
+  QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+  ModalBoxProbe probe;
+  form.actions->copyCommandAction->trigger();
+  QCOMPARE(probe.boxes().size(), std::size_t(1));
+  QVERIFY2(probe.boxes()[0].text.contains(QStringLiteral("writes no empty PNG")),
+           qPrintable(probe.boxes()[0].text));
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+  // Wider than quorvex-render draws: the picture stops at 16384 pixels and the rest of the
+  // widget stays empty, so the command is one quorvex-render runs.
+  form.resize(17000, 800);
+  QTRY_COMPARE(form.img->width(), 16984);
+  QCOMPARE(form.img->Bitmap().Width(), quorvex::kMaxImageSide);
+  QVERIFY2(form.actions->RenderCommand().contains(QStringLiteral(" --size 16384x429 ")),
+           qPrintable(form.actions->RenderCommand()));
 }
 
 void FormTest::startSettings_data() {

@@ -2,6 +2,8 @@
 // all from kSliders and the two flags below so that they cannot disagree.
 #include "products/settings_args.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -100,9 +102,10 @@ std::optional<std::string> ApplySetting(std::string_view name,
   return "unknown setting " + option;
 }
 
-std::string RenderCommandLine(const FrameSettings& settings, std::string_view output) {
+std::string RenderCommandLine(const FrameSettings& settings, std::string_view output,
+                              std::string_view program) {
   const SliderPositions start;
-  std::string line = "quorvex-render";
+  std::string line(program);
   for (const Slider& s : kSliders) {
     const int position = settings.sliders.*s.position;
     if (position == start.*s.position) continue;
@@ -123,6 +126,35 @@ std::string RenderCommandLine(const FrameSettings& settings, std::string_view ou
   line += " --output ";
   line += output;
   return line;
+}
+
+std::string ShellWord(std::string_view word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_./-+,:=@%").find(c) != std::string_view::npos;
+  });
+  if (plain) return std::string(word);
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string RenderProgramWord(std::string_view beside, std::string_view onPath) {
+  if (beside.empty() || beside == onPath) return "quorvex-render";
+  return ShellWord(beside);
+}
+
+std::string WhyNoCommandLine(int width, int height) {
+  const std::string size = std::to_string(width) + " \u00d7 " + std::to_string(height);
+  if (width < 1 || height < 1) {
+    return "The picture is " + size +
+           " pixels: quorvex-render writes no empty PNG, so no command draws it. Make the "
+           "window larger.";
+  }
+  if (width > kMaxImageSide || height > kMaxImageSide) {
+    return "The picture is " + size + " pixels: quorvex-render draws no side above " +
+           std::to_string(kMaxImageSide) + ", so no command draws it.";
+  }
+  return "";
 }
 
 void AppendHelpLine(std::string& text, std::string option, std::string_view what) {

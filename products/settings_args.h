@@ -41,12 +41,26 @@ std::optional<std::string> ApplySetting(std::string_view name,
                                         FrameSettings& settings);
 
 // The quorvex-render command line that draws the frame of these settings into output:
-// "quorvex-render", each slider option whose position differs from its start (a value
-// follows as the next word, a negative one too), --no-rays and --no-chords when cleared,
-// then --size WxH and --output. Its options read back through ApplySetting give the
-// settings again. output is taken as it is: the caller picks a name that needs no
-// quoting.
-std::string RenderCommandLine(const FrameSettings& settings, std::string_view output);
+// program, each slider option whose position differs from its start (a value follows as
+// the next word, a negative one too), --no-rays and --no-chords when cleared, then
+// --size WxH and --output. Its options read back through ApplySetting give the settings
+// again. program and output are taken as they are: the caller quotes what needs it.
+std::string RenderCommandLine(const FrameSettings& settings, std::string_view output,
+                              std::string_view program = "quorvex-render");
+
+// A word for a POSIX shell: as it is when it holds only letters, digits and _ . / - + , :
+// = @ %, else in single quotes, each ' inside written '\''.
+std::string ShellWord(std::string_view word);
+
+// The program word of a copied command: the bare "quorvex-render" when the shell's PATH
+// finds the very program that stands beside the window (onPath and beside the same
+// resolved path), or when none stands beside it; else the program beside the window, by
+// its absolute path, quoted for the shell, so that the command runs from a build tree.
+std::string RenderProgramWord(std::string_view beside, std::string_view onPath);
+
+// Why a frame of this size has no command line (quorvex-render writes no empty PNG, and
+// no side above kMaxImageSide), "" when it has one.
+std::string WhyNoCommandLine(int width, int height);
 
 // One line of a --help text: the option padded to a column, then what it does.
 void AppendHelpLine(std::string& text, std::string option, std::string_view what);

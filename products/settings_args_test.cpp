@@ -179,3 +179,46 @@ TEST(RenderCommandLine, ReadsBackToTheSameSettings) {
 
 }  // namespace
 }  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST(ShellWord, PlainWordsStayAndTheRestIsSingleQuoted) {
+  const struct {
+    const char* word;
+    const char* shown;
+  } cases[] = {
+      {"quorvex-render", "quorvex-render"},
+      {"/usr/bin/quorvex-render", "/usr/bin/quorvex-render"},
+      {"/home/me/my build/tools/quorvex-render", "'/home/me/my build/tools/quorvex-render'"},
+      {"/tmp/it's/quorvex-render", "'/tmp/it'\\''s/quorvex-render'"},
+      {"/tmp/$HOME/x", "'/tmp/$HOME/x'"},
+      {"", "''"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShellWord(c.word), c.shown) << c.word;
+}
+
+TEST(RenderProgramWord, TheBareNameOnlyWhereThePathFindsTheSameProgram) {
+  EXPECT_EQ(RenderProgramWord("/usr/bin/quorvex-render", "/usr/bin/quorvex-render"), "quorvex-render");
+  EXPECT_EQ(RenderProgramWord("", "/usr/bin/quorvex-render"), "quorvex-render");
+  EXPECT_EQ(RenderProgramWord("", ""), "quorvex-render");
+  EXPECT_EQ(RenderProgramWord("/src/build/tools/quorvex-render", "/usr/bin/quorvex-render"),
+            "/src/build/tools/quorvex-render");
+  EXPECT_EQ(RenderProgramWord("/src/my build/tools/quorvex-render", ""),
+            "'/src/my build/tools/quorvex-render'");
+}
+
+TEST(WhyNoCommandLine, EmptyAndOversizedPicturesHaveNone) {
+  EXPECT_EQ(WhyNoCommandLine(400, 300), "");
+  EXPECT_EQ(WhyNoCommandLine(1, 1), "");
+  EXPECT_EQ(WhyNoCommandLine(kMaxImageSide, kMaxImageSide), "");
+  for (const auto& [w, h] : {std::pair{284, 0}, std::pair{0, 300}, std::pair{0, 0}}) {
+    EXPECT_NE(WhyNoCommandLine(w, h).find("writes no empty PNG"), std::string::npos) << w << "x" << h;
+  }
+  for (const auto& [w, h] : {std::pair{16984, 429}, std::pair{10, 16385}}) {
+    EXPECT_NE(WhyNoCommandLine(w, h).find("no side above 16384"), std::string::npos) << w << "x" << h;
+  }
+}
+
+}  // namespace
+}  // namespace quorvex

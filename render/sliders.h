@@ -5,7 +5,9 @@
 // sweep, the fuzzers and the benchmarks walk it.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace quorvex {
@@ -36,6 +38,28 @@ struct CheckBoxes {
 
 // The largest picture side any front end draws.
 inline constexpr int kMaxImageSide = 16384;
+
+// The most pixels a window draws however large it is made: 64 M pixels, a bitmap of
+// 256 MiB (16384 x 16384 would take 1 GiB and a redraw of many seconds).
+inline constexpr long long kMaxWindowPixels = 64LL << 20;
+
+// The picture a window of client area width x height draws: each side at most
+// kMaxImageSide, then, above kMaxWindowPixels, both sides scaled down by the same factor
+// (rounded down) until the product fits. Negative sides count as 0.
+struct PictureSize {
+  int width, height;
+  friend bool operator==(PictureSize, PictureSize) = default;
+};
+inline PictureSize CappedPictureSize(int width, int height) {
+  long long w = std::clamp(width, 0, kMaxImageSide), h = std::clamp(height, 0, kMaxImageSide);
+  if (w * h > kMaxWindowPixels) {
+    const double scale = std::sqrt(double(kMaxWindowPixels) / double(w * h));
+    w = static_cast<long long>(double(w) * scale);
+    h = static_cast<long long>(double(h) * scale);
+    while (w * h > kMaxWindowPixels) --(w > h ? w : h);  // the square root's last rounding
+  }
+  return {int(w), int(h)};
+}
 
 // Everything that chooses a frame: the ten positions, the check boxes and the picture's
 // size. The defaults are the window's start.

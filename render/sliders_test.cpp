@@ -58,3 +58,30 @@ TEST(SliderPositions, StartAtTheWindowsStartPositions) {
 
 }  // namespace
 }  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST(CappedPictureSize, SidesThenPixels) {
+  const struct {
+    int w, h;
+    PictureSize capped;
+  } cases[] = {
+      {400, 300, {400, 300}},
+      {0, 300, {0, 300}},
+      {-5, 7, {0, 7}},
+      {16384, 4096, {16384, 4096}},          // 64 M pixels exactly: kept
+      {16984, 429, {16384, 429}},            // a side over the limit
+      {30000, 30000, {8192, 8192}},          // both sides, then the pixels: sqrt(64 M)
+      {16384, 16384, {8192, 8192}},
+      {16384, 8000, {11723, 5724}},          // scaled by sqrt(0.512), rounded down
+  };
+  for (const auto& c : cases) {
+    const PictureSize got = CappedPictureSize(c.w, c.h);
+    EXPECT_EQ(got, c.capped) << c.w << "x" << c.h << " gave " << got.width << "x" << got.height;
+    EXPECT_LE((long long)got.width * got.height, kMaxWindowPixels);
+  }
+}
+
+}  // namespace
+}  // namespace quorvex
