@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 
+#include "render/look.h"
+
 namespace quorvex {
 
 struct SliderPositions;
@@ -37,13 +39,15 @@ struct CheckBoxes {
 // The largest picture side any front end draws.
 inline constexpr int kMaxImageSide = 16384;
 
-// Everything that chooses a frame: the ten positions, the check boxes and the picture's
-// size. The defaults are the window's start.
+// Everything that chooses a frame: the ten positions, the check boxes, the picture's
+// logical size and its look (labels, device scale, theme). The defaults are the
+// window's start.
 struct FrameSettings {
   SliderPositions sliders;
   CheckBoxes boxes;
   int width = 400;
   int height = 300;
+  Look look;
 };
 
 // The values one redraw works with, derived from the positions: angles in radians, all

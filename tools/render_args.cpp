@@ -49,6 +49,12 @@ int GridResMax() {
   return 0;
 }
 
+constexpr std::string_view kScaleOption = "--scale";
+
+std::string ScaleRange() {
+  return "an integer from " + std::to_string(kMinScale) + " to " + std::to_string(kMaxScale);
+}
+
 std::string VoxelsRange() {
   return "an integer from " + std::to_string(kMinVoxels) + " to " + std::to_string(kMaxVoxels);
 }
@@ -102,6 +108,16 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       const auto side = ParseInteger(*value, kMinVoxels, kMaxVoxels);
       if (!side) return UsageError{Message(option + " must be " + VoxelsRange())};
       request.voxels = *side;
+      continue;
+    }
+
+    if (name == kScaleOption) {
+      const auto value = takeValue();
+      const std::string option(name);
+      if (!value) return UsageError{Message(option + " needs a value: " + ScaleRange())};
+      const auto scale = ParseInteger(*value, kMinScale, kMaxScale);
+      if (!scale) return UsageError{Message(option + " must be " + ScaleRange())};
+      request.look.scale = *scale;
       continue;
     }
 
@@ -208,6 +224,14 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
                                 " N: the voxel grid's side, " + VoxelsRange())};
     }
   }
+  const int K = request.look.scale;
+  if (std::max(request.width, request.height) > kMaxImageSide / K) {
+    return UsageError{Message("--size " + std::to_string(request.width) + "x" +
+                              std::to_string(request.height) + " at --scale " + std::to_string(K) +
+                              " would draw " + std::to_string(K * request.width) + "x" +
+                              std::to_string(K * request.height) + " pixels: each side may be at most " +
+                              std::to_string(kMaxImageSide))};
+  }
   if (!request.output.empty() && (request.width == 0 || request.height == 0)) {
     return UsageError{Message("--output needs a --size of at least 1x1, a PNG cannot be empty (got " +
                               std::to_string(request.width) + "x" + std::to_string(request.height) +
@@ -223,6 +247,10 @@ std::string RenderUsage() {
       "\n"
       "Scene (the defaults are the window's start positions):\n";
   text += SettingsHelp();
+  AppendHelpLine(text, std::string(kScaleOption) + " K",
+                 "draw the same frame K times as fine, on a bitmap of K W x K H; --trace and "
+                 "--svg give its pixels, --hits and --projection do not change, " +
+                     std::to_string(kMinScale) + ".." + std::to_string(kMaxScale) + " (default 1)");
   text += "\nOutput (at least one; any of them combine, all from one drawing):\n";
   AppendHelpLine(text, "--trace", "print the drawing calls on standard output, one per line");
   AppendHelpLine(text, std::string(kExplainOption) + " ROW,COLUMN",

@@ -48,6 +48,8 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 //   name like any other. Two file outputs naming the same path are an error; "."
 //   components and repeated slashes do not make another path ("a.png", "./a.png" and
 //   ".//a.png" are one), ".." does.
+// - --scale K draws the frame on a bitmap K times as large each way (Look::scale), K from
+//   kMinScale to kMaxScale; K W and K H may not pass kMaxImageSide.
 // - --voxels N sets the voxel grid's side, an integer from kMinVoxels to kMaxVoxels; the
 //   outputs that follow rays through the grid (kNeedsVoxels) are an error without it.
 // - A PNG cannot have a zero width or height, so --output with such a --size is an error
