@@ -23,6 +23,7 @@
 #include "products/frame_products.h"
 #include "products/settings_args.h"
 #include "render/svg_canvas.h"
+#include "text/glyph_font.h"
 
 namespace {
 
@@ -81,7 +82,56 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
   });
   exportVoxelPathsAction = action("Export voxel paths\u2026", {}, &PictureActions::OnExportVoxelPaths);
   exportVoxelPathsAction->setEnabled(frame_.voxelGrid() != 0);
+
+  // The look: Labels, and the themes as a submenu of exclusive entries.
+  labelsAction = new QAction(QStringLiteral("Labels"), window_);
+  labelsAction->setCheckable(true);
+  labelsAction->setChecked(frame_.labels());
+  img_->addAction(labelsAction);
+  connect(labelsAction, &QAction::triggered, this, [this](bool on) {
+    quorvex::HandleEvent([&] { SetLabels(on); });
+  });
+  auto* themeMenu = new QMenu(window_);
+  themes = new QActionGroup(themeMenu);
+  themes->setExclusive(true);
+  for (const quorvex::Theme t : {quorvex::Theme::Dark, quorvex::Theme::Light}) {
+    QAction* a = themeMenu->addAction(t == quorvex::Theme::Dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
+    a->setCheckable(true);
+    a->setChecked(t == frame_.theme());
+    a->setData(int(t));
+    themes->addAction(a);
+  }
+  themeAction = new QAction(QStringLiteral("Theme"), window_);
+  themeAction->setMenu(themeMenu);
+  img_->addAction(themeAction);
+  connect(themes, &QActionGroup::triggered, this, [this](QAction* a) {
+    quorvex::HandleEvent([&] { SetTheme(quorvex::Theme(a->data().toInt())); });
+  });
+  // On a screen of another pixel ratio the picture is drawn again at its scale.
+  connect(img_, &ImageView::screenScaleChanged, this, [this] { quorvex::HandleEvent(redraw_); });
   img_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void PictureActions::SetLabels(bool on) {
+  if (on) {
+    try {
+      quorvex::LabelGlyphs();  // the font, opened once for the program
+    } catch (...) {
+      labelsAction->setChecked(false);
+      throw;
+    }
+  }
+  labelsAction->setChecked(on);
+  frame_.SetLabels(on);
+  redraw_();
+}
+
+void PictureActions::SetTheme(quorvex::Theme theme) {
+  for (QAction* a : themes->actions()) {
+    if (a->data().toInt() == int(theme)) a->setChecked(true);
+  }
+  frame_.SetTheme(theme);
+  redraw_();
 }
 
 void PictureActions::SetVoxelGrid(int n) {
@@ -101,7 +151,7 @@ void PictureActions::SavePicture(const QString& path) {
     quorvex::ProductTargets to;
     to.svg = &svg;
     const quorvex::FrameSettings& shown = frame_.settings();
-    quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to);
+    quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, shown.look);
     Write(Output("--svg"), path, {.svg = &svg});
     return;
   }

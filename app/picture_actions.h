@@ -2,7 +2,8 @@
 // picture… and Export ray data… write through the products layer's file outputs, as
 // quorvex-render writes them; Copy picture and Copy as command fill the clipboard;
 // Projection view opens the projection of the frame; Voxel grid chooses the grid whose
-// voxels the pin shows, and Export voxel paths… writes every ray's path through it.
+// voxels the pin shows, and Export voxel paths… writes every ray's path through it;
+// Labels and Theme choose the picture's look, which saves and copies keep.
 #pragma once
 
 #include <functional>
@@ -38,10 +39,20 @@ class PictureActions : public QObject {
   QAction* voxelGridAction;
   QActionGroup* voxelGrids;
   QAction* exportVoxelPathsAction;  // enabled while a grid is chosen
+  QAction* labelsAction;            // checkable: the face names and the axis triad
+  // The submenu Dark, Light, one of them checked, each holding its Theme as data.
+  QAction* themeAction;
+  QActionGroup* themes;
 
   // Chooses the voxel grid the pin shows, 0 for none, and draws again; a side that is no
   // entry of the menu changes nothing.
   void SetVoxelGrid(int n);
+
+  // Shows the labels or not, and draws again. Turning them on first opens their font:
+  // without it, throws saying so and leaves them off.
+  void SetLabels(bool on);
+  // Chooses the theme and draws again.
+  void SetTheme(quorvex::Theme theme);
 
   // Writes the frame as it stands, without the pin, to path: as an SVG when the name
   // ends in ".svg", as a PNG otherwise. Throws with the reason when it cannot; a file
