@@ -174,7 +174,7 @@ std::string SettingsHelp() {
   for (const Flag& f : kFlags) AppendHelpLine(text, std::string(f.name), f.help);
   AppendHelpLine(text, std::string(kLabels), "name the cube's faces and draw an axis triad");
   AppendHelpLine(text, std::string(kTheme) + " NAME",
-                 "the colors: dark (black background) or light (white) (default dark)");
+                 "dark (black background) or light (white) (default dark)");
   const FrameSettings defaults;
   AppendHelpLine(text, std::string(kSize) + " WxH",
                  "image size in pixels, each 0.." + std::to_string(kMaxImageSide) + " (default " +

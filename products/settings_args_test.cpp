@@ -111,7 +111,7 @@ TEST(SettingsHelp, OneAlignedLinePerOptionWithRangeAndDefault) {
            "  --cam-z DEG          camera Z angle, -180..180 (default 0)\n",
            "  --no-rays            leave out the green rays\n",
            "  --labels             name the cube's faces and draw an axis triad\n",
-           "  --theme NAME         the colors: dark (black background) or light (white) (default dark)\n",
+           "  --theme NAME         dark (black background) or light (white) (default dark)\n",
            "  --size WxH           image size in pixels, each 0..16384 (default 400x300)\n",
        }) {
     EXPECT_NE(help.find(line), std::string::npos) << line;

@@ -248,9 +248,8 @@ std::string RenderUsage() {
       "Scene (the defaults are the window's start positions):\n";
   text += SettingsHelp();
   AppendHelpLine(text, std::string(kScaleOption) + " K",
-                 "draw the same frame K times as fine, on a bitmap of K W x K H; --trace and "
-                 "--svg give its pixels, --hits and --projection do not change, " +
-                     std::to_string(kMinScale) + ".." + std::to_string(kMaxScale) + " (default 1)");
+                 "K times as fine: a K W x K H bitmap, " + std::to_string(kMinScale) + ".." +
+                     std::to_string(kMaxScale) + " (default 1)");
   text += "\nOutput (at least one; any of them combine, all from one drawing):\n";
   AppendHelpLine(text, "--trace", "print the drawing calls on standard output, one per line");
   AppendHelpLine(text, std::string(kExplainOption) + " ROW,COLUMN",
