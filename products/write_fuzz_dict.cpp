@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> words;
   for (const quorvex::Slider& s : quorvex::kSliders) words.emplace_back(s.option);
-  for (const char* w : {"--no-rays", "--no-chords", "--size", "--trace"}) words.emplace_back(w);
+  for (const char* w : {"--no-rays", "--no-chords", "--size", "--trace", "--labels", "--theme",
+                        "--scale", "dark", "light", "8", "9", "2048x2048"}) {
+    words.emplace_back(w);
+  }
   for (const quorvex::FileOutput& o : quorvex::kFileOutputs) words.emplace_back(o.option);
   words.emplace_back(quorvex::kVoxelsOption);
   for (const char* w : {"./", "--help", "--version", "=", "\\x00", "x", "-", "-0", "180", "-180",
