@@ -1,8 +1,10 @@
-// ImageView: paints the bitmap 1:1 in logical pixels, the pin over it, and turns mouse
-// events into gestures.
+// ImageView: paints the bitmap at its logical size, 1:1 in device pixels where its scale is
+// the screen's, the pin over it, and turns mouse events into gestures.
 #include "app/image_view.h"
 
 #include <utility>
+
+#include "app/shown_frame.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -27,21 +29,36 @@ void ImageView::SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorve
   update();
 }
 
+int ImageView::DrawScale() const { return quorvex::DeviceScale(devicePixelRatioF(), width(), height()); }
+
 void ImageView::paintEvent(QPaintEvent*) {
   // Wrapped afresh on every paint: a redraw that failed half-way may have resized the
   // bitmap, and a QImage kept from before would point at its old buffer.
   const QImage picture = Picture();
   if (picture.isNull()) return;
   QPainter painter(this);
-  // On a scaled screen the frame is enlarged pixel by pixel, so it stays the picture
-  // quorvex-render makes at this size; smoothing would blur the one-pixel lines.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(0, 0, picture.width(), picture.height()), picture);
+  // The picture's logical size: the bitmap was drawn K times as fine.
+  const QRect area(0, 0, picture.width() / scale_, picture.height() / scale_);
+  const qreal ratio = devicePixelRatioF();
+  if (scale_ > ratio) {
+    // Finer than the screen (a ratio of 1.5 drawn at 2): averaged down to the device
+    // pixels, so that lines of one width come out alike rather than 1 or 2 pixels wide.
+    QImage shown = picture.scaled((QSizeF(area.size()) * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                  Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(0, 0), shown);
+  } else {
+    // As fine as the screen, one bitmap pixel to one device pixel; on a screen finer than
+    // the bitmap (a picture drawn for another screen), enlarged pixel by pixel, so that it
+    // stays the picture quorvex-render makes; smoothing would blur the one-pixel lines.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(area, picture);
+  }
   if (!pin_) return;
 
   // The pin over the picture, through the centres of the pixels the frame drew from, so
   // that it covers the ray it highlights.
-  painter.setClipRect(QRect(0, 0, picture.width(), picture.height()));
+  painter.setClipRect(area);
   auto centre = [](quorvex::Pixel p) { return QPointF(p.x + 0.5, p.y + 0.5); };
   auto line = [&](const std::optional<quorvex::Pixel>& a, const std::optional<quorvex::Pixel>& b,
                   int width) {
@@ -70,6 +87,10 @@ void ImageView::paintEvent(QPaintEvent*) {
 }
 
 bool ImageView::event(QEvent* event) {
+  if (event->type() == QEvent::ScreenChangeInternal) emit screenScaleChanged();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  if (event->type() == QEvent::DevicePixelRatioChange) emit screenScaleChanged();
+#endif
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<const QHelpEvent*>(event);
     emit toolTipWanted(help->pos(), help->globalPos());

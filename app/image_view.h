@@ -1,6 +1,8 @@
 // ImageView: the picture of the window, a bitmap shown at its natural size from the
 // top-left corner, with the pinned ray and its voxels drawn over it; and the mouse on it, told as
-// gestures: a double-click, a drag from a press point, a click, a resting pointer.
+// gestures: a double-click, a drag from a press point, a click, a resting pointer. On a
+// screen of device pixel ratio r the bitmap is drawn K times as fine (DeviceScale): shown
+// as it is when K = r, scaled down smoothly when K > r.
 #pragma once
 
 #include <optional>
@@ -28,8 +30,16 @@ class ImageView : public QWidget {
   // no pixels. Valid until the bitmap is next resized.
   QImage Picture() const;
 
-  // Paints the bitmap on screen now, before returning.
-  void Repaint() { repaint(); }
+  // The scale to draw the bitmap at for this screen and size (DeviceScale).
+  int DrawScale() const;
+
+  // Paints the bitmap on screen now, before returning; it was drawn at this scale, K times
+  // the logical picture each way.
+  void Repaint(int scale = 1) {
+    scale_ = scale;
+    repaint();
+  }
+  int Scale() const { return scale_; }
 
   // The pinned ray, drawn over the bitmap when painted (never into it): its line and
   // chord in kPinColor, its crossings of the cube ringed, and under them the wire boxes
@@ -53,6 +63,8 @@ class ImageView : public QWidget {
   void clicked(QPoint at);
   // The pointer rests at this point and asks for a tooltip, to be shown at global.
   void toolTipWanted(QPoint at, QPoint global);
+  // The window moved to a screen of another device pixel ratio: DrawScale may differ.
+  void screenScaleChanged();
 
  protected:
   bool event(QEvent* event) override;
@@ -64,6 +76,7 @@ class ImageView : public QWidget {
 
  private:
   quorvex::RasterCanvas bitmap_;
+  int scale_ = 1;  // the scale the bitmap was drawn at
   std::optional<quorvex::RayPixels> pin_;
   std::vector<quorvex::PixelSegment> pinVoxels_;  // empty without a pin
   std::vector<quorvex::Pixel> pinRejected_;        // empty without a pin

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 #include "app/image_view.h"
 
 namespace {
@@ -36,6 +38,8 @@ class ImageViewTest : public QObject {
 
  private slots:
   void showsTheBitmapPixelForPixel();
+  void showsAFineBitmapOneToOne();
+  void evenLinesAtAFractionalRatio();
   void pictureSharesTheBitmap();
   void noPixelsNoPicture();
   void doubleClick_data();
@@ -73,6 +77,60 @@ void ImageViewTest::showsTheBitmapPixelForPixel() {
         QCOMPARE(shot.pixel(x, y), view.palette().color(QPalette::Window).rgb());
       }
     }
+  }
+}
+
+// At a whole ratio the bitmap drawn at that scale is the screen's pixels themselves.
+void ImageViewTest::showsAFineBitmapOneToOne() {
+  ImageView view;
+  view.resize(30, 20);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view, kShowTimeoutMs));
+  const qreal dpr = view.devicePixelRatioF();
+  const int K = view.DrawScale();
+  if (qreal(int(dpr)) != dpr) QSKIP("a fractional ratio: evenLinesAtAFractionalRatio");
+  QCOMPARE(qreal(K), dpr);
+  DrawChecks(view.Bitmap(), K * 7, K * 5);
+  view.Repaint(K);
+  const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shot.size(), (QSizeF(30, 20) * dpr).toSize());
+  for (int y = 0; y < K * 5; ++y) {
+    for (int x = 0; x < K * 7; ++x) QCOMPARE(shot.pixel(x, y), QRgb(view.Bitmap().Pixel(x, y)));
+  }
+  QCOMPARE(shot.pixel(K * 7, 0), view.palette().color(QPalette::Window).rgb());
+}
+
+// At a ratio of 1.5 the bitmap is drawn at 2 and averaged down: vertical lines of one
+// logical pixel, wherever they stand, each carry the same ink, 1.5 device pixels of it
+// (enlarged pixel by pixel instead, they would be 1 or 2 pixels wide).
+void ImageViewTest::evenLinesAtAFractionalRatio() {
+  ImageView view;
+  view.resize(60, 10);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view, kShowTimeoutMs));
+  const qreal dpr = view.devicePixelRatioF();
+  if (qreal(int(dpr)) == dpr) QSKIP("a whole ratio: showsAFineBitmapOneToOne");
+  const int K = view.DrawScale();
+  QCOMPARE(K, int(std::ceil(dpr)));
+  quorvex::RasterCanvas& bitmap = view.Bitmap();
+  bitmap.SetSize(K * 60, K * 10);
+  bitmap.SetPenColor(quorvex::clWhite);
+  bitmap.SetBrushColor(quorvex::clWhite);
+  bitmap.Rectangle(0, 0, K * 60, K * 10);
+  const int columns[] = {5, 12, 19, 27, 34, 41, 50};
+  bitmap.SetBrushColor(quorvex::clBlack);
+  bitmap.SetPenColor(quorvex::clBlack);
+  for (const int c : columns) bitmap.Rectangle(K * c, 0, K * (c + 1), K * 10);
+  view.Repaint(K);
+  const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shot.size(), (QSizeF(60, 10) * dpr).toSize());
+  const int row = shot.height() / 2;
+  for (const int c : columns) {
+    // The ink of the device pixels around the line, in pixels' worth of black.
+    double ink = 0;
+    const int from = int(std::floor((c - 2) * dpr)), to = int(std::ceil((c + 3) * dpr));
+    for (int x = from; x < to; ++x) ink += (255 - qGray(shot.pixel(x, row))) / 255.0;
+    QVERIFY2(std::abs(ink - dpr) < 0.15, qPrintable(QStringLiteral("column %1: %2").arg(c).arg(ink)));
   }
 }
 

@@ -34,6 +34,7 @@
 #include "products/frame_products.h"
 #include "products/settings_args.h"
 #include "render/svg_canvas.h"
+#include "text/glyph_font.h"
 
 namespace {
 
@@ -121,6 +122,33 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (const quorvex::Slider* s = SliderOf(now, window_)) lastSlider_ = s;
   });
+
+  // The look: Labels, and the themes as a submenu of exclusive entries.
+  labelsAction = new QAction(QStringLiteral("Labels"), window_);
+  labelsAction->setCheckable(true);
+  labelsAction->setChecked(frame_.labels());
+  img_->addAction(labelsAction);
+  connect(labelsAction, &QAction::triggered, this, [this](bool on) {
+    quorvex::HandleEvent([&] { SetLabels(on); });
+  });
+  auto* themeMenu = new QMenu(window_);
+  themes = new QActionGroup(themeMenu);
+  themes->setExclusive(true);
+  for (const quorvex::Theme t : {quorvex::Theme::Dark, quorvex::Theme::Light}) {
+    QAction* a = themeMenu->addAction(t == quorvex::Theme::Dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
+    a->setCheckable(true);
+    a->setChecked(t == frame_.theme());
+    a->setData(int(t));
+    themes->addAction(a);
+  }
+  themeAction = new QAction(QStringLiteral("Theme"), window_);
+  themeAction->setMenu(themeMenu);
+  img_->addAction(themeAction);
+  connect(themes, &QActionGroup::triggered, this, [this](QAction* a) {
+    quorvex::HandleEvent([&] { SetTheme(quorvex::Theme(a->data().toInt())); });
+  });
+  // On a screen of another pixel ratio the picture is drawn again at its scale.
+  connect(img_, &ImageView::screenScaleChanged, this, [this] { quorvex::HandleEvent(redraw_); });
   img_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -154,6 +182,28 @@ void PictureActions::OnSaveAnimation() {
   if (const auto answer = askAnimation(AnimatedSlider())) SaveAnimation(answer->sweep, answer->path);
 }
 
+void PictureActions::SetLabels(bool on) {
+  if (on) {
+    try {
+      quorvex::LabelGlyphs();  // the font, opened once for the program
+    } catch (...) {
+      labelsAction->setChecked(false);
+      throw;
+    }
+  }
+  labelsAction->setChecked(on);
+  frame_.SetLabels(on);
+  redraw_();
+}
+
+void PictureActions::SetTheme(quorvex::Theme theme) {
+  for (QAction* a : themes->actions()) {
+    if (a->data().toInt() == int(theme)) a->setChecked(true);
+  }
+  frame_.SetTheme(theme);
+  redraw_();
+}
+
 void PictureActions::SetVoxelGrid(int n) {
   const QList<QAction*> entries = voxelGrids->actions();
   const auto entry = std::find_if(entries.begin(), entries.end(), [n](QAction* a) { return a->data().toInt() == n; });
@@ -176,7 +226,7 @@ void PictureActions::SavePicture(const QString& path, const QString& chosenFilte
     quorvex::ProductTargets to;
     to.svg = &svg;
     const quorvex::FrameSettings& shown = frame_.settings();
-    quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to);
+    quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, shown.look);
     WriteFile(*name.type, name.path, {.svg = &svg});
     return;
   }

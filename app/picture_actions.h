@@ -3,7 +3,8 @@
 // quorvex-render writes them; Copy picture and Copy as command fill the clipboard;
 // Projection view opens the projection of the frame; Voxel grid chooses the grid whose
 // voxels the pin shows, and Export voxel paths… writes every ray's path through it; Save
-// animation… writes a sweep of the focused slider as quorvex-render --animation does.
+// animation… writes a sweep of the focused slider as quorvex-render --animation does;
+// Labels and Theme choose the picture's look, which saves and copies keep.
 #pragma once
 
 #include <functional>
@@ -54,10 +55,20 @@ class PictureActions : public QObject {
   // The slider Save animation… sweeps: the one with the focus, else the one that had it
   // last (at the start, the first of the table).
   const quorvex::Slider& AnimatedSlider() const;
+  QAction* labelsAction;            // checkable: the face names and the axis triad
+  // The submenu Dark, Light, one of them checked, each holding its Theme as data.
+  QAction* themeAction;
+  QActionGroup* themes;
 
   // Chooses the voxel grid the pin shows, 0 for none, and draws again; a side that is no
   // entry of the menu changes nothing.
   void SetVoxelGrid(int n);
+
+  // Shows the labels or not, and draws again. Turning them on first opens their font:
+  // without it, throws saying so and leaves them off.
+  void SetLabels(bool on);
+  // Chooses the theme and draws again.
+  void SetTheme(quorvex::Theme theme);
 
   // Writes the frame as it stands, without the pin, to path: in the format its file
   // name's suffix names (.png or .svg, any case), else in that of the file dialog's chosen

@@ -3,6 +3,8 @@
 
 #include "products/ray_explanation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -11,8 +13,16 @@
 
 namespace quorvex {
 
+int DeviceScale(double ratio, int W, int H) {
+  if (!(ratio > 1)) return 1;  // NaN too
+  const int wanted = ratio >= kMaxScale ? kMaxScale : int(std::ceil(ratio));
+  const int side = std::max({W, H, 1});
+  return std::clamp(std::min(wanted, kMaxImageSide / side), 1, kMaxScale);
+}
+
 void ShownFrame::Draw(const FrameSettings& settings, const Scene& scene, RasterCanvas& bitmap,
                       bool record, ChordProjection* projection) {
+  const int drawnScale = settings_.look.scale;  // that of the picture the bitmap holds
   settings_ = settings;
   scene_ = scene;
   recorded_ = false;
@@ -21,14 +31,16 @@ void ShownFrame::Draw(const FrameSettings& settings, const Scene& scene, RasterC
   to.rays = record || projection != nullptr ? &rays_ : nullptr;
   to.projection = projection;
   try {
-    DrawProducts(scene_, settings.boxes, settings.width, settings.height, to);
+    DrawProducts(scene_, settings.boxes, settings.width, settings.height, to, settings.look);
   } catch (const std::bad_alloc&) {
     // The bitmap is sized first and keeps its last picture, so the window can still paint
     // it, and its size is what the pointer meets; the box says in words what could not be had.
-    settings_.width = bitmap.Width();
-    settings_.height = bitmap.Height();
-    throw std::runtime_error("There was not enough memory for a " + std::to_string(settings.width) +
-                             " \u00d7 " + std::to_string(settings.height) + " picture.");
+    settings_.look.scale = drawnScale;
+    settings_.width = bitmap.Width() / drawnScale;
+    settings_.height = bitmap.Height() / drawnScale;
+    const int K = settings.look.scale;
+    throw std::runtime_error("There was not enough memory for a " + std::to_string(K * settings.width) +
+                             " \u00d7 " + std::to_string(K * settings.height) + " picture.");
   }
   recorded_ = to.rays != nullptr;
 }

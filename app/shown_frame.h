@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_args.h"
 #include "products/chord_projection.h"
 #include "products/ray_text.h"
 #include "render/camera.h"
@@ -20,18 +21,39 @@
 
 namespace quorvex {
 
+// The device scale K the window draws its picture at on a screen of this device pixel
+// ratio: 1 up to a ratio of 1; the ratio itself when whole, the picture then shown
+// unscaled; otherwise the ratio rounded up, the picture then scaled down smoothly to the
+// screen. At most kMaxScale, and small enough that K W and K H stay within kMaxImageSide.
+int DeviceScale(double ratio, int W, int H);
+
 class ShownFrame {
  public:
-  // Draws scene, made of settings.sliders, into bitmap at the settings' size, once. With
-  // record, the numbers of every ray come from the same pass; with projection, the chords'
-  // forward projection too. When the bitmap cannot be had, throws std::runtime_error
-  // saying so in words, and the bitmap keeps its last picture.
+  // Draws scene, made of settings.sliders, into bitmap at the settings' size and look,
+  // once: the bitmap is K times the size for the look's scale K. With record, the numbers
+  // of every ray come from the same pass; with projection, the chords' forward projection
+  // too. When the bitmap cannot be had, throws std::runtime_error saying so in words, and
+  // the bitmap keeps its last picture.
   void Draw(const FrameSettings& settings, const Scene& scene, RasterCanvas& bitmap, bool record,
             ChordProjection* projection);
 
   const Scene& scene() const { return scene_; }
-  // The settings of the frame: the positions, the check boxes and the picture's size.
+  // The settings of the frame: the positions, the check boxes, the picture's logical size
+  // (which the pointer, the pin and picking work in) and the look it was drawn with.
   const FrameSettings& settings() const { return settings_; }
+
+  // The window's own choices, as the menu shows them: at the start those of its command
+  // line (the voxel grid, the labels, the theme), then the menu's.
+  void Start(const WindowStart& start) {
+    voxelGrid_ = start.voxels;
+    chosen_ = start.settings.look;
+  }
+  bool labels() const { return chosen_.labels; }
+  void SetLabels(bool on) { chosen_.labels = on; }
+  Theme theme() const { return chosen_.theme; }
+  void SetTheme(Theme theme) { chosen_.theme = theme; }
+  // The look of the next frame: the chosen labels and theme at the screen's scale.
+  Look LookAt(int scale) const { return {chosen_.labels, scale, chosen_.theme}; }
 
   // The numbers of every ray of the frame, in the pass's order: those of its drawing when
   // it recorded them, else worked out now by a pass that draws nothing.
@@ -82,6 +104,7 @@ class ShownFrame {
   std::vector<RayRecord> rays_;
   bool recorded_ = false;
   int voxelGrid_ = 0;
+  Look chosen_;
 };
 
 }  // namespace quorvex

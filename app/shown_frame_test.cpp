@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
 #include "products/ray_text.h"
@@ -65,6 +67,61 @@ TEST(ShownFrame, PicksOnThePictureItDrew) {
   for (const Pixel p : {Pixel{100, 75}, Pixel{10, 10}, Pixel{150, 60}, Pixel{199, 149}}) {
     EXPECT_EQ(frame.RayAt(p), PickRay(scene, 200, 150, settings.boxes, p)) << p.x << "," << p.y;
   }
+}
+
+}  // namespace
+}  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST(DeviceScale, WholeRatiosAsTheyAreOthersRoundedUpWithinTheLimits) {
+  struct Case {
+    double ratio;
+    int W, H;
+    int scale;
+  };
+  const Case cases[] = {
+      {1, 400, 300, 1},      {0.5, 400, 300, 1},    {-2, 400, 300, 1},     {std::nan(""), 400, 300, 1},
+      {2, 400, 300, 2},      {1.5, 400, 300, 2},    {1.25, 400, 300, 2},   {1.0000001, 400, 300, 2},
+      {2.5, 400, 300, 3},    {3, 400, 300, 3},      {8, 400, 300, 8},      {9.5, 400, 300, 8},
+      {1e300, 400, 300, 8},  {2, 8192, 300, 2},     {2, 8193, 300, 1},     {3, 100, 6000, 2},
+      {2, 0, 0, 2},          {4, 16384, 16384, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DeviceScale(c.ratio, c.W, c.H), c.scale) << c.ratio << " " << c.W << "x" << c.H;
+  }
+}
+
+TEST(ShownFrame, AFineFrameIsDrawnKTimesAsLargeAndPickedInLogicalPixels) {
+  FrameSettings logical = Turned(), fine = Turned();
+  fine.look = {.labels = true, .scale = 3, .theme = Theme::Light};
+  ShownFrame a, b;
+  RasterCanvas small, large;
+  a.Draw(logical, MakeScene(logical.sliders), small, false, nullptr);
+  b.Draw(fine, MakeScene(fine.sliders), large, false, nullptr);
+  EXPECT_EQ(large.Width(), 3 * 200);
+  EXPECT_EQ(large.Height(), 3 * 150);
+  EXPECT_EQ(large.Pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(b.settings().width, 200);
+  for (int y = 0; y < 150; y += 7) {
+    for (int x = 0; x < 200; x += 7) EXPECT_EQ(b.RayAt({x, y}), a.RayAt({x, y})) << x << "," << y;
+  }
+}
+
+TEST(ShownFrame, StartsWithTheCommandLinesChoices) {
+  WindowStart start;
+  start.voxels = 8;
+  start.settings.look = {.labels = true, .scale = 1, .theme = Theme::Light};
+  ShownFrame frame;
+  frame.Start(start);
+  EXPECT_EQ(frame.voxelGrid(), 8);
+  EXPECT_TRUE(frame.labels());
+  EXPECT_EQ(frame.theme(), Theme::Light);
+  const Look look = frame.LookAt(2);
+  EXPECT_TRUE(look.labels);
+  EXPECT_EQ(look.scale, 2);
+  EXPECT_EQ(look.theme, Theme::Light);
 }
 
 }  // namespace

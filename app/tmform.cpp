@@ -52,7 +52,7 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   CreateControls(start.settings);
   projectionView = new ProjectionView(this);
   inspector = new RayInspector(frame_, img, projectionView, this);
-  frame_.SetVoxelGrid(start.voxels);  // the menu's checked entry
+  frame_.Start(start);  // the menu's checked entries: voxel grid, labels, theme
   actions = new PictureActions(frame_, img, projectionView, this, [this] { DrawScene(); });
   drag_ = SliderDrag(TBaz, TBax, TBfaz, TBfay);
   ConnectEvents();
@@ -218,7 +218,7 @@ void TMForm::DrawScene() {
   // Repaint, so that the frame is on screen before the redraw returns, with the pinned
   // ray drawn over it.
   inspector->Follow();
-  img->Repaint();
+  img->Repaint(settings.look.scale);
 }
 
 quorvex::FrameSettings TMForm::Settings() const {
@@ -227,7 +227,8 @@ quorvex::FrameSettings TMForm::Settings() const {
     at.sliders.*quorvex::kSliders[k].position = sliders_[k]->value();
   }
   at.boxes = {CBray->isChecked(), CBrisc->isChecked()};
-  const quorvex::PictureSize size = quorvex::CappedPictureSize(img->width(), img->height());
+  at.look = frame_.LookAt(img->DrawScale());
+  const quorvex::PictureSize size = quorvex::CappedPictureSize(img->width(), img->height(), at.look.scale);
   at.width = size.width, at.height = size.height;  // beyond the cap the widget shows nothing
   return at;
 }

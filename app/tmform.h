@@ -88,7 +88,7 @@ class TMForm : public QWidget {
   void CreateControls(const quorvex::FrameSettings& start);
   void ConnectEvents();
 
-  // The settings the controls show, the picture at the image's size; reading changes nothing.
+  // What the controls, the image's size and the menu's look show; reading changes nothing.
   quorvex::FrameSettings Settings() const;
 
   // Sets several sliders and redraws once if any of them moved.

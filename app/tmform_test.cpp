@@ -246,6 +246,7 @@ class FormTest : public QObject {
   void copyAsCommand_data();
   void copyAsCommand();
   void copyAsCommandProgramAndLimits();
+  void lookMenu();
   void startSettings_data();
   void startSettings();
   void rayTextOfKnownRays_data();
@@ -1322,7 +1323,7 @@ void FormTest::menuAndShortcuts() {
                               "Copy as command\tCtrl+Shift+C", QString::fromUtf8("Export ray data\u2026\t"),
                               "Projection view\t", "Voxel grid\t",
                               QString::fromUtf8("Export voxel paths\u2026\t"),
-                              QString::fromUtf8("Save animation\u2026\t")}));
+                              QString::fromUtf8("Save animation\u2026\t"), "Labels\t", "Theme\t"}));
   // The picture takes no part in the Tab order.
   QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
 }
@@ -1333,21 +1334,32 @@ void FormTest::copyAsCommand_data() {
   QTest::addColumn<bool>("chords");
   QTest::addColumn<QSize>("client");
   QTest::addColumn<QString>("command");
+  QTest::addColumn<bool>("labels");
+  QTest::addColumn<bool>("light");
   // TBfaz TBfay TBfax TBfd TBmn TBmsz TBmd TBax TBay TBaz
   QTest::newRow("the start") << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0} << true << true
-                             << QSize(416, 671) << "quorvex-render --size 400x300 --output quorvex.png";
+                             << QSize(416, 671) << "quorvex-render --size 400x300 --output quorvex.png"
+                             << false << false;
+  QTest::newRow("labelled, light") << Positions{0, 0, 0, 200, 5, 200, 200, 20, 0, 30} << true << true
+                                   << QSize(416, 671)
+                                   << "quorvex-render --cam-x 20 --cam-z 30 --labels --theme light "
+                                      "--size 400x300 --output quorvex.png"
+                                   << true << true;
   QTest::newRow("turned, larger") << Positions{30, 0, 0, 200, 9, 200, 200, -10, 0, 25} << true << true
                                   << QSize(516, 721)
                                   << "quorvex-render --focal-z 30 --grid-res 9 --cam-x -10 --cam-z 25 "
-                                     "--size 500x350 --output quorvex.png";
+                                     "--size 500x350 --output quorvex.png"
+                                  << false << false;
   QTest::newRow("chords only, smallest") << Positions{0, -45, 170, 640, 64, 1000, 0, 0, 5, 0} << false << true
                                          << QSize(343, 435)
                                          << "quorvex-render --focal-y -45 --focal-x 170 --focal-dist 640 "
                                             "--grid-res 64 --grid-size 1000 --grid-dist 0 --cam-y 5 "
-                                            "--no-rays --size 327x64 --output quorvex.png";
+                                            "--no-rays --size 327x64 --output quorvex.png"
+                                         << false << false;
   QTest::newRow("nothing but the cube") << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0} << false << false
                                         << QSize(416, 671)
-                                        << "quorvex-render --no-rays --no-chords --size 400x300 --output quorvex.png";
+                                        << "quorvex-render --no-rays --no-chords --size 400x300 --output quorvex.png"
+                                        << false << true;
 }
 
 void FormTest::copyAsCommand() {
@@ -1356,8 +1368,16 @@ void FormTest::copyAsCommand() {
   QFETCH(bool, chords);
   QFETCH(QSize, client);
   QFETCH(QString, command);
+  QFETCH(bool, labels);
+  QFETCH(bool, light);
+  if (light && !labels) command.replace(QStringLiteral(" --size"), QStringLiteral(" --theme light --size"));
   TMForm form;
   QVERIFY(Show(form));
+  // On a scaled screen the window draws K times as fine, and says so.
+  const int K = form.img->DrawScale();
+  if (K != 1) command.replace(QStringLiteral(" --output"), QStringLiteral(" --scale %1 --output").arg(K));
+  if (labels) form.actions->labelsAction->trigger();
+  if (light) form.actions->themes->actions()[1]->trigger();
   form.resize(client);
   QTRY_COMPARE(form.size(), client);
   SetAll(form, positions);
@@ -1382,6 +1402,34 @@ void FormTest::copyAsCommand() {
   QVERIFY(render.waitForFinished(60000));
   QCOMPARE(render.exitCode(), 0);
   QVERIFY(SamePixels(QImage(dir.filePath(QStringLiteral("quorvex.png"))), form.img->Bitmap()));
+  QCOMPARE(form.img->Bitmap().Width(), K * (client.width() - 16));
+}
+
+// Labels and Theme redraw the picture in their look, at the screen's scale, and back.
+void FormTest::lookMenu() {
+  TMForm form;
+  QVERIFY(Show(form));
+  const int K = form.img->DrawScale();
+  const auto expected = [&](quorvex::Look look) {
+    quorvex::RasterCanvas canvas;
+    look.scale = K;
+    quorvex::DrawProducts(quorvex::MakeScene({}), {}, form.img->width(), form.img->height(),
+                          {.picture = &canvas}, look);
+    return canvas;
+  };
+  QVERIFY(SamePixels(form.img->Picture(), expected({})));
+  QVERIFY(!form.actions->labelsAction->isChecked());
+  form.actions->labelsAction->trigger();
+  QVERIFY(form.actions->labelsAction->isChecked());
+  QVERIFY(SamePixels(form.img->Picture(), expected({.labels = true})));
+  QVERIFY(!SamePixels(form.img->Picture(), expected({})));
+  form.actions->themes->actions()[1]->trigger();
+  QVERIFY(SamePixels(form.img->Picture(), expected({.labels = true, .theme = quorvex::Theme::Light})));
+  QCOMPARE(form.img->Bitmap().Pixel(0, 0), 0xFFFFFFFFu);
+  form.actions->labelsAction->trigger();
+  form.actions->themes->actions()[0]->trigger();
+  QVERIFY(SamePixels(form.img->Picture(), expected({})));
+  QCOMPARE(form.img->Scale(), K);
 }
 
 void FormTest::copyAsCommandProgramAndLimits() {

@@ -113,7 +113,7 @@ TEST(ParseWindowArgs, BadArgumentsAreOneLine) {
 TEST(WindowUsage, ListsEverySettingAndTheWindowsKeys) {
   const std::string usage = WindowUsage();
   for (const char* option : {"--focal-z DEG", "--grid-res N", "--cam-z DEG", "--no-rays", "--no-chords",
-                             "--size WxH", "--voxels N", "--help", "--version", "-platform NAME", "Shift+drag",
+                             "--size WxH", "--labels", "--theme NAME", "--voxels N", "--help", "--version", "-platform NAME", "Shift+drag",
                              "Ctrl+Shift+C", "Exit status"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }

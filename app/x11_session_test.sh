@@ -72,13 +72,14 @@ xdotool key ctrl+shift+c
 sleep 0.5
 command=$(xclip -o -selection clipboard)
 echo "copied: $command"
+# The PATH here does not lead to the build's quorvex-render: the command names it by its
+# absolute path, and runs as copied.
 case "$command" in
-  quorvex-render\ *) ;;
-  *) fail "the clipboard holds no quorvex-render command: '$command'" ;;
+  "$(realpath "$render") "*) ;;
+  *) fail "the clipboard holds no command of $render: '$command'" ;;
 esac
-# Run as copied, in a folder of its own, with the program's path in front.
 mkdir "$work/command"
-(cd "$work/command" && eval "\"$render\" ${command#quorvex-render }") || fail "the copied command failed"
+(cd "$work/command" && eval "$command") || fail "the copied command failed"
 "$probe" grab "$window" 8 8 400 300 "$work/screen.png"
 "$probe" same "$work/screen.png" "$work/command/quorvex.png" || fail "the copied command draws another picture"
 echo "the copied command draws the picture on the screen"

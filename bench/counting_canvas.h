@@ -17,6 +17,7 @@ class CountingCanvas final : public Canvas {
   void MoveTo(int, int) override { ++calls; }
   void LineTo(int, int) override { ++calls; }
   void Ellipse(int, int, int, int) override { ++calls; }
+  void Text(int, int, int, std::string_view) override { ++calls; }
 };
 
 }  // namespace quorvex::bench

@@ -7,9 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/allocation_count.h"
 #include "bench/animation_bench.h"
@@ -213,7 +216,16 @@ void RegisterAll() {
 // land on one benchmark alone and tilt the ratios. Flags given on the command line come
 // later and win. The window needs the offscreen platform and an application object.
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The offscreen platform with a screen of ratio 1 and one of ratio 2, from a file of
+  // this run's own.
+  char screens[] = "/tmp/quorvex-bench-screens-XXXXXX";
+  const int fd = mkstemp(screens);
+  if (fd < 0 || write(fd, quorvex::bench::kBenchScreens, std::strlen(quorvex::bench::kBenchScreens)) < 0) {
+    std::perror("quorvex_bench: the screens' file");
+    return 1;
+  }
+  close(fd);
+  setenv("QT_QPA_PLATFORM", (std::string("offscreen:configfile=") + screens).c_str(), 1);
   static char repetitions[] = "--benchmark_repetitions=9";
   static char minTime[] = "--benchmark_min_time=0.2";
   static char interleaving[] = "--benchmark_enable_random_interleaving=true";
@@ -234,6 +246,7 @@ int main(int argc, char** argv) {
   quorvex::bench::MedianReporter reporter(flags);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  unlink(screens);
   if (reporter.IsConsole()) std::fputs(quorvex::bench::RatioSummary(reporter).c_str(), stdout);
   return reporter.AnyError() ? 1 : 0;
 }

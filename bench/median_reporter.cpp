@@ -138,6 +138,9 @@ std::string RatioSummary(const MedianReporter& r) {
       "<= 15 %", +[](double q) { return q <= 0.15; });
   add("DrawScene / Raster", "1600x1200", 1, "x", "BM_DrawScene/1600x1200",
       "BM_Frame/Raster/1600x1200", "<= 1.5", +[](double q) { return q <= 1.5; });
+  // The window on a screen of ratio 2 draws and shows four times the pixels.
+  add("DrawScene 2x / 1x", "1600x1200", 1, "x", "BM_DrawScene/1600x1200/ratio2",
+      "BM_DrawScene/1600x1200", "<= 4", +[](double q) { return q <= 4; });
   add("Hits / Trace", "64x64", 1, "x", "BM_Hits/64", "BM_Frame/Trace/400x300", "<= 1.5",
       +[](double q) { return q <= 1.5; });
   for (const char* size : {"400x300", "1600x1200", "3840x2160"}) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "render/raster_canvas.h"
 
@@ -151,6 +152,10 @@ void PixelWriteRecorder::Ellipse(int x1, int y1, int x2, int y2) {
       Span(y, x, x, edge ? pen_ : brush_);
     }
   }
+}
+
+void PixelWriteRecorder::Text(int, int, int, std::string_view) {
+  throw std::logic_error("the pixel floor is worked out for frames without text");
 }
 
 }  // namespace quorvex::bench

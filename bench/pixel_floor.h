@@ -47,6 +47,8 @@ class PixelWriteRecorder final : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  // The floor is that of frames without text: a Text call throws std::logic_error.
+  void Text(int x, int y, int size, std::string_view text) override;
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include <QBrush>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLine>
 #include <QRect>
 
@@ -125,6 +127,17 @@ void QPainterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   UsePen(1);
   UseBrush();
   painter_.drawEllipse(OutlineRect(Fit(xs), Fit(ys)));
+}
+
+void QPainterCanvas::Text(int x, int y, int size, std::string_view text) {
+  if (!painter_.isActive() || size <= 0) return;
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(size);
+  painter_.setFont(font);
+  painter_.setPen(ToQColor(pen_));
+  painterPenValid_ = false;
+  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  painter_.drawText(QPointF(x - painter_.fontMetrics().horizontalAdvance(s) / 2.0, y), s);
 }
 
 const QImage& QPainterCanvas::Image() {

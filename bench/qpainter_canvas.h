@@ -43,6 +43,8 @@ class QPainterCanvas final : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  // DejaVu Sans at size pixels, centred on x, its baseline on y, in the pen.
+  void Text(int x, int y, int size, std::string_view text) override;
 
   // Ends the frame's painting and gives the picture.
   const QImage& Image();

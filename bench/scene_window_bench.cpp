@@ -1,10 +1,12 @@
 // BM_DrawScene: TMForm::DrawScene on a shown window whose image is 1600 x 1200, with the
-// sliders of the frame benchmarks: the labels' captions, the frame and the repaint.
+// sliders of the frame benchmarks: the labels' captions, the frame and the repaint; on a
+// screen of ratio 1, and of ratio 2, where the frame is drawn 2 times as fine.
 #include "bench/scene_window_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QSlider>
 #include <QString>
@@ -22,8 +24,15 @@ namespace {
 constexpr int kImageWidth = 1600;
 constexpr int kImageHeight = 1200;
 
-void BM_DrawScene(benchmark::State& state, bool pinned) {
+void BM_DrawScene(benchmark::State& state, bool pinned, int screen) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screen >= screens.size()) {
+    state.SkipWithError("the benchmarks' second screen is missing (kBenchScreens)");
+    return;
+  }
   TMForm form;
+  form.setScreen(screens[screen]);
+  form.move(screens[screen]->geometry().topLeft());
   const SliderPositions s = FrameSliders();
   const CheckBoxes boxes = FrameBoxes();
   for (const Slider& slider : kSliders) {
@@ -42,6 +51,15 @@ void BM_DrawScene(benchmark::State& state, bool pinned) {
     state.SkipWithError(QStringLiteral("the image is %1 x %2, not 1600 x 1200 on a shown window")
                             .arg(form.img->width())
                             .arg(form.img->height())
+                            .toUtf8()
+                            .constData());
+    return;
+  }
+  const int K = form.img->DrawScale();
+  if (K != int(screens[screen]->devicePixelRatio())) {
+    state.SkipWithError(QStringLiteral("the window draws at %1 on a screen of ratio %2")
+                            .arg(K)
+                            .arg(screens[screen]->devicePixelRatio())
                             .toUtf8()
                             .constData());
     return;
@@ -69,8 +87,10 @@ void BM_DrawScene(benchmark::State& state, bool pinned) {
 }  // namespace
 
 void RegisterSceneWindowBenchmark() {
-  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200", BM_DrawScene, false)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200/pinned", BM_DrawScene, true)
+  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200", BM_DrawScene, false, 0)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200/pinned", BM_DrawScene, true, 0)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_DrawScene/1600x1200/ratio2", BM_DrawScene, false, 1)
       ->Unit(benchmark::kMicrosecond);
 }
 

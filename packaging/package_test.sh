@@ -153,7 +153,7 @@ drwxr-xr-x root/root ./usr/share/metainfo/
     fail "Maintainer: $(field Maintainer)"
   # dpkg-shlibdeps found the libraries; the font is named by hand.
   depends=$(field Depends)
-  for package in fonts-dejavu-extra libqt6widgets6 libqt6gui6 libqt6core6 zlib1g libc6 libstdc++6; do
+  for package in fonts-dejavu-core fonts-dejavu-extra libfreetype6 libqt6widgets6 libqt6gui6 libqt6core6 zlib1g libc6 libstdc++6; do
     [[ ", $depends," =~ ,\ "$package"[\ ,] ]] || fail "Depends lacks $package: $depends"
   done
   summary=$(field Description | sed -n 1p)

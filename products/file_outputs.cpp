@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "io/descriptor_stream.h"
 #include "products/chord_projection.h"
@@ -18,6 +19,7 @@
 #include "render/raster_canvas.h"
 #include "render/scene.h"
 #include "render/svg_canvas.h"
+#include "text/glyph_font.h"
 
 namespace quorvex {
 
@@ -78,6 +80,8 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
                     const std::function<void(const std::string&)>& report, WriteOptions options) {
   const Scene scene = MakeScene(request.sliders);
   const int W = request.width, H = request.height;
+  // The bitmap's own size: K times the logical one (the parser keeps it within the limit).
+  const int K = request.look.scale;
   bool failed = false;
   const auto fail = [&](const std::string& line) {
     report(line);
@@ -96,10 +100,19 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   if (needs & kNeedsPicture) {
     // The bitmap first, so that a size beyond the memory fails the PNG alone.
     try {
-      raster.SetSize(W, H);
+      raster.SetSize(K * W, K * H);
       to.picture = &raster;
     } catch (const std::bad_alloc&) {
-      fail("not enough memory for a " + std::to_string(W) + "x" + std::to_string(H) + " image");
+      fail("not enough memory for a " + std::to_string(K * W) + "x" + std::to_string(K * H) + " image");
+    }
+    if (to.picture != nullptr && request.look.labels) {
+      // Without its font the PNG cannot have its labels: it alone fails.
+      try {
+        raster.SetGlyphs(LabelGlyphs());
+      } catch (const std::runtime_error& e) {
+        fail(std::string("cannot draw the picture: ") + e.what());
+        to.picture = nullptr;
+      }
     }
   }
   if (needs & kNeedsSvg) to.svg = &svg;
@@ -109,7 +122,7 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   // The drawing holds the SVG text and every ray's record; without the memory for them
   // no output can be made. An animation alone draws its own frames, not this one.
   try {
-    if (needs != 0 || request.trace || request.explain) DrawProducts(scene, request.boxes, W, H, to);
+    if (needs != 0 || request.trace || request.explain) DrawProducts(scene, request.boxes, W, H, to, request.look);
   } catch (const std::bad_alloc&) {
     fail("not enough memory to draw the frame");
     return false;

@@ -9,10 +9,15 @@
 #include "render/raster_canvas.h"
 #include "render/svg_canvas.h"
 #include "render/trace_canvas.h"
+#include "text/glyph_font.h"
 
 namespace quorvex {
 
-void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to) {
+void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to,
+                  const Look& look) {
+  if (look.labels && to.picture != nullptr && !to.picture->HasGlyphs()) {
+    to.picture->SetGlyphs(LabelGlyphs());
+  }
   std::optional<TraceCanvas> trace;
   if (to.trace != nullptr) {
     // Captions first, as the window sets its labels before it draws.
@@ -29,7 +34,7 @@ void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const Prod
   std::vector<RayRecord>* rays = to.rays != nullptr ? to.rays : to.projection ? &ownRays : nullptr;
   // One canvas takes the calls itself: the fan-out would only pass them on.
   Canvas& canvas = canvases.Count() == 1 ? *canvases.First() : canvases;
-  DrawFrame(canvas, W, H, scene, boxes, rays);
+  DrawFrame(canvas, W, H, scene, boxes, look, rays);
   if (to.projection != nullptr) {
     *to.projection = ProjectChords(*rays, scene.params.GridRes);
     if (to.trace != nullptr) *to.trace << ProjectionTraceLine(*to.projection);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/look.h"
 #include "render/ray_record.h"
 #include "render/scene.h"
 #include "render/sliders.h"
@@ -31,13 +32,17 @@ struct ProductTargets {
   ChordProjection* projection = nullptr;   // the chords' forward projection
 };
 
-// Draws the frame of scene on a W x H picture once (clear, cube, ray pass) into every
-// canvas target, in the order picture, svg, trace, canvas. The trace starts with the
-// captions (MakeCaptions) and, with a projection, ends in its line (ProjectionTraceLine).
-// The rays are recorded when rays or projection is asked for, from the very pass that
-// draws. Throws std::bad_alloc when the bitmap cannot be had; the bitmap then keeps its
-// last picture (RasterCanvas::SetSize).
-void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to);
+// Draws the frame of scene on a W x H picture once (clear, cube, ray pass, and the labels
+// when the look has them) into every canvas target, in the order picture, svg, trace,
+// canvas; the look's scale K makes every canvas K W x K H (DrawFrame). The trace starts
+// with the captions (MakeCaptions) and, with a projection, ends in its line
+// (ProjectionTraceLine). The rays are recorded when rays or projection is asked for, from
+// the very pass that draws. Throws std::bad_alloc when the bitmap cannot be had; the
+// bitmap then keeps its last picture (RasterCanvas::SetSize). With labels, a bitmap
+// without glyphs is given the labels' font first (LabelGlyphs), which throws
+// std::runtime_error before anything is drawn when the font is missing.
+void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to,
+                  const Look& look = {});
 
 // What a drawing made, as the encoders of the file outputs read it; each is there when an
 // output needs it.

@@ -25,6 +25,10 @@ constexpr std::array<Flag, 2> kFlags = {{
 }};
 
 constexpr std::string_view kSize = "--size";
+// The look of the picture, beside the check boxes' flags (the scale is quorvex-render's
+// own, render_args.h: the window takes its screen's).
+constexpr std::string_view kLabels = "--labels";
+constexpr std::string_view kTheme = "--theme";
 
 const Slider* SliderOption(std::string_view name) {
   for (const Slider& s : kSliders) {
@@ -51,6 +55,10 @@ std::string RangeText(const Slider& s) {
 
 std::string SizeText() { return "WxH, each an integer from 0 to " + std::to_string(kMaxImageSide); }
 
+std::string ThemeText() {
+  return std::string(ThemeName(Theme::Dark)) + " or " + std::string(ThemeName(Theme::Light));
+}
+
 }  // namespace
 
 std::optional<int> ParseInteger(std::string_view s, int lo, int hi) {
@@ -69,8 +77,8 @@ OptionWord SplitOptionWord(std::string_view arg) {
 }
 
 SettingKind KindOfSetting(std::string_view name) {
-  if (SliderOption(name) || name == kSize) return SettingKind::WithValue;
-  if (FlagOption(name)) return SettingKind::Flag;
+  if (SliderOption(name) || name == kSize || name == kTheme) return SettingKind::WithValue;
+  if (FlagOption(name) || name == kLabels) return SettingKind::Flag;
   return SettingKind::NotASetting;
 }
 
@@ -79,6 +87,10 @@ std::optional<std::string> ApplySetting(std::string_view name,
                                         FrameSettings& settings) {
   if (const Flag* flag = FlagOption(name)) {
     settings.boxes.*(flag->box) = false;
+    return std::nullopt;
+  }
+  if (name == kLabels) {
+    settings.look.labels = true;
     return std::nullopt;
   }
   const std::string option(name);
@@ -97,6 +109,13 @@ std::optional<std::string> ApplySetting(std::string_view name,
     if (!w || !h) return option + " must be " + SizeText();
     settings.width = *w;
     settings.height = *h;
+    return std::nullopt;
+  }
+  if (name == kTheme) {
+    if (!value) return option + " needs a value: " + ThemeText();
+    const std::optional<Theme> theme = ThemeNamed(*value);
+    if (!theme) return option + " must be " + ThemeText();
+    settings.look.theme = *theme;
     return std::nullopt;
   }
   return "unknown setting " + option;
@@ -120,9 +139,21 @@ std::string RenderCommandLine(const FrameSettings& settings, std::string_view ou
       line += f.name;
     }
   }
+  const Look plain;
+  if (settings.look.labels != plain.labels) {
+    line += ' ';
+    line += kLabels;
+  }
+  if (settings.look.theme != plain.theme) {
+    line += ' ';
+    line += kTheme;
+    line += ' ';
+    line += ThemeName(settings.look.theme);
+  }
   line += ' ';
   line += kSize;
   line += ' ' + std::to_string(settings.width) + 'x' + std::to_string(settings.height);
+  if (settings.look.scale != plain.scale) line += " --scale " + std::to_string(settings.look.scale);
   line += " --output ";
   line += output;
   return line;
@@ -173,6 +204,9 @@ std::string SettingsHelp() {
                        std::to_string(s.start) + ")");
   }
   for (const Flag& f : kFlags) AppendHelpLine(text, std::string(f.name), f.help);
+  AppendHelpLine(text, std::string(kLabels), "name the cube's faces and draw an axis triad");
+  AppendHelpLine(text, std::string(kTheme) + " NAME",
+                 "dark (black background) or light (white) (default dark)");
   const FrameSettings defaults;
   AppendHelpLine(text, std::string(kSize) + " WxH",
                  "image size in pixels, each 0.." + std::to_string(kMaxImageSide) + " (default " +

@@ -1,5 +1,5 @@
 // The setting options of a command line: the ten slider options of kSliders, --no-rays,
-// --no-chords and --size. They choose the frame to draw; quorvex-render reads them, and
+// --no-chords, --labels, --theme and --size. They choose the frame to draw; quorvex-render reads them, and
 // any other front end can read the same ones the same way. Pure: no I/O, no exceptions.
 #pragma once
 
@@ -13,8 +13,8 @@ namespace quorvex {
 
 enum class SettingKind {
   NotASetting,
-  Flag,       // --no-rays, --no-chords
-  WithValue,  // a slider option or --size
+  Flag,       // --no-rays, --no-chords, --labels
+  WithValue,  // a slider option, --theme or --size
 };
 SettingKind KindOfSetting(std::string_view name);
 
@@ -34,7 +34,7 @@ std::optional<int> ParseInteger(std::string_view s, int lo, int hi);
 // Applies the setting option name (without "=VALUE"), with its value when it takes one;
 // value is empty when the command line ended before it. A slider's value is an optional
 // '-' and decimal digits within the slider's range; --size is W "x" H, each plain digits
-// from 0 to kMaxImageSide. Gives the message when the value does not fit: one line,
+// from 0 to kMaxImageSide; --theme is "dark" or "light". Gives the message when the value does not fit: one line,
 // without the program's name ("--focal-z must be an integer from -180 to 180").
 std::optional<std::string> ApplySetting(std::string_view name,
                                         std::optional<std::string_view> value,
@@ -42,9 +42,11 @@ std::optional<std::string> ApplySetting(std::string_view name,
 
 // The quorvex-render command line that draws the frame of these settings into output:
 // program, each slider option whose position differs from its start (a value follows as
-// the next word, a negative one too), --no-rays and --no-chords when cleared, then
-// --size WxH and --output. Its options read back through ApplySetting give the settings
-// again. program and output are taken as they are: the caller quotes what needs it.
+// the next word, a negative one too), --no-rays and --no-chords when cleared, --labels
+// and --theme when they differ from the default look, then --size WxH, --scale K when K
+// is not 1, and --output. Its options read back through ApplySetting (and --scale
+// through quorvex-render's parser) give the settings again. program and output are
+// taken as they are: the caller quotes what needs it.
 std::string RenderCommandLine(const FrameSettings& settings, std::string_view output,
                               std::string_view program = "quorvex-render");
 

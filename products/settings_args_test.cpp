@@ -17,6 +17,8 @@ TEST(KindOfSetting, SlidersAndSizeTakeAValueTheBoxesAreFlags) {
       {"--focal-z", SettingKind::WithValue}, {"--grid-res", SettingKind::WithValue},
       {"--cam-z", SettingKind::WithValue},   {"--size", SettingKind::WithValue},
       {"--no-rays", SettingKind::Flag},      {"--no-chords", SettingKind::Flag},
+      {"--labels", SettingKind::Flag},       {"--theme", SettingKind::WithValue},
+      {"--scale", SettingKind::NotASetting},  // quorvex-render's own: the window takes its screen's
       {"--trace", SettingKind::NotASetting}, {"--output", SettingKind::NotASetting},
       {"--focal", SettingKind::NotASetting}, {"focal-z", SettingKind::NotASetting},
       {"--size=", SettingKind::NotASetting}, {"", SettingKind::NotASetting},
@@ -83,6 +85,23 @@ TEST(ApplySetting, FlagsClearTheirBoxOnly) {
   EXPECT_FALSE(s.boxes.CBray);
 }
 
+TEST(ApplySetting, LabelsAndThemeSetTheLookOnly) {
+  FrameSettings s;
+  EXPECT_EQ(ApplySetting("--labels", std::nullopt, s), std::nullopt);
+  EXPECT_TRUE(s.look.labels);
+  EXPECT_EQ(ApplySetting("--theme", "light", s), std::nullopt);
+  EXPECT_EQ(s.look.theme, Theme::Light);
+  EXPECT_EQ(ApplySetting("--theme", "dark", s), std::nullopt);
+  EXPECT_EQ(s.look.theme, Theme::Dark);
+  EXPECT_EQ(s.look.scale, 1);
+  EXPECT_TRUE(s.boxes.CBray && s.boxes.CBrisc);
+  for (const char* bad : {"", "Light", "white", "dark,light", " dark"}) {
+    EXPECT_EQ(ApplySetting("--theme", bad, s), "--theme must be dark or light") << bad;
+  }
+  EXPECT_EQ(ApplySetting("--theme", std::nullopt, s), "--theme needs a value: dark or light");
+  EXPECT_EQ(s.look.theme, Theme::Dark);
+}
+
 TEST(SettingsHelp, OneAlignedLinePerOptionWithRangeAndDefault) {
   const std::string help = SettingsHelp();
   for (const char* line : {
@@ -91,6 +110,8 @@ TEST(SettingsHelp, OneAlignedLinePerOptionWithRangeAndDefault) {
            "  --grid-res N         rays along each side of the grid, 1..64 (default 5)\n",
            "  --cam-z DEG          camera Z angle, -180..180 (default 0)\n",
            "  --no-rays            leave out the green rays\n",
+           "  --labels             name the cube's faces and draw an axis triad\n",
+           "  --theme NAME         dark (black background) or light (white) (default dark)\n",
            "  --size WxH           image size in pixels, each 0..16384 (default 400x300)\n",
        }) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
@@ -126,8 +147,15 @@ TEST(RenderCommandLine, NamesWhatDiffersFromTheStartThenSizeAndOutput) {
   chordsOnly.sliders.TBmd = 0;
   chordsOnly.width = 1;
   chordsOnly.height = 1;
+  FrameSettings looks = chordsOnly;
+  looks.look = {.labels = true, .scale = 3, .theme = Theme::Light};
+  FrameSettings scaled;
+  scaled.look.scale = 2;
   const Row rows[] = {
       {"the start", start, "quorvex-render --size 400x300 --output f.png"},
+      {"labelled, light, scaled", looks,
+       "quorvex-render --grid-dist 0 --no-rays --labels --theme light --size 1x1 --scale 3 --output f.png"},
+      {"scaled only", scaled, "quorvex-render --size 400x300 --scale 2 --output f.png"},
       {"turned", turned,
        "quorvex-render --focal-z 30 --grid-res 9 --cam-x -10 --size 640x480 --output f.png"},
       {"both boxes cleared", bare,
@@ -146,6 +174,7 @@ TEST(RenderCommandLine, ReadsBackToTheSameSettings) {
     s.boxes = {low, !low};
     s.width = low ? 0 : 16384;
     s.height = low ? 7 : 0;
+    s.look = {.labels = low, .theme = low ? Theme::Light : Theme::Dark};
     const std::string line = RenderCommandLine(s, "out.png");
     // Split at spaces (no word holds one) and read back as quorvex-render would.
     std::vector<std::string> words;
@@ -174,6 +203,8 @@ TEST(RenderCommandLine, ReadsBackToTheSameSettings) {
     EXPECT_EQ(back.boxes.CBrisc, s.boxes.CBrisc);
     EXPECT_EQ(back.width, s.width);
     EXPECT_EQ(back.height, s.height);
+    EXPECT_EQ(back.look.labels, s.look.labels);
+    EXPECT_EQ(back.look.theme, s.look.theme);
   }
 }
 

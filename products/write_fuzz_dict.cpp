@@ -18,7 +18,10 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> words;
   for (const quorvex::Slider& s : quorvex::kSliders) words.emplace_back(s.option);
-  for (const char* w : {"--no-rays", "--no-chords", "--size", "--trace"}) words.emplace_back(w);
+  for (const char* w : {"--no-rays", "--no-chords", "--size", "--trace", "--labels", "--theme",
+                        "--scale", "dark", "light", "8", "9", "2048x2048"}) {
+    words.emplace_back(w);
+  }
   for (const quorvex::FileOutput& o : quorvex::kFileOutputs) words.emplace_back(o.option);
   words.emplace_back(quorvex::kVoxelsOption);
   for (const char* w : {"--sweep", "--animation", "--fps", "--loop", ":", "100", "101"}) words.emplace_back(w);

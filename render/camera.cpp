@@ -16,10 +16,10 @@ CosSin CameraPair(float angle) {
 
 }  // namespace
 
-Camera MakeCamera(float CamX, float CamY, float CamZ, int W, int H) {
+Camera MakeCamera(float CamX, float CamY, float CamZ, int W, int H, int K) {
   const int side = H <= W ? H : W;
   return {CameraPair(CamZ), CameraPair(CamY), CameraPair(CamX), W, H,
-          RoundToFloat(side * kScalePerPixel)};
+          RoundToFloat(side * kScalePerPixel), K};
 }
 
 ScreenOffset ProjectPoint(Vec3 p, const Camera& camera) {
@@ -37,10 +37,12 @@ std::optional<Pixel> PixelOf(ScreenOffset o, int W, int H) {
 
 std::optional<MarkerBox> MarkerBoxOf(const Camera& camera, Vec3 p, int size) {
   const OffsetLanes o = ProjectLanes(p, p, camera);
-  const double cx = double(camera.W / 2) + o.dx[0];
-  const double cy = double(camera.H / 2) + o.dy[0];
-  // The near corner in lane 0, the far one in lane 1: cx + -size is exactly cx - size.
-  const Double2 spread{-double(size), double(size)};
+  const double k = camera.K;
+  const double cx = k * (double(camera.W / 2) + o.dx[0]);
+  const double cy = k * (double(camera.H / 2) + o.dy[0]);
+  // The near corner in lane 0, the far one in lane 1: cx + -s is exactly cx - s.
+  const double reach = k * double(size);
+  const Double2 spread{-reach, reach};
   const Double2 xs = Splat(cx) + spread, ys = Splat(cy) + spread;
   if (LaneBits(HasPixel(xs) & HasPixel(ys)) != 3) return std::nullopt;
   const Int2 x = TruncateLanes(xs), y = TruncateLanes(ys);

@@ -24,13 +24,18 @@ inline constexpr double kScalePerPixel = 0.0025;
 // The camera of one image: its angles as unrounded double pairs and its scale. The
 // pairs do not change within a redraw, so they are formed once; the results are the
 // same as forming them afresh for every point.
+//
+// W x H is the logical picture, which alone sets V and so the perspective; K is the
+// device scale: the bitmap is K W x K H and a pixel coordinate is K times the logical
+// one before its truncation (PixelsOf). K = 1 is the logical picture itself.
 struct Camera {
   CosSin z, y, x;
   int W, H;
   float V;  // min(W, H) * 0.0025
+  int K;    // the device scale, 1 or more
 };
 
-Camera MakeCamera(float CamX, float CamY, float CamZ, int W, int H);
+Camera MakeCamera(float CamX, float CamY, float CamZ, int W, int H, int K = 1);
 
 // Offsets from the image centre in pixels: dx grows to the right, dy downwards.
 struct ScreenOffset {
@@ -86,11 +91,13 @@ struct PixelPair {
   std::optional<Pixel> a, b;
 };
 
-// The pixels of two offsets: trunc(W div 2 + dx), trunc(H div 2 + dy), each sum in double;
-// nothing for a lane with no pixel.
-[[gnu::always_inline]] inline PixelPair PixelsOf(const OffsetLanes& o, int W, int H) {
-  const Double2 x = double(W / 2) + o.dx;
-  const Double2 y = double(H / 2) + o.dy;
+// The device pixels of two offsets: trunc(K (W div 2 + dx)), trunc(K (H div 2 + dy)),
+// each sum and product in double (with K = 1 the product changes nothing); nothing for a
+// lane with no pixel.
+[[gnu::always_inline]] inline PixelPair PixelsOf(const OffsetLanes& o, int W, int H, int K = 1) {
+  const double k = K;
+  const Double2 x = k * (double(W / 2) + o.dx);
+  const Double2 y = k * (double(H / 2) + o.dy);
   const int lanes = LaneBits(HasPixel(x) & HasPixel(y));
   const Int2 px = TruncateLanes(x), py = TruncateLanes(y);
   PixelPair p;
@@ -101,7 +108,7 @@ struct PixelPair {
 
 // Where two scene points land, and where one does.
 [[gnu::always_inline]] inline PixelPair PixelsOf(const Camera& camera, Vec3 a, Vec3 b) {
-  return PixelsOf(ProjectLanes(a, b, camera), camera.W, camera.H);
+  return PixelsOf(ProjectLanes(a, b, camera), camera.W, camera.H, camera.K);
 }
 inline std::optional<Pixel> PixelOf(const Camera& camera, Vec3 p) {
   return PixelsOf(camera, p, p).a;
@@ -110,9 +117,10 @@ inline std::optional<Pixel> PixelOf(const Camera& camera, Vec3 p) {
 // The pixel of one offset.
 std::optional<Pixel> PixelOf(ScreenOffset o, int W, int H);
 
-// The box of the focal marker, a disc of about 2 * size pixels across whatever the depth:
-// W div 2 + dx - size, H div 2 + dy - size, W div 2 + dx + size, H div 2 + dy + size, each a
-// truncation of its own sum. Nothing when a corner has no pixel.
+// The box of the focal marker, a disc of about 2 * size logical pixels across whatever the
+// depth: K (W div 2 + dx) - K size, K (H div 2 + dy) - K size, K (W div 2 + dx) + K size,
+// K (H div 2 + dy) + K size, each a truncation of its own sum, formed in double. Nothing
+// when a corner has no pixel.
 struct MarkerBox {
   int x1, y1, x2, y2;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace quorvex {
 
@@ -36,6 +37,9 @@ class Canvas {
   // Fills the ellipse inscribed in the box from (x1, y1) up to, not including, (x2, y2)
   // with the brush and outlines it with the pen.
   virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+  // Writes text, UTF-8, in the pen's color in DejaVu Sans with an em of size pixels,
+  // centred across x with its baseline on the line y (between pixel rows y - 1 and y).
+  virtual void Text(int x, int y, int size, std::string_view text) = 0;
 };
 
 }  // namespace quorvex

@@ -34,5 +34,8 @@ void CanvasFanOut::LineTo(int x, int y) {
 void CanvasFanOut::Ellipse(int x1, int y1, int x2, int y2) {
   for (Canvas* c : Targets()) c->Ellipse(x1, y1, x2, y2);
 }
+void CanvasFanOut::Text(int x, int y, int size, std::string_view text) {
+  for (Canvas* c : Targets()) c->Text(x, y, size, text);
+}
 
 }  // namespace quorvex

@@ -31,6 +31,7 @@ class CanvasFanOut final : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Text(int x, int y, int size, std::string_view text) override;
 
  private:
   std::span<Canvas* const> Targets() const { return {targets_.data(), count_}; }

@@ -25,6 +25,17 @@ TEST(CanvasFanOut, EachCanvasGetsEveryCallInOrder) {
   EXPECT_EQ(second.calls, alone.calls);
 }
 
+TEST(CanvasFanOut, PassesTextOnToEachCanvas) {
+  RecordingCanvas first, second;
+  CanvasFanOut both;
+  both.Add(first);
+  both.Add(second);
+  both.Text(7, -8, 13, "x+");
+  const std::vector<std::string> expected = {"Text 7 -8 13 x+"};
+  EXPECT_EQ(first.calls, expected);
+  EXPECT_EQ(second.calls, expected);
+}
+
 TEST(CanvasFanOut, WithoutCanvasesStillRunsThePassForItsRecord) {
   CanvasFanOut none;
   std::vector<RayRecord> record;

@@ -9,7 +9,7 @@ void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWid
 }
 
 void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color) {
-  DrawMarker(canvas, MarkerBoxOf(camera, p, size), color);
+  DrawMarker(canvas, MarkerBoxOf(camera, p, size), color, camera.K);
 }
 
 }  // namespace quorvex

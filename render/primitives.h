@@ -15,7 +15,7 @@ namespace quorvex {
 // canvas receives no call at all.
 void DrawLine3D(Canvas& canvas, const Camera& camera, Vec3 a, Vec3 b, int penWidth, TColor color);
 
-// The focal marker at p (MarkerBoxOf): pen width 1, pen and brush in the color, then
+// The focal marker at p (MarkerBoxOf): pen width K, pen and brush in the color, then
 // Ellipse over the box. Skipped whole when the box has no pixels.
 void DrawPoint3D(Canvas& canvas, const Camera& camera, Vec3 p, int size, TColor color);
 
@@ -30,10 +30,10 @@ inline void DrawSegment(Canvas& canvas, std::optional<Pixel> from, std::optional
   canvas.LineTo(to->x, to->y);
 }
 
-inline void DrawMarker(Canvas& canvas, std::optional<MarkerBox> box, TColor color) {
+inline void DrawMarker(Canvas& canvas, std::optional<MarkerBox> box, TColor color, int penWidth = 1) {
   if (!box) return;
   canvas.SetPenColor(color);
-  canvas.SetPenWidth(1);
+  canvas.SetPenWidth(penWidth);
   canvas.SetBrushColor(color);
   canvas.Ellipse(box->x1, box->y1, box->x2, box->y2);
 }

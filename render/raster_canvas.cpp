@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "render/raster_line.h"
 #include "render/raster_span.h"
@@ -168,6 +169,42 @@ void RasterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     }
     above = span;
     span = below;
+  }
+}
+
+}  // namespace quorvex
+
+namespace quorvex {
+
+namespace {
+
+std::uint32_t Blend(std::uint32_t pen, std::uint32_t old, std::uint32_t a) {
+  std::uint32_t out = 0xFF000000u;
+  for (const int shift : {0, 8, 16}) {
+    const std::uint32_t p = (pen >> shift) & 0xFFu, o = (old >> shift) & 0xFFu;
+    out |= ((p * a + o * (255 - a) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+void RasterCanvas::Text(int x, int y, int size, std::string_view text) {
+  if (!glyphs_) throw std::logic_error("RasterCanvas::Text without glyphs (SetGlyphs)");
+  if (pixels_.empty() || text.empty() || size <= 0) return;
+  glyphs_(text, size, mask_);
+  // The mask's place in 64 bits: the anchor may lie anywhere in the 32-bit range.
+  const std::int64_t left = std::int64_t(x) + mask_.left, top = std::int64_t(y) + mask_.top;
+  const std::int64_t c0 = std::max<std::int64_t>(0, -left);
+  const std::int64_t c1 = std::min<std::int64_t>(mask_.width, width_ - left);
+  const std::int64_t r0 = std::max<std::int64_t>(0, -top);
+  const std::int64_t r1 = std::min<std::int64_t>(mask_.height, height_ - top);
+  for (std::int64_t r = r0; r < r1; ++r) {
+    const std::uint8_t* cover = mask_.coverage.data() + r * mask_.width;
+    std::uint32_t* row = pixels_.data() + (top + r) * width_ + left;
+    for (std::int64_t c = c0; c < c1; ++c) {
+      if (cover[c] != 0) row[c] = Blend(pen_, row[c], cover[c]);
+    }
   }
 }
 

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/text_mask.h"
 
 namespace quorvex {
 
@@ -30,6 +32,10 @@ namespace quorvex {
 // - No pixel centre ever lies exactly on an inscribed ellipse (in half pixels its
 //   coordinates have the box sides' opposite parities, and the equation then has no
 //   integer solution), so "inside" needs no tie rule.
+// - Text: the mask the glyph rasteriser makes (SetGlyphs), each pixel the pen blended
+//   over what is there by its coverage a: (pen * a + old * (255 - a) + 127) div 255 per
+//   channel. Without a rasteriser a Text call throws std::logic_error: text must not
+//   vanish from a picture unnoticed.
 // - Negative sizes count as 0. LineTo moves the current position even when it draws
 //   nothing, as on a bitmap with no pixels.
 // Everything is clipped to the bitmap in 64-bit (128-bit for products) arithmetic before
@@ -50,6 +56,11 @@ class RasterCanvas final : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Text(int x, int y, int size, std::string_view text) override;
+
+  // Where Text's glyphs come from; kept from one drawing to the next.
+  void SetGlyphs(GlyphRasteriser glyphs) { glyphs_ = std::move(glyphs); }
+  bool HasGlyphs() const { return bool(glyphs_); }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -69,6 +80,8 @@ class RasterCanvas final : public Canvas {
   int penWidth_ = 1;
   int curX_ = 0;
   int curY_ = 0;
+  GlyphRasteriser glyphs_;
+  TextMask mask_;  // the last text's, its storage kept for the next
 };
 
 // 0x00BBGGRR to 0xFFRRGGBB.

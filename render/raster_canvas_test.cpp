@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -682,6 +684,80 @@ TEST(RasterCanvas, HugeCoordinatesCostNoMoreThanTheBitmap) {
   EXPECT_EQ(Picture(canvas), Art({"....",
                                   "####",
                                   "oooo"}));
+}
+
+}  // namespace
+}  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+// A mask of three pixels in a row, coverage 255, 128 and 0, whose left pixel sits one
+// to the left of the anchor and one row above the baseline, whatever the text.
+void ThreeCoverages(std::string_view, int, TextMask& mask) {
+  mask.left = -1;
+  mask.top = -1;
+  mask.width = 3;
+  mask.height = 1;
+  mask.coverage = {255, 128, 0};
+}
+
+TEST(RasterCanvas, TextBlendsThePenOverThePixelsByTheMasksCoverage) {
+  RasterCanvas canvas;
+  canvas.SetSize(4, 3);
+  std::fill_n(canvas.Pixels(), 12, 0xFF000000u);  // black
+  canvas.SetGlyphs(ThreeCoverages);
+  canvas.SetPenColor(0x00C8FF);  // red 255, green 200, blue 0
+  canvas.Text(2, 2, 13, "ab");
+  // Row 1, from x = 1: the pen whole, then each channel (c * 128 + 0 * 127 + 127) div 255,
+  // then the black untouched. Red: (255 * 128 + 127) / 255 = 128; green: (200 * 128 + 127)
+  // / 255 = 100.
+  EXPECT_EQ(canvas.Pixel(1, 1), 0xFFFFC800u);
+  EXPECT_EQ(canvas.Pixel(2, 1), 0xFF806400u);
+  EXPECT_EQ(canvas.Pixel(3, 1), 0xFF000000u);
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(canvas.Pixel(x, 0), 0xFF000000u);
+    EXPECT_EQ(canvas.Pixel(x, 2), 0xFF000000u);
+  }
+  EXPECT_EQ(canvas.Pixel(0, 1), 0xFF000000u);
+}
+
+TEST(RasterCanvas, TextIsClippedToTheBitmapAtAnyAnchor) {
+  struct Case {
+    int x, y;
+    std::vector<std::pair<int, int>> covered;  // the pixels the pen reaches whole
+  };
+  const Case cases[] = {
+      {0, 1, {}},                    // the whole pixel lands at x = -1
+      {1, 1, {{0, 0}}},
+      {4, 3, {{3, 2}}},              // the half-covered pixel falls off the right edge
+      {INT_MAX, 1, {}},
+      {INT_MIN, INT_MIN, {}},
+      {2, INT_MIN, {}},
+  };
+  for (const Case& c : cases) {
+    RasterCanvas canvas;
+    canvas.SetSize(4, 3);
+    std::fill_n(canvas.Pixels(), 12, 0xFF000000u);
+    canvas.SetGlyphs(ThreeCoverages);
+    canvas.SetPenColor(clWhite);
+    canvas.Text(c.x, c.y, 13, "a");
+    int changed = 0;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 4; ++x) changed += canvas.Pixel(x, y) != 0xFF000000u;
+    }
+    int half = 0;
+    if (c.x >= 0 && c.x <= 3 && c.y >= 1 && c.y <= 3) half = 1;  // the 128 pixel at (x, y - 1)
+    EXPECT_EQ(changed, int(c.covered.size()) + half) << c.x << "," << c.y;
+    for (const auto& [x, y] : c.covered) EXPECT_EQ(canvas.Pixel(x, y), 0xFFFFFFFFu) << c.x << "," << c.y;
+  }
+}
+
+TEST(RasterCanvas, TextWithoutGlyphsFailsLoudly) {
+  RasterCanvas canvas;
+  canvas.SetSize(4, 3);
+  EXPECT_FALSE(canvas.HasGlyphs());
+  EXPECT_THROW(canvas.Text(1, 1, 13, "x"), std::logic_error);
 }
 
 }  // namespace

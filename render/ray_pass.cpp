@@ -10,12 +10,14 @@
 namespace quorvex {
 
 void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, CheckBoxes boxes,
-                 std::vector<RayRecord>* record) {
+                 std::vector<RayRecord>* record, const Palette& colors) {
   // Every ray starts at the focal point and every marker sits on it: its pixel and its
   // marker's box are the same for the whole pass, so they are found once. The canvas
   // receives the same calls as from DrawLine3D and DrawPoint3D.
   const std::optional<Pixel> focalPixel = PixelOf(camera, scene.focal);
   const std::optional<MarkerBox> marker = MarkerBoxOf(camera, scene.focal, kMarkerSize);
+  const int rayWidth = kRayWidth * camera.K, chordWidth = kChordWidth * camera.K;
+  const TColor rayColor = colors.rays, chordColor = colors.chords, markerColor = colors.marker;
   const int n = std::max(scene.params.GridRes, 0);
   RayRecord* rays = nullptr;
   if (record != nullptr) {
@@ -32,11 +34,11 @@ void DrawRayPass(Canvas& canvas, const Camera& camera, const Scene& scene, Check
       }
     }
     for (int k = 0; k < b.count; ++k) {
-      if (boxes.CBray) DrawSegment(canvas, focalPixel, b.end[k], kRayWidth, clLime);
+      if (boxes.CBray) DrawSegment(canvas, focalPixel, b.end[k], rayWidth, rayColor);
       if (boxes.CBrisc && b.hits[k].count == 2) {
-        DrawSegment(canvas, b.from[k], b.to[k], kChordWidth, clRed);
+        DrawSegment(canvas, b.from[k], b.to[k], chordWidth, chordColor);
       }
-      DrawMarker(canvas, marker, clAqua);
+      DrawMarker(canvas, marker, markerColor, camera.K);
     }
   });
 }

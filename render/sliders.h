@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "render/look.h"
+
 namespace quorvex {
 
 struct SliderPositions;
@@ -43,31 +45,35 @@ inline constexpr int kMaxImageSide = 16384;
 // 256 MiB (16384 x 16384 would take 1 GiB and a redraw of many seconds).
 inline constexpr long long kMaxWindowPixels = 64LL << 20;
 
-// The picture a window of client area width x height draws: each side at most
-// kMaxImageSide, then, above kMaxWindowPixels, both sides scaled down by the same factor
-// (rounded down) until the product fits. Negative sides count as 0.
+// The logical picture a window of client area width x height draws at device scale K:
+// each device side (K times the logical one) at most kMaxImageSide, then, above
+// kMaxWindowPixels device pixels, both sides scaled down by the same factor (rounded
+// down) until they fit. Negative sides count as 0.
 struct PictureSize {
   int width, height;
   friend bool operator==(PictureSize, PictureSize) = default;
 };
-inline PictureSize CappedPictureSize(int width, int height) {
-  long long w = std::clamp(width, 0, kMaxImageSide), h = std::clamp(height, 0, kMaxImageSide);
-  if (w * h > kMaxWindowPixels) {
-    const double scale = std::sqrt(double(kMaxWindowPixels) / double(w * h));
+inline PictureSize CappedPictureSize(int width, int height, int K = 1) {
+  const long long side = kMaxImageSide / K, pixels = kMaxWindowPixels / (K * K);
+  long long w = std::clamp<long long>(width, 0, side), h = std::clamp<long long>(height, 0, side);
+  if (w * h > pixels) {
+    const double scale = std::sqrt(double(pixels) / double(w * h));
     w = static_cast<long long>(double(w) * scale);
     h = static_cast<long long>(double(h) * scale);
-    while (w * h > kMaxWindowPixels) --(w > h ? w : h);  // the square root's last rounding
+    while (w * h > pixels) --(w > h ? w : h);  // the square root's last rounding
   }
   return {int(w), int(h)};
 }
 
-// Everything that chooses a frame: the ten positions, the check boxes and the picture's
-// size. The defaults are the window's start.
+// Everything that chooses a frame: the ten positions, the check boxes, the picture's
+// logical size and its look (labels, device scale, theme). The defaults are the
+// window's start.
 struct FrameSettings {
   SliderPositions sliders;
   CheckBoxes boxes;
   int width = 400;
   int height = 300;
+  Look look;
 };
 
 // The values one redraw works with, derived from the positions: angles in radians, all

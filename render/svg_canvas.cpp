@@ -111,6 +111,26 @@ void SvgCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   text_ += " stroke-width=\"1\"/>\n";
 }
 
+void SvgCanvas::Text(int x, int y, int size, std::string_view text) {
+  text_ += "<text";
+  Attribute(text_, "x", 2 * std::int64_t(x));
+  Attribute(text_, "y", 2 * std::int64_t(y));
+  text_ += " font-family=\"DejaVu Sans\" font-size=\"";
+  AppendInt(text_, size);
+  text_ += "\" text-anchor=\"middle\"";
+  ColorAttribute(text_, "fill", pen_);
+  text_ += '>';
+  for (const char c : text) {
+    switch (c) {
+      case '&': text_ += "&amp;"; break;
+      case '<': text_ += "&lt;"; break;
+      case '>': text_ += "&gt;"; break;
+      default: text_ += c;
+    }
+  }
+  text_ += "</text>\n";
+}
+
 const std::string& SvgCanvas::Document() {
   if (open_) {
     text_ += "</svg>\n";

@@ -15,7 +15,9 @@ namespace quorvex {
 // - LineTo, a <line> from the centre of the start pixel to the centre of the end pixel
 //   (each coordinate + 0.5), in the pen's color and width, with butt ends;
 // - Ellipse, an <ellipse> inscribed in its box, filled with the brush and outlined one
-//   unit wide with the pen.
+//   unit wide with the pen;
+// - Text, a <text> at (x, y) in DejaVu Sans of that size, anchored in the middle, filled
+//   with the pen, its characters escaped as XML needs.
 // An empty box draws nothing, as on the raster canvas. Document() closes the document.
 class SvgCanvas final : public Canvas {
  public:
@@ -27,6 +29,7 @@ class SvgCanvas final : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Text(int x, int y, int size, std::string_view text) override;
 
   // The whole document, closed; drawing after it starts with SetSize again.
   const std::string& Document();

@@ -61,6 +61,23 @@ TEST(SvgCanvas, WritesOneElementPerCallFromPixelCoordinates) {
   EXPECT_EQ(Lines(svg.Document()), expected);
 }
 
+TEST(SvgCanvas, TextIsAMiddleAnchoredTextElementInThePenWithItsCharactersEscaped) {
+  SvgCanvas svg;
+  svg.SetSize(10, 10);
+  svg.SetPenColor(0x202020);
+  svg.SetBrushColor(clRed);  // text takes the pen, not the brush
+  svg.Text(-3, 17, 26, "y\u2212");
+  svg.Text(4, -2147483647 - 1, 13, "a<b>&c");
+  const std::vector<std::string> lines = Lines(svg.Document());
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2],
+            "<text x=\"-3\" y=\"17\" font-family=\"DejaVu Sans\" font-size=\"26\" "
+            "text-anchor=\"middle\" fill=\"#202020\">y\u2212</text>");
+  EXPECT_EQ(lines[3],
+            "<text x=\"4\" y=\"-2147483648\" font-family=\"DejaVu Sans\" font-size=\"13\" "
+            "text-anchor=\"middle\" fill=\"#202020\">a&lt;b&gt;&amp;c</text>");
+}
+
 TEST(SvgCanvas, KeepsEveryThirtyTwoBitCoordinateExact) {
   SvgCanvas svg;
   svg.SetSize(1, 1);

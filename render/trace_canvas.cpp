@@ -40,6 +40,10 @@ void TraceCanvas::Ellipse(int x1, int y1, int x2, int y2) {
        << '\n';
 }
 
+void TraceCanvas::Text(int x, int y, int size, std::string_view text) {
+  out_ << "text " << x << ' ' << y << ' ' << size << ' ' << HexColor(pen_) << ' ' << text << '\n';
+}
+
 void WriteCaptionTrace(std::ostream& out, const std::array<std::string, kSliders.size()>& captions) {
   for (std::size_t k = 0; k < captions.size(); ++k) {
     out << "caption " << kSliders[k].label << ' ' << captions[k] << '\n';

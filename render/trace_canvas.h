@@ -14,6 +14,7 @@ namespace quorvex {
 //   clear W H                      the bitmap sized W x H and filled black
 //   line X1 Y1 X2 Y2 WIDTH #RRGGBB one segment: its two end pixels, pen width, color
 //   ellipse X1 Y1 X2 Y2 #RRGGBB    one marker: the Ellipse box, brush color
+//   text X Y SIZE #RRGGBB TEXT     one label: its anchor, em size, pen color, the text
 // It holds no bitmap at all.
 class TraceCanvas final : public Canvas {
  public:
@@ -27,6 +28,7 @@ class TraceCanvas final : public Canvas {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Text(int x, int y, int size, std::string_view text) override;
 
  private:
   std::ostream& out_;

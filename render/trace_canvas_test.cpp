@@ -40,6 +40,17 @@ TEST(TraceCanvas, OneLinePerPrimitiveWithThePenAndBrushInForce) {
             "ellipse -1 2 7 10 #00FFFF\n");
 }
 
+TEST(TraceCanvas, TextIsALineWithItsAnchorSizePenAndTheTextAsItIs) {
+  std::ostringstream out;
+  TraceCanvas canvas(out);
+  canvas.SetPenColor(0x767676);
+  canvas.SetBrushColor(clRed);  // text takes the pen
+  canvas.Text(-5, 2147483647, 26, "z\u2212");
+  canvas.SetPenColor(clWhite);
+  canvas.Text(12, 30, 13, "x+");
+  EXPECT_EQ(out.str(), "text -5 2147483647 26 #767676 z\u2212\ntext 12 30 13 #FFFFFF x+\n");
+}
+
 TEST(WriteCaptionTrace, NamesEachLabelInCaptionOrder) {
   std::ostringstream out;
   WriteCaptionTrace(out, MakeCaptions(MakeScene({})));

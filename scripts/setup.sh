@@ -13,7 +13,7 @@ QUORVEX_BUILD_DIR=${QUORVEX_BUILD_DIR:-$QUORVEX_ROOT/build}
 quorvex_packages=(
   cmake g++ make pkg-config help2man
   libgtest-dev libbenchmark-dev
-  qt6-base-dev libgl-dev libxkbcommon-dev zlib1g-dev
+  qt6-base-dev libgl-dev libxkbcommon-dev zlib1g-dev libfreetype-dev
   fonts-dejavu-core fonts-dejavu-extra librsvg2-bin
   xvfb xdotool xclip libxcb1-dev
   pybind11-dev python3-pybind11 python3-dev python3-numpy

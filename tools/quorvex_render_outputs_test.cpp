@@ -298,5 +298,66 @@ TEST(QuorvexRenderOutputs, AFailedOutputDoesNotStopTheOthers) {
   EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
+// The look of the picture: labels, a light theme and a scale of 2 reach the PNG, the SVG
+// and the trace; the ray data and the projection do not change with any of them.
+TEST(QuorvexRenderLook, LabelledLightScaledPictureAndUnchangedData) {
+  ScratchFolder dir;
+  const std::vector<std::string> frame = {"--cam-x", "20", "--cam-z", "30", "--size", "200x150"};
+  const auto run = [&](const std::string& name, std::vector<std::string> look) {
+    std::vector<std::string> args = frame;
+    args.insert(args.end(), look.begin(), look.end());
+    for (const char* o : {"--output", "--svg", "--hits", "--projection"}) {
+      args.push_back(o);
+      args.push_back(dir / (name + o));
+    }
+    const ToolRun r = RunRenderer(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  };
+  run("plain", {});
+  run("look", {"--labels", "--theme", "light", "--scale", "2"});
+
+  const DecodedPng png = ReadPng(dir / "look--output");
+  ASSERT_EQ(png.error, "");
+  EXPECT_EQ(png.width, 400u);
+  EXPECT_EQ(png.height, 300u);
+  EXPECT_EQ(png.At(0, 0), 0xFFFFFFFFu);      // the white background
+  EXPECT_EQ(png.At(399, 299), 0xFFFFFFFFu);
+  // The labels' dark ink: near-black pixels beyond the cube's edges alone. The plain
+  // picture, scaled to the same size and made light, has only the edges.
+  const ToolRun lightOnly = RunRenderer({"--cam-x", "20", "--cam-z", "30", "--size", "200x150",
+                                         "--theme", "light", "--scale", "2", "--output", dir / "light.png"});
+  ASSERT_EQ(lightOnly.status, 0) << lightOnly.err;
+  const DecodedPng plainLight = ReadPng(dir / "light.png");
+  const auto dark = [](const DecodedPng& p) {
+    int n = 0;
+    for (const std::uint32_t px : p.pixels) n += (px & 0xFFFFFF) == 0x202020;
+    return n;
+  };
+  EXPECT_GT(dark(png), dark(plainLight));
+
+  const std::vector<std::uint8_t> svg = ReadBytes(dir / "look--svg");
+  const std::string text(svg.begin(), svg.end());
+  EXPECT_NE(text.find("width=\"400\" height=\"300\" viewBox=\"0 0 400 300\""), std::string::npos);
+  EXPECT_NE(text.find("<rect x=\"0\" y=\"0\" width=\"400\" height=\"300\" fill=\"#FFFFFF\"/>"),
+            std::string::npos);
+  int texts = 0;
+  for (std::size_t at = text.find("<text "); at != std::string::npos; at = text.find("<text ", at + 1)) ++texts;
+  EXPECT_EQ(texts, 9);  // six faces, three axes
+
+  const ToolRun trace = RunRenderer({"--cam-x", "20", "--cam-z", "30", "--size", "200x150", "--labels",
+                                     "--scale", "2", "--trace"});
+  ASSERT_EQ(trace.status, 0) << trace.err;
+  int textLines = 0;
+  for (const std::string& line : Lines(trace.out)) textLines += line.starts_with("text ");
+  EXPECT_EQ(textLines, 9);
+  EXPECT_NE(trace.out.find("clear 400 300\n"), std::string::npos);
+
+  for (const char* data : {"--hits", "--projection"}) {
+    EXPECT_EQ(ReadBytes(dir / (std::string("look") + data)), ReadBytes(dir / (std::string("plain") + data)))
+        << data;
+  }
+}
+
 }  // namespace
 }  // namespace quorvex

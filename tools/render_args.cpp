@@ -46,6 +46,12 @@ int GridResMax() {
   return 0;
 }
 
+constexpr std::string_view kScaleOption = "--scale";
+
+std::string ScaleRange() {
+  return "an integer from " + std::to_string(kMinScale) + " to " + std::to_string(kMaxScale);
+}
+
 // The outputs that follow each ray through the voxel grid, as "--a, --b and --c".
 std::string VoxelOutputs() {
   std::vector<std::string_view> options;
@@ -101,6 +107,16 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       const auto side = ParseInteger(*value, kMinVoxels, kMaxVoxels);
       if (!side) return UsageError{Message(option + " must be " + VoxelsRange())};
       request.voxels = *side;
+      continue;
+    }
+
+    if (name == kScaleOption) {
+      const auto value = takeValue();
+      const std::string option(name);
+      if (!value) return UsageError{Message(option + " needs a value: " + ScaleRange())};
+      const auto scale = ParseInteger(*value, kMinScale, kMaxScale);
+      if (!scale) return UsageError{Message(option + " must be " + ScaleRange())};
+      request.look.scale = *scale;
       continue;
     }
 
@@ -216,6 +232,14 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
                                 " N: the voxel grid's side, " + VoxelsRange())};
     }
   }
+  const int K = request.look.scale;
+  if (std::max(request.width, request.height) > kMaxImageSide / K) {
+    return UsageError{Message("--size " + std::to_string(request.width) + "x" +
+                              std::to_string(request.height) + " at --scale " + std::to_string(K) +
+                              " would draw " + std::to_string(K * request.width) + "x" +
+                              std::to_string(K * request.height) + " pixels: each side may be at most " +
+                              std::to_string(kMaxImageSide))};
+  }
   const std::string size = std::to_string(request.width) + "x" + std::to_string(request.height);
   if (!request.output.empty() && (request.width == 0 || request.height == 0)) {
     return UsageError{Message("--output needs a --size of at least 1x1, a PNG cannot be empty (got " +
@@ -244,6 +268,9 @@ std::string RenderUsage() {
       "\n"
       "Scene (the defaults are the window's start positions):\n";
   text += SettingsHelp();
+  AppendHelpLine(text, std::string(kScaleOption) + " K",
+                 "K times as fine: a K W x K H bitmap, " + std::to_string(kMinScale) + ".." +
+                     std::to_string(kMaxScale) + " (default 1)");
   text += "\nOutput (at least one; any of them combine, all from one drawing):\n";
   AppendHelpLine(text, "--trace", "print the drawing calls on standard output, one per line");
   AppendHelpLine(text, std::string(kExplainOption) + " ROW,COLUMN",

@@ -53,6 +53,8 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 //   --animation FILE.png, each an error without the other, --fps N and --loop. The
 //   animation is an output like the others and, as they do, needs its own file and a
 //   --size of at least 1x1.
+// - --scale K draws the frame on a bitmap K times as large each way (Look::scale), K from
+//   kMinScale to kMaxScale; K W and K H may not pass kMaxImageSide.
 // - --voxels N sets the voxel grid's side, an integer from kMinVoxels to kMaxVoxels; the
 //   outputs that follow rays through the grid (kNeedsVoxels) are an error without it.
 // - A picture cannot have a zero width or height (a PNG has no such image, and an SVG of

@@ -1,6 +1,7 @@
 // libFuzzer harness for the quorvex-render command line: the input, split at NUL
 // bytes, is the argument list. Beyond the sanitizers' checks, every answer must keep the
 // parser's promises.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -43,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(InRange(r->width, 0, quorvex::kMaxImageSide));
     Check(InRange(r->height, 0, quorvex::kMaxImageSide));
+    // The bitmap K W x K H stays within the largest side too.
+    Check(InRange(r->look.scale, quorvex::kMinScale, quorvex::kMaxScale));
+    Check(InRange(r->look.scale * std::max(r->width, r->height), 0, quorvex::kMaxImageSide));
     const std::string* files[] = {&r->output, &r->svg,            &r->projection,
                                   &r->hits,   &r->projectionData, &r->voxelPaths,
                                   &r->systemMatrix, &r->lineIntegrals, &r->animation};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,66 @@ TEST(RenderArgs, SizeForms) {
   }
 }
 
+TEST(RenderArgs, ScaleDrawsKTimesAsFineWithinTheSizeLimit) {
+  struct Case {
+    Args args;
+    int scale;  // 0: refused with the message
+    std::string message;
+  };
+  const std::string range = "quorvex-render: --scale must be an integer from 1 to 8";
+  const Case cases[] = {
+      {{}, 1, ""},
+      {{"--scale", "1"}, 1, ""},
+      {{"--scale=8"}, 8, ""},
+      {{"--scale", "02"}, 2, ""},
+      {{"--scale", "3", "--scale", "5"}, 5, ""},
+      {{"--size", "2048x100", "--scale", "8"}, 8, ""},  // 16384 wide: the limit itself
+      {{"--scale", "2", "--size", "8192x8192"}, 2, ""},
+      {{"--scale", "0"}, 0, range},
+      {{"--scale", "9"}, 0, range},
+      {{"--scale", "-1"}, 0, range},
+      {{"--scale", "2.0"}, 0, range},
+      {{"--scale="}, 0, range},
+      {{"--scale"}, 0, "quorvex-render: --scale needs a value: an integer from 1 to 8"},
+      {{"--size", "2049x1", "--scale", "8"}, 0,
+       "quorvex-render: --size 2049x1 at --scale 8 would draw 16392x8 pixels: each side may be at most 16384"},
+      {{"--scale", "2", "--size", "100x8193"}, 0,
+       "quorvex-render: --size 100x8193 at --scale 2 would draw 200x16386 pixels: each side may be at most 16384"},
+  };
+  for (const Case& c : cases) {
+    Args args = {"--trace"};  // first, so that a --scale at the end has no value
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(Joined(args));
+    if (c.scale == 0) {
+      EXPECT_EQ(Error(args).message, c.message);
+    } else {
+      EXPECT_EQ(Request(args).look.scale, c.scale);
+    }
+  }
+}
+
+TEST(RenderArgs, TheWindowsCommandLineReadsBackWithItsLook) {
+  FrameSettings s;
+  s.sliders.TBax = 20;
+  s.width = 300;
+  s.height = 200;
+  s.look = {.labels = true, .scale = 4, .theme = Theme::Light};
+  const std::string line = RenderCommandLine(s, "quorvex.png");
+  Args words;
+  for (std::size_t from = line.find(' ') + 1, to; from <= line.size(); from = to + 1) {
+    to = std::min(line.find(' ', from), line.size());
+    words.push_back(line.substr(from, to - from));
+  }
+  const RenderRequest r = Request(words);
+  EXPECT_EQ(r.sliders.TBax, 20);
+  EXPECT_EQ(r.width, 300);
+  EXPECT_EQ(r.height, 200);
+  EXPECT_TRUE(r.look.labels);
+  EXPECT_EQ(r.look.scale, 4);
+  EXPECT_EQ(r.look.theme, Theme::Light);
+  EXPECT_EQ(r.output, "quorvex.png");
+}
+
 TEST(RenderArgs, BadSizes) {
   const std::string message = "quorvex-render: --size must be WxH, each an integer from 0 to 16384";
   for (const char* size : {"", "x", "1x", "x1", "1", "16385x1", "1x16385", "1X1", "1*1", "1x2x3",
@@ -551,7 +612,7 @@ TEST(RenderArgs, UsageListsEveryOption) {
                            "--system-matrix FILE.mtx", "--line-integrals FILE.npy", "--voxels N",
                            "--sweep SLIDER=FROM:TO:STEP", "--animation FILE.png", "--fps N",
                            "--loop", "1..100",
-                           "1..1024", "--help",
+                           "1..1024", "--help", "--labels", "--theme NAME", "--scale K", "1..8",
                            "--version", "-180..180", "1..64", "0..1000", "0..16384"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
