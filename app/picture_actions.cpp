@@ -47,12 +47,16 @@ QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), 
 // removed should a signal end the program during the write. Only a regular file or a new
 // one: opening a FIFO would block the window until a reader came, and a device or a
 // socket is no file to save to. Throws the one line that says why.
-void WriteFile(const quorvex::FileOutput& output, const std::string& name, const quorvex::FrameProducts& made) {
+void RefuseSpecialFile(const std::string& name) {
   struct stat st;
   if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     throw std::runtime_error(quorvex::CannotWriteMessage(
         name, "it is not a regular file (a FIFO, a device or a socket): the window saves only to files"));
   }
+}
+
+void WriteFile(const quorvex::FileOutput& output, const std::string& name, const quorvex::FrameProducts& made) {
+  RefuseSpecialFile(name);
   const quorvex::WriteResult written =
       quorvex::WriteOutput(output, name, made, {.removeTemporaryOnSignal = true});
   if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
@@ -159,10 +163,11 @@ const quorvex::Slider& PictureActions::AnimatedSlider() const {
 
 void PictureActions::SaveAnimation(const quorvex::Sweep& sweep, const QString& path) {
   const std::string name = QFile::encodeName(path).toStdString();
+  RefuseSpecialFile(name);
   // Every frame is drawn and encoded before the call returns: a second or so for a full
   // sweep of the start picture, longer for a larger one.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const quorvex::WriteResult written = quorvex::WriteAnimation(name, frame_.settings(), sweep, {});
+  const quorvex::WriteResult written = quorvex::WriteAnimation(name, frame_.settings(), sweep, {.removeTemporaryOnSignal = true});
   QGuiApplication::restoreOverrideCursor();
   if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
 }

@@ -36,7 +36,8 @@ class Line {
       : f_{F.x, F.y, F.z}, g_{G.x, G.y, G.z}, n_(N) {
     for (int a = 0; a < 3; ++a) {
       d_[a] = g_[a] - f_[a];
-      inverse_[a] = 1 / (n_ * d_[a]);  // infinite where the line does not move along a
+      // Never used along an axis the line does not move along.
+      inverse_[a] = d_[a] != 0 ? 1 / (n_ * d_[a]) : 0;
     }
     length_ = std::sqrt(d_[0] * d_[0] + d_[1] * d_[1] + d_[2] * d_[2]);
     alphaToLength_ = kAlphaError * length_ * 1.01;

@@ -81,6 +81,11 @@ TEST(CappedPictureSize, SidesThenPixels) {
     EXPECT_EQ(got, c.capped) << c.w << "x" << c.h << " gave " << got.width << "x" << got.height;
     EXPECT_LE((long long)got.width * got.height, kMaxWindowPixels);
   }
+  // At device scale K the limits hold for the device picture, K times each side.
+  EXPECT_EQ(CappedPictureSize(400, 300, 2), (PictureSize{400, 300}));
+  EXPECT_EQ(CappedPictureSize(9000, 100, 2), (PictureSize{8192, 100}));
+  EXPECT_EQ(CappedPictureSize(8192, 8192, 2), (PictureSize{4096, 4096}));
+  EXPECT_EQ(CappedPictureSize(3000, 3000, 3), (PictureSize{2730, 2730}));
 }
 
 }  // namespace
