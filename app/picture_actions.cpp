@@ -167,7 +167,7 @@ void PictureActions::SaveAnimation(const quorvex::Sweep& sweep, const QString& p
   // Every frame is drawn and encoded before the call returns: a second or so for a full
   // sweep of the start picture, longer for a larger one.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const quorvex::WriteResult written = quorvex::WriteAnimation(name, frame_.settings(), sweep, {.removeTemporaryOnSignal = true});
+  const quorvex::WriteResult written = quorvex::WriteAnimation(name, frame_.settings(), sweep, {}, {.removeTemporaryOnSignal = true});
   QGuiApplication::restoreOverrideCursor();
   if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
 }
