@@ -246,6 +246,7 @@ class FormTest : public QObject {
   void copyAsCommand_data();
   void copyAsCommand();
   void copyAsCommandProgramAndLimits();
+  void focusCueFollowsTheFocus();
   void lookMenu();
   void startSettings_data();
   void startSettings();
@@ -1466,6 +1467,29 @@ void FormTest::copyAsCommandProgramAndLimits() {
   QCOMPARE(form.img->Bitmap().Width(), quorvex::kMaxImageSide);
   QVERIFY2(form.actions->RenderCommand().contains(QStringLiteral(" --size 16384x429 ")),
            qPrintable(form.actions->RenderCommand()));
+}
+
+void FormTest::focusCueFollowsTheFocus() {
+  // The cue of the focus (the style's tick row in the highlight color) is where the keys
+  // go: after a click on a slider's thumb, on that slider and on no other. Fusion is the
+  // style of the desktop platforms; the offscreen one would choose another.
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  TMForm form;
+  QVERIFY(Show(form));
+  QApplication::setActiveWindow(&form);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.TBfaz));
+  const QImage unfocused = form.TBfay->grab().toImage();  // the same slider, position and size
+  const QImage focused = form.TBfaz->grab().toImage();
+  QVERIFY2(focused != unfocused, "the start shows no cue at all");
+  QTest::mouseClick(form.TBax, Qt::LeftButton, {}, ChannelOf(form.TBax).thumb.center());
+  QTest::mouseMove(&form, QPoint(5, 5));
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.TBax));
+  QCOMPARE(form.TBax->grab().toImage(), focused);
+  QCOMPARE(form.TBfaz->grab().toImage(), unfocused);
+  // The keys follow the cue.
+  QTest::keyClick(form.TBax, Qt::Key_Right);
+  QCOMPARE(form.TBax->value(), 1);
+  QCOMPARE(form.TBfaz->value(), 0);
 }
 
 void FormTest::startSettings_data() {
