@@ -1,6 +1,9 @@
 // RayInspector: tooltips, the pin and the ray panel.
 #include "app/ray_inspector.h"
 
+#include <QFontMetrics>
+#include <QStringList>
+
 #include <QAction>
 #include <QApplication>
 #include <QToolTip>
@@ -20,6 +23,30 @@ const char kImageHints[] =
     "Double-click to set the angles to 0.\n"
     "Right-click for the menu, F1 for help.";
 
+// Breaks each line wider than width at the last spaces that keep it within; a word wider
+// than width stays whole on its own line.
+QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList out;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    if (metrics.horizontalAdvance(line) <= width) {
+      out << line;
+      continue;
+    }
+    QString current;
+    for (const QString& word : line.split(QLatin1Char(' '))) {
+      const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+      if (!current.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+        out << current;
+        current = word;
+      } else {
+        current = longer;
+      }
+    }
+    out << current;
+  }
+  return out.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 RayInspector::RayInspector(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view,
@@ -32,7 +59,7 @@ RayInspector::RayInspector(quorvex::ShownFrame& frame, ImageView* img, Projectio
   connect(view, &ProjectionView::cellClicked, this,
           [this](quorvex::RayCell cell) { HandleEvent([&] { PinCell(cell); }); });
   connect(view, &ProjectionView::toolTipWanted, this, [this](quorvex::RayCell cell, QPoint global) {
-    HandleEvent([&] { QToolTip::showText(global, RayText(cell), view_); });
+    HandleEvent([&] { QToolTip::showText(global, ToolTipText(cell), view_); });
   });
   // Esc drops the pin; it is no item of the menu.
   auto* unpin = new QAction(parent);
@@ -50,6 +77,10 @@ std::optional<quorvex::RayCell> RayInspector::RayAt(QPoint at) const {
 
 QString RayInspector::RayText(quorvex::RayCell cell) {
   return QString::fromStdString(frame_.RayText(cell));
+}
+
+QString RayInspector::ToolTipText(quorvex::RayCell cell) {
+  return WrapToWidth(RayText(cell), QFontMetrics(QToolTip::font()), kToolTipMaxWidth);
 }
 
 void RayInspector::PinCell(quorvex::RayCell cell) {
@@ -94,6 +125,6 @@ void RayInspector::OnClick(QPoint at) {
 void RayInspector::OnToolTip(QPoint at, QPoint global) {
   quorvex::HandleEvent([&] {
     const std::optional<quorvex::RayCell> cell = RayAt(at);
-    QToolTip::showText(global, cell ? RayText(*cell) : QString::fromLatin1(kImageHints), img_);
+    QToolTip::showText(global, cell ? ToolTipText(*cell) : QString::fromLatin1(kImageHints), img_);
   });
 }

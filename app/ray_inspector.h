@@ -40,6 +40,10 @@ class RayInspector : public QObject {
   std::optional<quorvex::RayCell> RayAt(QPoint at) const;
   // The numbers of a ray of the current frame, as its tooltip and the panel show them.
   QString RayText(quorvex::RayCell cell);
+  // The same text as a tooltip shows it: its long sentences wrapped at spaces so that no
+  // line is wider than kToolTipMaxWidth in the tooltips' font.
+  QString ToolTipText(quorvex::RayCell cell);
+  static constexpr int kToolTipMaxWidth = 480;
 
   // A double-click or a drag began: the click before it pins nothing.
   void CancelClick() { pinDelay_.stop(); }

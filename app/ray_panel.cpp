@@ -9,6 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <algorithm>
 
 RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("RayPanel"));
@@ -17,7 +21,11 @@ RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   text = new QPlainTextEdit(this);
   text->setReadOnly(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Sentences wrap to the panel's width; the lines of numbers stay whole, as the text's
+  // width never goes below the widest of them (ShowText).
+  text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text->setWordWrapMode(QTextOption::WordWrap);
+  text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text->setAccessibleName(QStringLiteral("Ray numbers"));
   method = new QPlainTextEdit(this);
   method->setReadOnly(true);
@@ -50,6 +58,16 @@ RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void RayPanel::ShowText(const QString& value, const QString& steps) {
   setWindowTitle(value.section(QLatin1Char('\n'), 0, 0));
+  // The lines of numbers ("Hit 1 on x- at (-100, 50, 50)") never wrap: the text is kept as
+  // wide as the widest of them. A sentence is a line that ends in a full stop.
+  const QFontMetrics metrics(text->font());
+  int widest = 0;
+  for (const QString& line : value.split(QLatin1Char('\n'))) {
+    if (!line.endsWith(QLatin1Char('.'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  const int margins = 2 * (text->frameWidth() + int(text->document()->documentMargin())) +
+                      text->verticalScrollBar()->sizeHint().width() + 4;
+  text->setMinimumWidth(widest + margins);
   if (text->toPlainText() != value) text->setPlainText(value);
   if (method->toPlainText() != steps) method->setPlainText(steps);
   if (!isVisible()) show();

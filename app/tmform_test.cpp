@@ -31,6 +31,10 @@
 #include <QSpinBox>
 #include <QScreen>
 #include <QSlider>
+#include <QTextLayout>
+#include <QTextDocument>
+#include <QTextBlock>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -247,6 +251,7 @@ class FormTest : public QObject {
   void copyAsCommand();
   void copyAsCommandProgramAndLimits();
   void focusCueFollowsTheFocus();
+  void longTextsFit();
   void lookMenu();
   void startSettings_data();
   void startSettings();
@@ -1874,6 +1879,39 @@ void FormTest::methodOfThePin() {
   form.inspector->Unpin();
   QVERIFY(form.img->PinRejected().empty());
   QCOMPARE(CountPixels(form.img->grab().toImage(), kRejectedColor), 0);
+}
+
+void FormTest::longTextsFit() {
+  // A ray through the edge of a wide grid has the one-hit sentence: in the panel it wraps
+  // (no horizontal scroll bar), its numbers stay one line each; in the tooltip no line is
+  // wider than 480 pixels.
+  std::unique_ptr<TMForm> owner;
+  TMForm& form = *Started({"--grid-size", "500", "--grid-dist", "0"}, owner);
+  QVERIFY(Show(form));
+  form.inspector->PinCell({3, 3});
+  RayPanel* panel = form.inspector->panel;
+  QVERIFY(QTest::qWaitForWindowExposed(panel));
+  QVERIFY(panel->Text().contains(QStringLiteral("meets the cube once")));
+  QCOMPARE(panel->text->horizontalScrollBar()->maximum(), 0);
+  QTextDocument* document = panel->text->document();
+  int wrapped = 0;
+  for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+    if (b.text().endsWith(QLatin1Char('.'))) {
+      wrapped += b.layout()->lineCount() > 1;
+    } else {
+      QCOMPARE(b.layout()->lineCount(), 1);  // a line of numbers, whole
+    }
+  }
+  QCOMPARE(wrapped, 1);  // the sentence
+  const QString tip = form.inspector->ToolTipText({3, 3});
+  const QFontMetrics metrics(QToolTip::font());
+  QVERIFY(tip.count(QLatin1Char('\n')) > panel->Text().count(QLatin1Char('\n')));
+  for (const QString& line : tip.split(QLatin1Char('\n'))) {
+    QVERIFY2(metrics.horizontalAdvance(line) <= RayInspector::kToolTipMaxWidth, qPrintable(line));
+  }
+  // Joined again, the wrapped tooltip is the ray's text.
+  QCOMPARE(QString(tip).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+           QString(panel->Text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 void FormTest::exportVoxelPaths() {
