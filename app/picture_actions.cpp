@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QWindow>
 
+#include "app/beside_window.h"
 #include "app/image_view.h"
 #include "app/message_box.h"
 #include "app/projection_view.h"
@@ -80,7 +81,7 @@ const quorvex::Slider* SliderOf(const QWidget* widget, const QWidget* window) {
 PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view,
                                QWidget* window, std::function<void()> redraw)
     : QObject(window), frame_(frame), img_(img), view_(view), window_(window), redraw_(std::move(redraw)),
-      lastSlider_(&quorvex::kSliders[0]) {
+      lastSlider_(&quorvex::kSliders[0]), viewPlacement_(new BesideWindow(view, window)) {
   auto action = [this](const char* text, const QKeySequence& keys, void (PictureActions::*slot)()) {
     auto* a = new QAction(QString::fromUtf8(text), window_);
     a->setShortcut(keys);
@@ -274,7 +275,7 @@ void PictureActions::OnExportVoxelPaths() {
 }
 
 void PictureActions::OnProjectionView() {
-  view_->show();
+  viewPlacement_->Show();
   view_->raise();
   // F1 there too: the main window watches its keys.
   if (QWindow* window = view_->windowHandle()) window->installEventFilter(window_);

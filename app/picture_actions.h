@@ -16,6 +16,7 @@
 #include "app/shown_frame.h"
 #include "products/sweep.h"
 
+class BesideWindow;
 class ImageView;
 class ProjectionView;
 class QAction;
@@ -108,4 +109,5 @@ class PictureActions : public QObject {
   QWidget* window_;
   std::function<void()> redraw_;
   const quorvex::Slider* lastSlider_;
+  BesideWindow* viewPlacement_;  // the projection view opens beside the window
 };

@@ -1,6 +1,8 @@
 // RayPanel: the text, a Copy button, Esc to close.
 #include "app/ray_panel.h"
 
+#include "app/beside_window.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -18,6 +20,7 @@ RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("RayPanel"));
   // Pinning a ray leaves the keyboard with the main window; a click takes it here.
   setAttribute(Qt::WA_ShowWithoutActivating);
+  placement_ = new BesideWindow(this, parent);
   text = new QPlainTextEdit(this);
   text->setReadOnly(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -70,7 +73,7 @@ void RayPanel::ShowText(const QString& value, const QString& steps) {
   text->setMinimumWidth(widest + margins);
   if (text->toPlainText() != value) text->setPlainText(value);
   if (method->toPlainText() != steps) method->setPlainText(steps);
-  if (!isVisible()) show();
+  if (!isVisible()) placement_->Show();
 }
 
 QString RayPanel::Text() const { return text->toPlainText(); }

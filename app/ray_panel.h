@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class BesideWindow;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -11,7 +12,8 @@ class RayPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // A window of parent's, not modal: the main window stays in use while it is open.
+  // A window of parent's, not modal: the main window stays in use while it is open. It
+  // opens beside parent (BesideWindow).
   explicit RayPanel(QWidget* parent);
 
   // Shows the text, the first line as the window's title ("Ray row 2, column 3"), and the
@@ -30,4 +32,7 @@ class RayPanel : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  BesideWindow* placement_;  // opens beside the main window
 };

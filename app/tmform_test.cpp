@@ -252,6 +252,7 @@ class FormTest : public QObject {
   void copyAsCommandProgramAndLimits();
   void focusCueFollowsTheFocus();
   void longTextsFit();
+  void panelsOpenBesideTheWindow();
   void lookMenu();
   void startSettings_data();
   void startSettings();
@@ -1912,6 +1913,42 @@ void FormTest::longTextsFit() {
   // Joined again, the wrapped tooltip is the ray's text.
   QCOMPARE(QString(tip).replace(QLatin1Char('\n'), QLatin1Char(' ')),
            QString(panel->Text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void FormTest::panelsOpenBesideTheWindow() {
+  TMForm form;
+  QVERIFY(Show(form));
+  const QRect available = form.screen()->availableGeometry();
+  form.move(available.left() + 10, available.top() + 10);
+  QTRY_COMPARE(form.frameGeometry().topLeft(), available.topLeft() + QPoint(10, 10));
+  RayPanel* panel = form.inspector->panel;
+  // Room on the right: there, level with the window.
+  form.inspector->PinCell({2, 2});
+  QVERIFY(QTest::qWaitForWindowExposed(panel));
+  QCOMPARE(panel->frameGeometry().left(), form.frameGeometry().right() + 9);
+  QCOMPARE(panel->frameGeometry().top(), form.frameGeometry().top());
+  form.inspector->Unpin();
+  QVERIFY(!panel->isVisible());
+  // The window against the right edge: the panel opens on its left, and so does the
+  // projection view, each beside the window and not over it.
+  form.move(available.right() + 1 - form.frameGeometry().width(), available.top());
+  QTRY_COMPARE(form.frameGeometry().right(), available.right());
+  form.inspector->PinCell({2, 2});
+  QVERIFY(QTest::qWaitForWindowExposed(panel));
+  QCOMPARE(panel->frameGeometry().right(), form.frameGeometry().left() - 9);
+  form.actions->projectionViewAction->trigger();
+  QWidget* view = form.findChild<ProjectionView*>();
+  QVERIFY(view && view->isVisible());
+  QVERIFY(!view->frameGeometry().intersects(form.frameGeometry()) ||
+          view->frameGeometry().width() > available.width() - form.frameGeometry().width());
+  // Moved by the user, the panel stays where it was put while the program runs.
+  panel->move(available.topLeft() + QPoint(5, 7));
+  QTRY_COMPARE(panel->pos(), available.topLeft() + QPoint(5, 7));
+  form.inspector->Unpin();
+  form.move(available.topLeft() + QPoint(10, 10));
+  form.inspector->PinCell({1, 1});
+  QVERIFY(QTest::qWaitForWindowExposed(panel));
+  QCOMPARE(panel->pos(), available.topLeft() + QPoint(5, 7));
 }
 
 void FormTest::exportVoxelPaths() {
