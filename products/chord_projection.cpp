@@ -17,16 +17,33 @@ namespace {
 constexpr int kTargetSide = 512;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-std::uint32_t CellColor(float length, float longest) {
-  // Both are lengths, so never negative; a zero length stays clear of 0 / 0.
-  const double scaled = length > 0 ? std::floor(256.0 * double(length) / double(longest)) : 0.0;
+std::uint32_t CellColor(float length, float shortest, float longest, ProjectionRange range) {
+  double scaled;
+  if (range == ProjectionRange::Chords) {
+    const double span = double(longest) - double(shortest);
+    scaled = span > 0 ? std::floor(256.0 * (double(length) - double(shortest)) / span) : 255.0;
+  } else {
+    // Both are lengths, so never negative; a zero length stays clear of 0 / 0.
+    scaled = length > 0 ? std::floor(256.0 * double(length) / double(longest)) : 0.0;
+  }
   return kOpaque | kViridis[std::size_t(std::min(scaled, 255.0))];
 }
 
 }  // namespace
 
-ChordProjection ProjectChords(std::span<const RayRecord> rays, int n) {
+std::string_view ProjectionRangeName(ProjectionRange range) {
+  return range == ProjectionRange::Chords ? "chords" : "full";
+}
+
+std::optional<ProjectionRange> ProjectionRangeNamed(std::string_view name) {
+  if (name == "full") return ProjectionRange::Full;
+  if (name == "chords") return ProjectionRange::Chords;
+  return std::nullopt;
+}
+
+ChordProjection ProjectChords(std::span<const RayRecord> rays, int n, ProjectionRange range) {
   ChordProjection p;
+  p.range = range;
   p.n = std::max(n, 0);
   p.k = std::max(1, kTargetSide / std::max(p.n, 1));
   const std::size_t cells = std::size_t(p.n) * std::size_t(p.n);
@@ -44,7 +61,7 @@ ChordProjection ProjectChords(std::span<const RayRecord> rays, int n) {
   p.pixels.assign(side * side, kOpaque);
   for (std::size_t c = 0; c < cells; ++c) {
     if (!lengths[c]) continue;
-    const std::uint32_t color = CellColor(*lengths[c], *p.longest);
+    const std::uint32_t color = CellColor(*lengths[c], *p.shortest, *p.longest, range);
     const std::size_t top = c / std::size_t(p.n) * std::size_t(p.k);
     const std::size_t left = c % std::size_t(p.n) * std::size_t(p.k);
     for (std::size_t y = top; y < top + std::size_t(p.k); ++y) {

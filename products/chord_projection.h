@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/write_file.h"
@@ -14,11 +15,21 @@
 
 namespace quorvex {
 
+// Which lengths the colors span: 0 to the longest chord (the default, the --projection
+// picture), or the shortest to the longest, for contrast between chords of like length.
+enum class ProjectionRange { Full, Chords };
+
+// "full" and "chords", the words of --projection-range; nothing for another word.
+std::string_view ProjectionRangeName(ProjectionRange range);
+std::optional<ProjectionRange> ProjectionRangeNamed(std::string_view name);
+
 struct ChordProjection {
   int n = 0;  // cells per side: the grid resolution
   int k = 0;  // pixels per cell side
   // The shortest and the longest chord of the frame; nothing when no ray has one.
   std::optional<float> shortest, longest;
+  // The span of the colors; DrawProducts keeps the range its target holds.
+  ProjectionRange range = ProjectionRange::Full;
   // (n k) x (n k) pixels, row after row, as 0xFFRRGGBB words like the raster canvas's.
   std::vector<std::uint32_t> pixels;
 
@@ -29,9 +40,12 @@ struct ChordProjection {
 // k x k pixels, k = max(1, 512 div n), in entry min(255, floor(256 L / Lmax)) of the
 // viridis table, L the ray's chord length (ChordLength) and Lmax the longest of the
 // frame. A chord of length 0 takes entry 0, also when every chord is 0 long. A ray
-// without a chord is black, and so is every cell when no ray has one.
+// without a chord is black, and so is every cell when no ray has one. With the range
+// Chords the entry is min(255, floor(256 (L - Lmin) / (Lmax - Lmin))), Lmin the shortest,
+// every step in double, and 255 when Lmax = Lmin.
 // rays holds the n x n rays of a pass in its order (ray (i, j) at i * n + j).
-ChordProjection ProjectChords(std::span<const RayRecord> rays, int n);
+ChordProjection ProjectChords(std::span<const RayRecord> rays, int n,
+                              ProjectionRange range = ProjectionRange::Full);
 
 // The trace's last line when the projection is drawn: "projection N K LMIN LMAX" and a
 // line break, the lengths as the shortest decimals that read back to the same floats, or

@@ -121,6 +121,34 @@ TEST(ProjectChords, PicksTheViridisEntryOfEachLength) {
   EXPECT_EQ(ProjectionTraceLine(z), "projection 1 512 0 0\n");
 }
 
+// From the shortest to the longest: chords of 200 to 210 use the whole table instead of
+// its last 13 entries. Entry floor(256 (L - 200) / 10): 200 -> 0, 205 -> 128, 210 -> 255
+// (256 clamped), 200.0390625 (1/256 of the span) -> 1. Equal chords all take 255.
+TEST(ProjectChords, TheChordsRangeSpansShortestToLongest) {
+  const std::vector<RayRecord> rays = {RayWithChord(2, 210), RayWithChord(2, 205),
+                                       RayWithChord(2, 200), RayWithChord(2, 200.0390625f)};
+  const ChordProjection full = ProjectChords(rays, 2);
+  const ChordProjection chords = ProjectChords(rays, 2, ProjectionRange::Chords);
+  EXPECT_EQ(chords.range, ProjectionRange::Chords);
+  EXPECT_EQ(At(chords, 0, 0), 0xFFFDE725u);      // 255
+  EXPECT_EQ(At(chords, 0, 256), 0xFF21918Cu);    // 128
+  EXPECT_EQ(At(chords, 256, 0), 0xFF440154u);    // 0
+  EXPECT_EQ(At(chords, 256, 256), 0xFF440256u);  // 1
+  EXPECT_EQ(At(full, 256, 0), At(full, 256, 256));  // 243 both: full cannot tell them apart
+  // The trace line is the same either way.
+  EXPECT_EQ(ProjectionTraceLine(chords), ProjectionTraceLine(full));
+
+  const std::vector<RayRecord> equal = {RayWithChord(2, 150), RayWithChord(1, 0), RayWithChord(2, 150)};
+  const ChordProjection flat = ProjectChords(equal, 2, ProjectionRange::Chords);
+  EXPECT_EQ(At(flat, 0, 0), 0xFFFDE725u);
+  EXPECT_EQ(At(flat, 256, 0), 0xFFFDE725u);
+  EXPECT_EQ(At(flat, 0, 256), 0xFF000000u);  // no chord: black
+  EXPECT_EQ(ProjectionRangeNamed("chords"), ProjectionRange::Chords);
+  EXPECT_EQ(ProjectionRangeNamed("full"), ProjectionRange::Full);
+  EXPECT_EQ(ProjectionRangeNamed("Full"), std::nullopt);
+  EXPECT_EQ(ProjectionRangeName(ProjectionRange::Chords), "chords");
+}
+
 TEST(ProjectionTraceLine, WritesLengthsAsTheShortestFloats) {
   const std::vector<RayRecord> rays = {RayWithChord(2, 0.1f), RayWithChord(2, 199.99998f)};
   EXPECT_EQ(ProjectionTraceLine(ProjectChords(rays, 1)), "projection 1 512 0.1 0.1\n");

@@ -96,6 +96,7 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   SvgCanvas svg;
   std::vector<RayRecord> rays;
   ChordProjection projection;
+  projection.range = request.projectionRange;
   ProductTargets to;
   if (needs & kNeedsPicture) {
     // The bitmap first, so that a size beyond the memory fails the PNG alone.

@@ -15,6 +15,7 @@
 
 #include "io/write_file.h"
 #include "products/animation_png.h"
+#include "products/chord_projection.h"
 #include "products/frame_products.h"
 #include "render/ray_pick.h"
 #include "products/sweep.h"
@@ -38,6 +39,8 @@ struct OutputRequest : FrameSettings {
   int voxels = 0;
   // One ray whose text and intersection, step by step, go to standard output.
   std::optional<RayCell> explain;
+  // The span of the --projection picture's colors (kProjectionRangeOption).
+  ProjectionRange projectionRange = ProjectionRange::Full;
   // The frames of a sweep of one slider as an animated PNG, every other setting as
   // above; the animation needs its sweep and the sweep its file.
   std::string animation;
@@ -47,6 +50,8 @@ struct OutputRequest : FrameSettings {
 
 // The option of OutputRequest::voxels: a setting of the run, not an output.
 inline constexpr std::string_view kVoxelsOption = "--voxels";
+// The option of OutputRequest::projectionRange, "--projection-range full|chords".
+inline constexpr std::string_view kProjectionRangeOption = "--projection-range";
 // The option of OutputRequest::explain, "--explain ROW,COLUMN".
 inline constexpr std::string_view kExplainOption = "--explain";
 

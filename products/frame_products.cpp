@@ -36,7 +36,7 @@ void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const Prod
   Canvas& canvas = canvases.Count() == 1 ? *canvases.First() : canvases;
   DrawFrame(canvas, W, H, scene, boxes, look, rays);
   if (to.projection != nullptr) {
-    *to.projection = ProjectChords(*rays, scene.params.GridRes);
+    *to.projection = ProjectChords(*rays, scene.params.GridRes, to.projection->range);
     if (to.trace != nullptr) *to.trace << ProjectionTraceLine(*to.projection);
   }
 }

@@ -29,7 +29,7 @@ struct ProductTargets {
   std::ostream* trace = nullptr;           // the captions, the drawing calls, the projection's line
   Canvas* canvas = nullptr;                // one more canvas: a counter, a recorder
   std::vector<RayRecord>* rays = nullptr;  // every ray's numbers, in the pass's order
-  ChordProjection* projection = nullptr;   // the chords' forward projection
+  ChordProjection* projection = nullptr;   // the chords' forward projection, in its range
 };
 
 // Draws the frame of scene on a W x H picture once (clear, cube, ray pass, and the labels

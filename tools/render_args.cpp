@@ -120,6 +120,19 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       continue;
     }
 
+    if (name == kProjectionRangeOption) {
+      const auto value = takeValue();
+      const std::string option(name);
+      const auto range = value ? ProjectionRangeNamed(*value) : std::nullopt;
+      if (!range) {
+        return UsageError{Message(option + " must be full (0 to the longest chord, the default) or "
+                                           "chords (the shortest to the longest)" +
+                                  (value ? " (got " + QuoteForTerminal(*value) + ")" : ""))};
+      }
+      request.projectionRange = *range;
+      continue;
+    }
+
     if (name == kExplainOption) {
       const auto value = takeValue();
       const std::string option(name);
@@ -279,6 +292,8 @@ std::string RenderUsage() {
   for (const FileOutput& o : kFileOutputs) {
     AppendHelpLine(text, std::string(o.option) + " " + std::string(o.metavar), o.help);
   }
+  AppendHelpLine(text, std::string(kProjectionRangeOption) + " RANGE",
+                 "--projection's colors: full (0 to longest) or chords");
   text += "\nAnimation (the frames of one slider's sweep, every other setting fixed):\n";
   text += AnimationHelp();
   text += "\nVoxel grid (needed by " + VoxelOutputs() + "):\n";

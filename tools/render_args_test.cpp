@@ -1,6 +1,8 @@
 // The quorvex-render command line: every option in both forms, and every way to get it wrong.
 #include "tools/render_args.h"
 
+#include "io/terminal_quote.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -347,6 +349,22 @@ TEST(RenderArgs, AnimationMistakes) {
   EXPECT_EQ(Request({"--sweep", "cam-x=0:1:1", "--animation", "-", "--hits", "-"}).hits, "-");
 }
 
+TEST(RenderArgs, ProjectionRange) {
+  EXPECT_EQ(Request({"--projection", "p.png"}).projectionRange, ProjectionRange::Full);
+  EXPECT_EQ(Request({"--projection", "p.png", "--projection-range", "chords"}).projectionRange,
+            ProjectionRange::Chords);
+  EXPECT_EQ(Request({"--projection-range=chords", "--projection-range=full", "--trace"}).projectionRange,
+            ProjectionRange::Full);
+  const std::string message =
+      "quorvex-render: --projection-range must be full (0 to the longest chord, the default) or "
+      "chords (the shortest to the longest)";
+  EXPECT_EQ(Error({"--trace", "--projection-range"}).message, message);
+  for (const char* bad : {"Chords", "", "min", "chords "}) {
+    EXPECT_EQ(Error({"--trace", "--projection-range", bad}).message,
+              message + " (got " + QuoteForTerminal(bad) + ")");
+  }
+}
+
 TEST(RenderArgs, ExplainTakesOneRayOfTheGrid) {
   EXPECT_EQ(Request({"--explain", "4,0"}).explain, (RayCell{4, 0}));
   EXPECT_EQ(Request({"--explain=63,63", "--grid-res", "64"}).explain, (RayCell{63, 63}));
@@ -613,6 +631,7 @@ TEST(RenderArgs, UsageListsEveryOption) {
                            "--sweep SLIDER=FROM:TO:STEP", "--animation FILE.png", "--fps N",
                            "--loop", "1..100",
                            "1..1024", "--help", "--labels", "--theme NAME", "--scale K", "1..8",
+                           "--projection-range RANGE", "--explain ROW,COLUMN",
                            "--version", "-180..180", "1..64", "0..1000", "0..16384"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
