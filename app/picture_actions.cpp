@@ -7,7 +7,6 @@
 #include <string>
 #include <variant>
 
-#include <sys/stat.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,9 +26,11 @@
 #include "app/beside_window.h"
 #include "app/image_view.h"
 #include "app/message_box.h"
+#include "app/projection_actions.h"
 #include "app/projection_view.h"
 #include "app/save_name.h"
 #include "app/sweep_dialog.h"
+#include "app/window_writes.h"
 #include "products/animation_png.h"
 #include "products/file_outputs.h"
 #include "products/frame_products.h"
@@ -39,32 +40,12 @@
 
 namespace {
 
-const quorvex::FileOutput& Output(std::string_view option) { return *quorvex::FindFileOutput(option); }
+using quorvex::Latin1;
 
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
-// Writes an output of the frame to the file name the way every output of the programs is
-// written: whole or not at all, a failure leaving what was there, and the temporary file
-// removed should a signal end the program during the write. Only a regular file or a new
-// one: opening a FIFO would block the window until a reader came, and a device or a
-// socket is no file to save to. Throws the one line that says why.
-void RefuseSpecialFile(const std::string& name) {
-  struct stat st;
-  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    throw std::runtime_error(quorvex::CannotWriteMessage(
-        name, "it is not a regular file (a FIFO, a device or a socket): the window saves only to files"));
-  }
-}
-
-void WriteFile(const quorvex::FileOutput& output, const std::string& name, const quorvex::FrameProducts& made) {
-  RefuseSpecialFile(name);
-  const quorvex::WriteResult written =
-      quorvex::WriteOutput(output, name, made, {.removeTemporaryOnSignal = true});
-  if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
-}
+const quorvex::FileOutput& Output(std::string_view option) { return quorvex::OutputRow(option); }
 
 void Write(const quorvex::FileOutput& output, const QString& path, const quorvex::FrameProducts& made) {
-  WriteFile(output, QFile::encodeName(path).toStdString(), made);
+  quorvex::WriteWindowFile(output, path, made);
 }
 
 // The row of a slider of the window, found by its name; nullptr for any other widget.
@@ -82,6 +63,7 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
                                QWidget* window, std::function<void()> redraw)
     : QObject(window), frame_(frame), img_(img), view_(view), window_(window), redraw_(std::move(redraw)),
       lastSlider_(&quorvex::kSliders[0]), viewPlacement_(new BesideWindow(view, window)) {
+  projection = new ProjectionActions(frame, view, redraw_);
   auto action = [this](const char* text, const QKeySequence& keys, void (PictureActions::*slot)()) {
     auto* a = new QAction(QString::fromUtf8(text), window_);
     a->setShortcut(keys);
@@ -164,7 +146,7 @@ const quorvex::Slider& PictureActions::AnimatedSlider() const {
 
 void PictureActions::SaveAnimation(const quorvex::Sweep& sweep, const QString& path) {
   const std::string name = QFile::encodeName(path).toStdString();
-  RefuseSpecialFile(name);
+  quorvex::RefuseSpecialFile(name);
   // Every frame is drawn and encoded before the call returns: a second or so for a full
   // sweep of the start picture, longer for a larger one.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -233,11 +215,11 @@ void PictureActions::SavePicture(const QString& path, const QString& chosenFilte
     to.svg = &svg;
     const quorvex::FrameSettings& shown = frame_.settings();
     quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, shown.look);
-    WriteFile(*name.type, name.path, {.svg = &svg});
+    quorvex::WriteWindowFile(*name.type, name.path, {.svg = &svg});
     return;
   }
   // quorvex-render's encoder and its way of writing: the same bytes for the same frame.
-  WriteFile(*name.type, name.path, {.picture = &img_->Bitmap()});
+  quorvex::WriteWindowFile(*name.type, name.path, {.picture = &img_->Bitmap()});
 }
 
 void PictureActions::ExportRayData(const QString& path) {

@@ -17,6 +17,7 @@
 #include "products/sweep.h"
 
 class BesideWindow;
+class ProjectionActions;
 class ImageView;
 class ProjectionView;
 class QAction;
@@ -44,6 +45,8 @@ class PictureActions : public QObject {
   QActionGroup* voxelGrids;
   QAction* exportVoxelPathsAction;  // enabled while a grid is chosen
   QAction* saveAnimationAction;
+  // The projection view's own menu and keys.
+  ProjectionActions* projection;
 
   // What Save animation… is told: the sweep and the file to write it to.
   struct AnimationAnswer {

@@ -44,6 +44,20 @@ void ProjectionView::ShowProjection(quorvex::ChordProjection projection) {
   update();
 }
 
+void ProjectionView::SetPinned(std::optional<quorvex::RayCell> cell) {
+  if (pinned_ == cell) return;
+  pinned_ = cell;
+  update();
+}
+
+QImage ProjectionView::Picture() const {
+  const int side = projection_.Side();
+  if (side <= 0) return {};
+  return QImage(reinterpret_cast<const uchar*>(projection_.pixels.data()), side, side,
+                qsizetype(side) * 4, QImage::Format_RGB32)
+      .copy();
+}
+
 QRect ProjectionView::PictureRect() const {
   const int side = std::max(0, std::min(width() - 2 * kMargin, height() - 3 * kMargin - kLegendHeight));
   return {(width() - side) / 2, kMargin, side, side};
@@ -64,10 +78,19 @@ void ProjectionView::paintEvent(QPaintEvent*) {
     // Cells stay sharp squares at any size.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(r, picture);
+    if (pinned_ && pinned_->row < projection_.n && pinned_->column < projection_.n) {
+      // The pinned cell's square, in the pin's color, 2 pixels wide inside its edges.
+      const auto edge = [&](int k) { return int(static_cast<long long>(k) * r.width() / projection_.n); };
+      const QRect cell(QPoint(r.left() + edge(pinned_->column), r.top() + edge(pinned_->row)),
+                       QPoint(r.left() + edge(pinned_->column + 1) - 1, r.top() + edge(pinned_->row + 1) - 1));
+      painter.setPen(QPen(QColor(kPinnedCellColor), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
+    }
   }
 
-  // The legend: the 256 colors from a chord of 0 on the left to the longest on the
-  // right, and the lengths in scene units under it.
+  // The legend: the 256 colors from a chord of 0 (or the shortest) on the left to the
+  // longest on the right, and the lengths in scene units under it.
   const QRect bar(kMargin, r.bottom() + 1 + kMargin, width() - 2 * kMargin, 16);
   for (int k = 0; k < bar.width(); ++k) {
     const std::size_t entry = std::size_t(k) * quorvex::kViridis.size() / std::size_t(bar.width());
@@ -78,7 +101,12 @@ void ProjectionView::paintEvent(QPaintEvent*) {
   const int line = fontMetrics().lineSpacing();
   const QRect first(bar.left(), bar.bottom() + 4, bar.width(), line);
   const QRect second = first.translated(0, line);
-  if (projection_.longest) {
+  if (projection_.longest && projection_.range == quorvex::ProjectionRange::Chords) {
+    painter.drawText(first, Qt::AlignLeft, Length(*projection_.shortest));
+    painter.drawText(first, Qt::AlignHCenter, QStringLiteral("chord length"));
+    painter.drawText(first, Qt::AlignRight, Length(*projection_.longest));
+    painter.drawText(second, Qt::AlignHCenter, QStringLiteral("from the shortest chord; black: no chord"));
+  } else if (projection_.longest) {
     painter.drawText(first, Qt::AlignLeft, QStringLiteral("0"));
     painter.drawText(first, Qt::AlignHCenter, QStringLiteral("chord length"));
     painter.drawText(first, Qt::AlignRight, Length(*projection_.longest));

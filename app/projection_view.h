@@ -1,6 +1,7 @@
 // ProjectionView: the forward projection of the current frame in a window of its own:
 // each ray's chord length as the color of its cell, scaled to the window without
-// smoothing, above a legend of the colors in scene units.
+// smoothing, the pinned ray's cell framed, above a legend of the colors in scene units
+// (from 0 or from the shortest chord, as the projection's range says).
 #pragma once
 
 #include <optional>
@@ -15,6 +16,9 @@
 // top-left corner is at the origin, under the point (x, y); nothing outside the square.
 std::optional<quorvex::RayCell> CellUnder(int n, int side, int x, int y);
 
+// The frame of the pinned ray's cell: the pin's magenta.
+inline constexpr QRgb kPinnedCellColor = 0xFFFF00FFu;
+
 class ProjectionView : public QWidget {
   Q_OBJECT
 
@@ -25,6 +29,13 @@ class ProjectionView : public QWidget {
   // Shows this projection (kept until the next) and repaints.
   void ShowProjection(quorvex::ChordProjection projection);
   const quorvex::ChordProjection& Projection() const { return projection_; }
+
+  // The pinned ray's cell, framed in the picture; nothing to frame none.
+  void SetPinned(std::optional<quorvex::RayCell> cell);
+  const std::optional<quorvex::RayCell>& Pinned() const { return pinned_; }
+
+  // The projection as an image (a copy), null before the first.
+  QImage Picture() const;
 
   // Where the picture is drawn: the largest square above the legend.
   QRect PictureRect() const;
@@ -44,4 +55,5 @@ class ProjectionView : public QWidget {
 
  private:
   quorvex::ChordProjection projection_;
+  std::optional<quorvex::RayCell> pinned_;
 };

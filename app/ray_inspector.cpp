@@ -100,6 +100,7 @@ void RayInspector::Unpin() {
   pinDelay_.stop();
   pinned_.reset();
   img_->SetPin(std::nullopt);
+  view_->SetPinned(std::nullopt);
   panel->hide();
 }
 
@@ -112,6 +113,7 @@ void RayInspector::Follow() {
   }
   img_->SetPin(quorvex::PixelsOfRay(frame_.scene(), shown.width, shown.height, *pinned_),
                frame_.VoxelWireOf(*pinned_), frame_.RejectedOf(*pinned_));
+  view_->SetPinned(*pinned_);
   panel->ShowText(RayText(*pinned_), QString::fromStdString(frame_.MethodText(*pinned_)));
   // F1 there too, as in every window of the program: the main window watches its keys.
   if (QWindow* window = panel->windowHandle()) window->installEventFilter(parent());

@@ -30,6 +30,7 @@ void ShownFrame::Draw(const FrameSettings& settings, const Scene& scene, RasterC
   to.picture = &bitmap;
   to.rays = record || projection != nullptr ? &rays_ : nullptr;
   to.projection = projection;
+  if (projection) projection->range = projectionRange_;
   try {
     DrawProducts(scene_, settings.boxes, settings.width, settings.height, to, settings.look);
   } catch (const std::bad_alloc&) {

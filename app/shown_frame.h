@@ -82,6 +82,10 @@ class ShownFrame {
   // picture: points in a face's plane that the half-open rule turned away.
   std::vector<Pixel> RejectedOf(RayCell cell);
 
+  // The span of the projection view's colors, the window's choice like the voxel grid.
+  ProjectionRange projectionRange() const { return projectionRange_; }
+  void SetProjectionRange(ProjectionRange range) { projectionRange_ = range; }
+
   // The side of the voxel grid shown with the pin, 0 while there is none. It is the
   // window's choice, not part of the frame: saves and copies never show it.
   int voxelGrid() const { return voxelGrid_; }
@@ -104,6 +108,7 @@ class ShownFrame {
   std::vector<RayRecord> rays_;
   bool recorded_ = false;
   int voxelGrid_ = 0;
+  ProjectionRange projectionRange_ = ProjectionRange::Full;
   Look chosen_;
 };
 
