@@ -21,9 +21,11 @@
 #include <QMenu>
 #include <QSlider>
 #include <QStringList>
+#include <QTextBrowser>
 #include <QWindow>
 
 #include "app/beside_window.h"
+#include "app/help_tables.h"
 #include "app/image_view.h"
 #include "app/message_box.h"
 #include "app/projection_actions.h"
@@ -136,7 +138,29 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
   });
   // On a screen of another pixel ratio the picture is drawn again at its scale.
   connect(img_, &ImageView::screenScaleChanged, this, [this] { quorvex::HandleEvent(redraw_); });
+  mouseAndKeysAction = action("Mouse and keys", {}, &PictureActions::OnMouseAndKeys);
   img_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QWidget* PictureActions::MouseAndKeysWindow() {
+  if (!mouseAndKeys_) {
+    auto* text = new QTextBrowser(window_);
+    text->setWindowFlag(Qt::Window);
+    text->setObjectName(QStringLiteral("MouseAndKeys"));
+    text->setWindowTitle(QStringLiteral("Mouse and keys"));
+    text->setHtml(QString::fromStdString(quorvex::TablesAsHtml(quorvex::MouseAndKeysMarkdown())));
+    text->resize(640, 560);
+    mouseAndKeys_ = text;
+  }
+  return mouseAndKeys_;
+}
+
+void PictureActions::OnMouseAndKeys() {
+  QWidget* w = MouseAndKeysWindow();
+  w->show();
+  w->raise();
+  // F1 there too: the main window watches its keys.
+  if (QWindow* window = w->windowHandle()) window->installEventFilter(window_);
 }
 
 const quorvex::Slider& PictureActions::AnimatedSlider() const {

@@ -47,6 +47,10 @@ class PictureActions : public QObject {
   QAction* saveAnimationAction;
   // The projection view's own menu and keys.
   ProjectionActions* projection;
+  // "Mouse and keys": the README's tables of what the mouse and the keys do, in a window
+  // of their own (made on first use, kept).
+  QAction* mouseAndKeysAction;
+  QWidget* MouseAndKeysWindow();
 
   // What Save animation… is told: the sweep and the file to write it to.
   struct AnimationAnswer {
@@ -98,6 +102,7 @@ class PictureActions : public QObject {
 
  private:
   void OnSavePicture();
+  void OnMouseAndKeys();
   void OnCopyPicture();
   void OnCopyCommand();
   void OnExportRayData();
@@ -113,4 +118,5 @@ class PictureActions : public QObject {
   std::function<void()> redraw_;
   const quorvex::Slider* lastSlider_;
   BesideWindow* viewPlacement_;  // the projection view opens beside the window
+  QWidget* mouseAndKeys_ = nullptr;
 };

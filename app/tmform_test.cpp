@@ -38,6 +38,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWindow>
 
 #include "app/modal_box_probe_test.h"
@@ -255,6 +256,7 @@ class FormTest : public QObject {
   void longTextsFit();
   void panelsOpenBesideTheWindow();
   void projectionViewTools();
+  void mouseAndKeys();
   void lookMenu();
   void startSettings_data();
   void startSettings();
@@ -1332,7 +1334,8 @@ void FormTest::menuAndShortcuts() {
                               "Copy as command\tCtrl+Shift+C", QString::fromUtf8("Export ray data\u2026\t"),
                               "Projection view\t", "Voxel grid\t",
                               QString::fromUtf8("Export voxel paths\u2026\t"),
-                              QString::fromUtf8("Save animation\u2026\t"), "Labels\t", "Theme\t"}));
+                              QString::fromUtf8("Save animation\u2026\t"), "Labels\t", "Theme\t",
+                              "Mouse and keys\t"}));
   // The picture takes no part in the Tab order.
   QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
 }
@@ -2013,6 +2016,32 @@ void FormTest::projectionViewTools() {
                {"--projection", "cli-chords.png", "--projection-range", "chords"});
   QVERIFY(render.waitForFinished(60000));
   QCOMPARE(bytes("view-chords.png"), bytes("cli-chords.png"));
+}
+
+void FormTest::mouseAndKeys() {
+  // The README's two tables, in a window of their own: every row of them, nothing else.
+  TMForm form;
+  QVERIFY(Show(form));
+  form.actions->mouseAndKeysAction->trigger();
+  QWidget* window = form.actions->MouseAndKeysWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QFile readme(QStringLiteral(QUORVEX_SOURCE_DIR "/README.md"));
+  QVERIFY(readme.open(QIODevice::ReadOnly));
+  const QString text = qobject_cast<QTextBrowser*>(window)->toPlainText();
+  int rows = 0;
+  bool inTables = false;
+  for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+    if (line.startsWith(QStringLiteral("| on the picture | does |"))) inTables = true;
+    if (!inTables) continue;
+    if (line.startsWith(QStringLiteral("Export ray data"))) break;  // the prose after the tables
+    if (!line.startsWith(QLatin1Char('|')) || line.startsWith(QStringLiteral("|---"))) continue;
+    const QString first = line.section(QLatin1Char('|'), 1, 1).trimmed().remove(QLatin1Char('`'));
+    QVERIFY2(text.contains(first), qPrintable(first));
+    ++rows;
+  }
+  QVERIFY(rows > 10);  // both tables, their headers included
+  QVERIFY(text.contains(QStringLiteral("Shift+drag")));
+  QVERIFY(!text.contains(QLatin1Char('|')));  // tables, not Markdown
 }
 
 void FormTest::exportVoxelPaths() {
