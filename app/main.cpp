@@ -8,6 +8,7 @@
 
 #include <QScopedValueRollback>
 
+#include "app/frame_fit.h"
 #include "app/message_box.h"
 #include "app/startup.h"
 #include "app/tmform.h"
@@ -54,6 +55,8 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "quorvex: the picture is %dx%d, not %dx%d: the window keeps its minimum size and fits the screen\n",
                    picture.width(), picture.height(), start.settings.width, start.settings.height);
     }
+    // With a window manager, the frame and its title bar are fitted onto the screen too.
+    const FrameFit fit(&form);
     form.show();
     app->exec();
   } catch (...) {

@@ -2,14 +2,17 @@
 # The window on a real X server: starts Xvfb, runs quorvex on it and drives it with
 # xdotool as a user would: the first frame, a drag, Ctrl+Shift+C, a pinned ray and its
 # panel's text. Each picture on the screen must be quorvex-render's, pixel for pixel.
+# Then, under a window manager (openbox) on a low screen, the whole frame, title bar
+# included, must fit on the screen, centred, and the ray panel open beside the window.
 # Usage: x11_session_test.sh QUORVEX QUORVEX_RENDER QUORVEX_X11_PROBE
-# Exits 77 (skipped) with the reason when Xvfb, xdotool or xclip is missing.
+# Exits 77 (skipped) with the reason when Xvfb, xdotool, xclip, openbox, xprop or xwininfo
+# is missing.
 set -euo pipefail
 
 quorvex=$1 render=$2 probe=$3
-for tool in Xvfb xdotool xclip; do
+for tool in Xvfb xdotool xclip openbox xprop xwininfo; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/setup.sh installs xvfb, xdotool and xclip)"
+    echo "skipped: $tool is not installed (scripts/setup.sh installs xvfb, xdotool, xclip, openbox and x11-utils)"
     exit 77
   fi
 done
@@ -102,4 +105,70 @@ echo "$text"
 xdotool windowfocus --sync "$window"
 xdotool key Escape
 expect_frame "after Esc" --focal-z 30 --grid-res 9 --cam-x -10 --cam-z 30
+
+step "a window manager on a low screen"
+Xvfb -displayfd 4 -screen 0 1024x600x24 -nolisten tcp 4>"$work/display2" >"$work/xvfb2.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 300); do
+  [ -s "$work/display2" ] && break
+  sleep 0.1
+done
+[ -s "$work/display2" ] || fail "the second Xvfb did not start: $(cat "$work/xvfb2.log")"
+export DISPLAY=:$(head -n 1 "$work/display2")
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
+"$quorvex" >"$work/quorvex2.log" 2>&1 &
+pids+=($!)
+window=$(xdotool search --sync --onlyvisible --name '^Quorvex by Tavrinel$' | head -n 1)
+[ -n "$window" ] || fail "no window under openbox"
+# The frame of a window: its client's place on the screen grown by the extents the window
+# manager reports; "left top right bottom".
+frame_of() {
+  local extents x y w h
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r el er et eb <<<"$extents"
+  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
+  h=$(xwininfo -id "$1" | sed -n 's/.*Height: *//p')
+  echo "$((x - el)) $((y - et)) $((x + w + er)) $((y + h + eb))"
+}
+fits=
+for _ in $(seq 50); do
+  if read -r left top right bottom < <(frame_of "$window") &&
+     [ "$top" -ge 0 ] && [ "$left" -ge 0 ] && [ "$right" -le 1024 ] && [ "$bottom" -le 600 ]; then
+    fits=yes
+    break
+  fi
+  sleep 0.1
+done
+read -r left top right bottom < <(frame_of "$window") || fail "openbox reports no frame extents"
+echo "the frame: $left,$top to $right,$bottom on 1024x600"
+[ -n "$fits" ] || fail "the frame is not on the screen: $left,$top to $right,$bottom"
+gap=$(( left - (1024 - right) ))
+[ "${gap#-}" -le 1 ] || fail "the frame is not centred: $left px left of it, $((1024 - right)) right"
+# The ray panel opens beside the window: right or left of it where the screen has room,
+# else against an edge of the screen, never off it.
+"$probe" grab "$window" 8 8 400 300 "$work/screen2.png"
+read -r x y < <("$probe" find "$work/screen2.png" FF0000) || fail "no chord on the screen"
+xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click 1
+panel=$(xdotool search --sync --onlyvisible --name '^Ray row ' | head -n 1)
+[ -n "$panel" ] || fail "no ray panel under openbox"
+beside() {
+  [ "$pleft" -ge 0 ] && [ "$ptop" -ge 0 ] && [ "$pright" -le 1024 ] && [ "$pbottom" -le 600 ] &&
+    { [ "$pleft" -ge "$right" ] || [ "$pright" -le "$left" ] || [ "$pright" -eq 1024 ] || [ "$pleft" -eq 0 ]; }
+}
+for _ in $(seq 50); do
+  read -r pleft ptop pright pbottom < <(frame_of "$panel") && beside && break
+  sleep 0.1
+done
+read -r pleft ptop pright pbottom < <(frame_of "$panel") || fail "openbox reports no frame extents for the panel"
+echo "the panel's frame: $pleft,$ptop to $pright,$pbottom"
+beside || fail "the panel is neither beside the window nor against an edge of the screen"
 echo "PASS"

@@ -8,14 +8,15 @@ QUORVEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUORVEX_BUILD_DIR=${QUORVEX_BUILD_DIR:-$QUORVEX_ROOT/build}
 
 # To build, test and run (libxkbcommon-dev: Qt's configuration looks for it; xvfb, xdotool,
-# xclip and libxcb1-dev: the tests that start the real window on an X server of their own;
+# xclip and libxcb1-dev: the tests that start the real window on an X server of their own,
+# openbox and x11-utils (xprop, xwininfo) their part under a window manager;
 # pybind11-dev, python3-pybind11, python3-dev and python3-numpy: the Python module).
 quorvex_packages=(
   cmake g++ make pkg-config help2man
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxkbcommon-dev zlib1g-dev libfreetype-dev
   fonts-dejavu-core fonts-dejavu-extra librsvg2-bin
-  xvfb xdotool xclip libxcb1-dev
+  xvfb xdotool xclip libxcb1-dev openbox x11-utils
   pybind11-dev python3-pybind11 python3-dev python3-numpy
 )
 # To make the Debian package: CPack finds the programs with file and their libraries'
