@@ -53,9 +53,12 @@ RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(escape, &QAction::triggered, this, &QWidget::close);
   addAction(escape);
 
-  // Wide enough for the longest line of numbers in the default font.
   const QFontMetrics metrics(text->font());
-  resize(metrics.horizontalAdvance(QStringLiteral("Hit 2 on x+ at (-100, -0.123456789, 99.9999924)")) + 40,
+  // Wide enough for the longest line of numbers in the default font, and for most of the
+  // method's steps on one line.
+  resize(std::max(metrics.horizontalAdvance(QStringLiteral("Hit 2 on x+ at (-100, -0.123456789, 99.9999924)")),
+                  metrics.horizontalAdvance(QStringLiteral("x+ (x = 100): y 150: off the face, y 150 is not below 100"))) +
+             40,
          metrics.lineSpacing() * 22 + 100);
 }
 
