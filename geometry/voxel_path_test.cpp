@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/box_intersection.h"
 #include "geometry/expansion.h"
 #include "geometry/voxel_path_reference_test.h"
 
@@ -157,6 +158,56 @@ TEST(VoxelPath, SwungFramesKeepTheInvariants) {
       }
     }
   }
+}
+
+// Where the intersection's two hits differ and are the line's entry into the cube and its
+// exit from it, the path's lengths add up to the chord between them, to a few ulps.
+TEST(VoxelPath, TheLengthsAddUpToTheChordWhereTheHitsAreTheLinesEnds) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> far(150, 600), unit(-1, 1);
+  std::vector<VoxelStep> path;
+  int compared = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const double a = unit(rng) * M_PI, b = unit(rng) * M_PI / 2, r = far(rng);
+    const Vec3 F{float(r * std::cos(a) * std::cos(b)), float(r * std::sin(a) * std::cos(b)),
+                 float(r * std::sin(b))};
+    const Vec3 G{float(unit(rng) * 120), float(unit(rng) * 120), float(unit(rng) * 120)};
+    const BoxHits hits = IntersectLineBox(F, G);
+    if (hits.count != 2) continue;
+    const Vec3 h0 = hits.hits[0], h1 = hits.hits[1];
+    // The two ends of the line inside the cube, clipped slab by slab in long double.
+    const long double f[3] = {F.x, F.y, F.z}, g[3] = {G.x, G.y, G.z};
+    long double lo = -INFINITY, hi = INFINITY;
+    for (int k = 0; k < 3; ++k) {
+      const long double d = g[k] - f[k];
+      if (d == 0) continue;
+      const long double t0 = (-100 - f[k]) / d, t1 = (100 - f[k]) / d;
+      lo = std::max(lo, std::min(t0, t1));
+      hi = std::min(hi, std::max(t0, t1));
+    }
+    const auto at = [&](long double t, int k) { return f[k] + t * (g[k] - f[k]); };
+    const auto near = [&](Vec3 h, long double t) {
+      const float c[3] = {h.x, h.y, h.z};
+      for (int k = 0; k < 3; ++k) {
+        if (std::abs(c[k] - at(t, k)) > 1e-3L) return false;
+      }
+      return true;
+    };
+    const bool ends = (near(h0, lo) && near(h1, hi)) || (near(h0, hi) && near(h1, lo));
+    if (!ends || (h0.x == h1.x && h0.y == h1.y && h0.z == h1.z)) continue;
+    VoxelPath(F, G, 1 + n % 97, path);
+    double sum = 0;
+    for (const VoxelStep& v : path) sum += v.length;
+    // The chord as the ray record has it: in double from the stored floats, rounded once.
+    const double dx = double(h1.x) - h0.x, dy = double(h1.y) - h0.y, dz = double(h1.z) - h0.z;
+    const float chord = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+    // The chord's own error: each hit is a float near +-100, rounded in its coordinates (a
+    // step of 2^-17 there) after several roundings of the method's slopes; the sum's, a
+    // rounding per length.
+    EXPECT_NEAR(sum, chord, (path.size() + 4) * 0x1p-24 * chord + 8 * 0x1p-17) << n;
+    ++compared;
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 TEST(Expansion, SignsOfSumsAndProductsThatDoubleRoundsAway) {
