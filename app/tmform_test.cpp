@@ -7,7 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QAction>
@@ -38,6 +42,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QThread>
 #include <QTextBrowser>
 #include <QWindow>
 
@@ -267,6 +272,7 @@ class FormTest : public QObject {
   void saveTypeFromTheNameThenTheFilter_data();
   void saveTypeFromTheNameThenTheFilter();
   void saveRefusesFifosAndDevices();
+  void saveEndedBySignalLeavesNothing();
   void projectionView();
   void cellUnder_data();
   void cellUnder();
@@ -1649,6 +1655,42 @@ void FormTest::saveRefusesFifosAndDevices() {
   QVERIFY(clock.elapsed() < 5000);
   QVERIFY(QFileInfo(fifo).exists());
   QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.actions->ExportRayData(QStringLiteral("/dev/null")));
+}
+
+void FormTest::saveEndedBySignalLeavesNothing() {
+  // SIGTERM while a large picture is being written: the program ends as the signal says,
+  // and the temporary file it was writing goes with it. The save runs in a child of this
+  // test, forked with the window drawn; the test ends it once its temporary file appears.
+  TMForm form;
+  QVERIFY(Show(form));
+  form.resize(6016, 4371);  // a 6000 x 4000 picture, some 90 MB to encode
+  QTRY_COMPARE(form.img->Bitmap().Width(), 6000);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("big.png"));
+  const pid_t child = ::fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    try {
+      form.actions->SavePicture(path);
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  bool seen = false;
+  for (int k = 0; k < 20000 && !seen; ++k) {
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+      seen |= name.startsWith(QStringLiteral(".quorvex-"));
+    }
+    if (!seen) QThread::usleep(500);
+  }
+  ::kill(child, SIGTERM);
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  QVERIFY2(seen, "the save ended before its temporary file was seen");
+  QVERIFY(WIFSIGNALED(status));
+  QCOMPARE(WTERMSIG(status), SIGTERM);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void FormTest::savePictureAsSvg() {
