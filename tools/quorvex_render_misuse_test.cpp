@@ -108,7 +108,7 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x300)"},
       {{},
        "quorvex-render: nothing to do: give --trace, --explain, --output, --svg, --projection, --hits, "
-       "--projection-data, --voxel-paths, --system-matrix or --line-integrals"},
+       "--projection-data, --voxel-paths, --system-matrix, --line-integrals or --animation"},
       // The outputs that follow rays through the voxels need the grid, of a size in range.
       {{"--voxel-paths", never},
        "quorvex-render: --voxel-paths needs --voxels N: the voxel grid's side, an integer from 1 "

@@ -183,10 +183,8 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
   for (const FileOutput& o : kFileOutputs) anyFile |= !(request.*o.path).empty();
   if (!request.trace && !anyFile && !request.explain) {
     std::string outputs = "--trace, " + std::string(kExplainOption);
-    for (std::size_t k = 0; k < kFileOutputs.size(); ++k) {
-      outputs += k + 1 == kFileOutputs.size() ? " or " : ", ";
-      outputs += kFileOutputs[k].option;
-    }
+    for (const FileOutput& o : kFileOutputs) outputs += ", " + std::string(o.option);
+    outputs += " or --animation";
     return UsageError{Message("nothing to do: give " + outputs), true};
   }
   const FileOutput* toStandardOutput = nullptr;

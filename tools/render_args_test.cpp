@@ -587,7 +587,7 @@ TEST(RenderArgs, NothingToDoAsksForTheUsage) {
     const UsageError e = Error(args);
     EXPECT_EQ(e.message,
               "quorvex-render: nothing to do: give --trace, --explain, --output, --svg, --projection, --hits, "
-              "--projection-data, --voxel-paths, --system-matrix or --line-integrals");
+              "--projection-data, --voxel-paths, --system-matrix, --line-integrals or --animation");
     EXPECT_TRUE(e.showUsage);
   }
 }
