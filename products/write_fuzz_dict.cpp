@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
   }
   for (const quorvex::FileOutput& o : quorvex::kFileOutputs) words.emplace_back(o.option);
   words.emplace_back(quorvex::kVoxelsOption);
+  words.emplace_back(quorvex::kExplainOption);
+  words.emplace_back(quorvex::kProjectionRangeOption);
+  for (const char* w : {"full", "chords", "0,0", "4,4", "63,63", ","}) words.emplace_back(w);
   for (const char* w : {"--sweep", "--animation", "--fps", "--loop", ":", "100", "101"}) words.emplace_back(w);
   for (const quorvex::Slider& s : quorvex::kSliders) words.emplace_back(std::string(s.option).substr(2) + "=");
   for (const char* w : {"./", "--help", "--version", "=", "\\x00", "x", "-", "-0", "180", "-180",
