@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   &r->systemMatrix, &r->lineIntegrals, &r->animation};
     bool anyFile = false;
     for (const std::string* f : files) anyFile |= !f->empty();
-    Check(r->trace || anyFile);
+    Check(r->trace || anyFile || r->explain.has_value());
     Check(r->output.empty() || (r->width > 0 && r->height > 0));
     // An animation has its sweep, a drawable one, its frame rate and its pixels.
     Check(r->animation.empty() == !r->sweep.has_value());
@@ -61,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(r->animation.empty() || (r->width > 0 && r->height > 0));
     Check(r->svg.empty() || (r->width > 0 && r->height > 0));
     // One writer of standard output at most.
-    Check(int(r->trace) + int(r->hits == "-") + int(r->voxelPaths == "-") <= 1);
+    Check(int(r->trace) + int(r->hits == "-") + int(r->voxelPaths == "-") + int(r->explain.has_value()) <= 1);
+    // The explained ray is one of the grid's.
+    Check(!r->explain || (InRange(r->explain->row, 0, r->sliders.TBmn - 1) &&
+                          InRange(r->explain->column, 0, r->sliders.TBmn - 1)));
     // The voxel outputs have their grid, within its range, whenever they are asked for.
     Check(r->voxels == 0 || InRange(r->voxels, quorvex::kMinVoxels, quorvex::kMaxVoxels));
     Check(r->voxels != 0 || (r->voxelPaths.empty() && r->systemMatrix.empty() &&
