@@ -191,7 +191,8 @@
     const n = api.projectionN(), k = api.projectionK(), side = n * k;
     const canvas = $('projection-picture');
     canvas.width = canvas.height = side;
-    canvas.style.width = canvas.style.height = side / ratio + 'px';
+    // Sharp cells at any size, no wider than the legend's column needs.
+    canvas.style.width = canvas.style.height = Math.min(side / ratio, 320) + 'px';
     if (side > 0) {
       canvas.getContext('2d').putImageData(new ImageData(bytes(api.projectionPixels(), side * side * 4), side, side), 0, 0);
     }
