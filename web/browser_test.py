@@ -281,6 +281,20 @@ class PageInChromium(unittest.TestCase):
                 self.assertEqual(self.browser.js("location.search"), "?" + query if query else "")
                 self.assertEqual(self.browser.js("document.querySelectorAll('#notices p').length"), 0)
 
+    def test_one_frame_pixel_to_one_device_pixel(self):
+        b = self.browser
+        try:
+            b.call("Emulation.setDeviceMetricsOverride",
+                   {"width": 1000, "height": 800, "deviceScaleFactor": 2, "mobile": False}, session=True)
+            b.open("size=300x200")
+            size = b.js("(() => { const c = document.getElementById('picture'); const r = c.getBoundingClientRect(); "
+                        "return [c.width, c.height, r.width, r.height, window.devicePixelRatio]; })()")
+            self.assertEqual(size, [300, 200, 150, 100, 2])
+            self.assertPictureIs("size=300x200")
+        finally:
+            b.call("Emulation.setDeviceMetricsOverride",
+                   {"width": 1000, "height": 800, "deviceScaleFactor": 1, "mobile": False}, session=True)
+
     def test_labels_come_from_the_browsers_text(self):
         # Their glyphs are the browser's, so only the picture without them is held to
         # quorvex-render's: the labels must be there, and the rest must not break.
