@@ -3,18 +3,18 @@
 
 #include <charconv>
 
+#include "render/shortest_decimal.h"
+
 namespace quorvex {
 
 void AppendFloat(std::string& out, float v) {
-  char text[32];  // the longest shortest float, "-1.17549435e-38", is 15 characters
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
-  out.append(text, r.ptr);
+  char text[kShortestDecimalMax];
+  out.append(text, ShortestDecimal(text, v));
 }
 
 void AppendDouble(std::string& out, double v) {
-  char text[32];  // the longest shortest double, "-2.2250738585072014e-308", is 24 characters
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
-  out.append(text, r.ptr);
+  char text[kShortestDecimalMax];
+  out.append(text, ShortestDecimal(text, v));
 }
 
 void AppendInt(std::string& out, long long v) {

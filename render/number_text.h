@@ -9,7 +9,8 @@
 
 namespace quorvex {
 
-// The shortest decimal text that reads back to exactly v (std::to_chars): 200, -80,
+// The shortest decimal text that reads back to exactly v, as std::to_chars writes it
+// (ShortestDecimal): 200, -80,
 // 10.000002, 1e-28, -0.
 void AppendFloat(std::string& out, float v);
 

@@ -19,14 +19,18 @@ quorvex_packages=(
   xvfb xdotool xclip libxcb1-dev openbox x11-utils
   pybind11-dev python3-pybind11 python3-dev python3-numpy
 )
+# To build the web page (scripts/web.sh): emscripten, whose own scripts run on nodejs.
+quorvex_web_packages=(emscripten nodejs)
 # To make the Debian package: CPack finds the programs with file and their libraries'
 # packages with dpkg-shlibdeps (dpkg-dev).
 quorvex_package_tools=(dpkg-dev file)
 # To check it and the desktop data (man-db comes with lintian), to read the voxel outputs
 # back as numpy and scipy users would, the animations as Pillow's APNG decoder does, and
-# to test the Python module (Debian's own python3 runs those tests).
+# to test the Python module (Debian's own python3 runs those tests), and to build the web
+# page and test it in headless Chromium.
 quorvex_check_tools=("${quorvex_package_tools[@]}" desktop-file-utils appstream lintian
-                     python3-numpy python3-scipy python3-pytest python3-pil)
+                     python3-numpy python3-scipy python3-pytest python3-pil
+                     "${quorvex_web_packages[@]}" chromium)
 
 # quorvex_install_packages PACKAGE...: installs those that are missing, with sudo when
 # not run as root. apt's long output goes to a log file, kept only when a step fails.

@@ -1,0 +1,515 @@
+#!/usr/bin/python3
+"""The web page in a real browser: Debian's Chromium, headless, driven through the DevTools
+protocol on a pipe (--remote-debugging-pipe: no network, no WebSocket library). The
+picture is read back from the page's canvas and held to quorvex-render's PNG of the same
+settings; a drag, the keys, a pinned ray and bad URL settings are tried as a user would.
+
+  browser_test.py --page quorvex.html --render quorvex-render          the tests (unittest)
+  browser_test.py --page … --render … --measure [--bench quorvex_bench]   the figures
+  browser_test.py --page … --render … --screenshot docs/web.png          the README's picture
+
+Status 77 (a skip for ctest) when Chromium or the page is missing.
+"""
+
+import argparse
+import base64
+import json
+import os
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+ARGS = None
+PAGE_LIMIT = 400 * 1000  # bytes: the page with its WebAssembly, uncompressed
+
+
+class Browser:
+    """Headless Chromium with one page, spoken to in DevTools protocol messages, each a
+    JSON text ended by a NUL byte, on the descriptors 3 (to it) and 4 (from it)."""
+
+    def __init__(self, width=1000, height=800):
+        exe = shutil.which("chromium")
+        self.profile = tempfile.mkdtemp(prefix="quorvex-chromium-")
+        to_child, self.out = os.pipe()
+        self.inp, from_child = os.pipe()
+
+        def descriptors():
+            # Out of the way first: either end may itself be descriptor 3 or 4.
+            a, b = os.dup(to_child), os.dup(from_child)
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+
+        flags = ["--headless", "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
+                 "--no-first-run", "--no-default-browser-check", "--disable-gpu",
+                 "--disable-dev-shm-usage", "--hide-scrollbars", "--mute-audio",
+                 "--force-device-scale-factor=1", "--window-size=%d,%d" % (width, height)]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        self.proc = subprocess.Popen([exe] + flags + ["about:blank"], preexec_fn=descriptors,
+                                     close_fds=False, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_child)
+        os.close(from_child)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+        self.errors = []
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        for domain in ("Runtime", "Log", "Page"):
+            self.call(domain + ".enable", session=True)
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False}, session=True)
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except Exception:  # it may be gone already
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        os.close(self.out)
+        os.close(self.inp)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def _message(self, deadline):
+        while b"\0" not in self.buffer:
+            if time.monotonic() > deadline:
+                raise TimeoutError("Chromium did not answer in time")
+            chunk = os.read(self.inp, 1 << 20)
+            if not chunk:
+                raise RuntimeError("Chromium closed the pipe")
+            self.buffer += chunk
+        text, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(text)
+
+    def _note(self, m):
+        method = m.get("method", "")
+        p = m.get("params", {})
+        if method == "Runtime.exceptionThrown":
+            d = p["exceptionDetails"]
+            self.errors.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
+        elif method == "Runtime.consoleAPICalled" and p.get("type") in ("error", "assert"):
+            self.errors.append("console.error: " + " ".join(str(a.get("value", a.get("description"))) for a in p["args"]))
+        elif method == "Log.entryAdded" and p["entry"]["level"] == "error":
+            self.errors.append("log: " + p["entry"]["text"])
+        self.events.append(m)
+
+    def call(self, method, params=None, session=False, timeout=60):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = self.session
+        os.write(self.out, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        while True:
+            m = self._message(deadline)
+            if m.get("id") == self.next_id:
+                if "error" in m:
+                    raise RuntimeError("%s: %s" % (method, m["error"]))
+                return m["result"]
+            self._note(m)
+
+    def wait_event(self, method, timeout=60):
+        for k, m in enumerate(self.events):
+            if m.get("method") == method:
+                del self.events[: k + 1]
+                return m
+        deadline = time.monotonic() + timeout
+        while True:
+            m = self._message(deadline)
+            self._note(m)
+            if m.get("method") == method:
+                self.events.clear()
+                return m
+
+    def js(self, expression, timeout=60):
+        r = self.call("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                           "returnByValue": True}, session=True, timeout=timeout)
+        if "exceptionDetails" in r:
+            raise RuntimeError("%s: %s" % (expression[:60], r["exceptionDetails"]))
+        return r["result"].get("value")
+
+    def open(self, query=""):
+        """Opens the page with this query and waits for its first frame."""
+        self.events.clear()
+        url = "file://" + os.path.abspath(ARGS.page) + ("?" + query if query else "")
+        self.call("Page.navigate", {"url": url}, session=True)
+        self.wait_event("Page.loadEventFired")
+        self.js("new Promise((ready) => { const t = setInterval(() => { if (window.quorvexPage) "
+                "{ clearInterval(t); ready(true); } }, 5); })")
+
+    def mouse(self, kind, x, y, modifiers=0, clicks=1):
+        self.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                               "buttons": 1 if kind != "mouseReleased" else 0,
+                                               "clickCount": clicks, "modifiers": modifiers}, session=True)
+
+    def key(self, key, code, keycode):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                                 "windowsVirtualKeyCode": keycode}, session=True)
+
+    def picture(self):
+        """The canvas's pixels as (width, height, RGB bytes)."""
+        r = self.js("""(() => {
+          const c = document.getElementById('picture');
+          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          let s = '';
+          for (let k = 0; k < d.length; k += 0x8000) s += String.fromCharCode.apply(null, d.subarray(k, k + 0x8000));
+          return {w: c.width, h: c.height, b: btoa(s)};
+        })()""")
+        rgba = base64.b64decode(r["b"])
+        rgb = bytes(b for k, b in enumerate(rgba) if k % 4 != 3)
+        alpha = set(rgba[3::4])
+        return r["w"], r["h"], rgb, alpha
+
+    def picture_point(self, px, py):
+        """Where frame pixel (px, py) lies in the viewport, its centre."""
+        r = self.js("(() => { const r = document.getElementById('picture').getBoundingClientRect(); "
+                    "return [r.left, r.top, r.width / document.getElementById('picture').width]; })()")
+        return r[0] + (px + 0.5) * r[2], r[1] + (py + 0.5) * r[2]
+
+
+def read_png(path):
+    """Width, height and RGB bytes of an 8-bit RGB or RGBA PNG (any row filter), the
+    alpha left out."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            w, h, depth, color = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and color in (2, 6) and body[12] == 0, "not 8-bit RGB(A) without interlace"
+            channels = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = channels * w
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b, c = prev[x], prev[x - channels] if x >= channels else 0
+            if f == 1:
+                line[x] = (line[x] + a) & 255
+            elif f == 2:
+                line[x] = (line[x] + b) & 255
+            elif f == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if channels == 3 else bytes(v for k, v in enumerate(line) if k % 4 != 3))
+        prev = line
+    return w, h, b"".join(rows)
+
+
+def render_args(query):
+    """quorvex-render's options for a page query: each name with its dashes back."""
+    args = []
+    for item in filter(None, query.split("&")):
+        name, _, value = item.partition("=")
+        if name == "voxels":
+            args += ["--voxels", value]
+        else:
+            args += ["--" + name] + ([value] if value else [])
+    return args
+
+
+def rendered(query, tmp):
+    path = os.path.join(tmp, "expected.png")
+    subprocess.run([ARGS.render] + render_args(query) + ["--output", path], check=True)
+    return read_png(path)
+
+
+class PageInChromium(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser()
+        cls.tmp = tempfile.mkdtemp(prefix="quorvex-web-test-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def setUp(self):
+        self.browser.errors.clear()
+
+    def tearDown(self):
+        self.assertEqual(self.browser.errors, [], "console errors")
+
+    def assertPictureIs(self, query):
+        w, h, rgb, alpha = self.browser.picture()
+        ew, eh, expected = rendered(query, self.tmp)
+        self.assertEqual((w, h), (ew, eh), query)
+        self.assertEqual(alpha, {255}, query)
+        if rgb != expected:
+            wrong = sum(1 for k in range(0, len(rgb), 3) if rgb[k:k + 3] != expected[k:k + 3])
+            self.fail("%s: %d of %d pixels differ from quorvex-render's" % (query, wrong, w * h))
+
+    def test_page_is_small(self):
+        self.assertLess(os.path.getsize(ARGS.page), PAGE_LIMIT)
+
+    def test_pixels_equal_quorvex_render_for_settings_in_the_url(self):
+        for query in ["",
+                      "focal-z=30&grid-res=9",
+                      "grid-res=64&cam-x=20&cam-z=30",
+                      "focal-z=-170&focal-y=-45&focal-x=60&focal-dist=350&grid-size=500&grid-dist=0&cam-y=15&no-rays&size=320x240",
+                      "grid-res=17&cam-z=-170&no-chords&theme=light&size=123x77",
+                      "focal-dist=0&grid-res=64&grid-size=1000&grid-dist=1000&size=37x300",
+                      "size=1x1"]:
+            with self.subTest(query=query):
+                self.browser.open(query)
+                self.assertPictureIs(query)
+                # The URL the page keeps is the query itself: every setting differs.
+                self.assertEqual(self.browser.js("location.search"), "?" + query if query else "")
+                self.assertEqual(self.browser.js("document.querySelectorAll('#notices p').length"), 0)
+
+    def test_one_frame_pixel_to_one_device_pixel(self):
+        b = self.browser
+        try:
+            b.call("Emulation.setDeviceMetricsOverride",
+                   {"width": 1000, "height": 800, "deviceScaleFactor": 2, "mobile": False}, session=True)
+            b.open("size=300x200")
+            size = b.js("(() => { const c = document.getElementById('picture'); const r = c.getBoundingClientRect(); "
+                        "return [c.width, c.height, r.width, r.height, window.devicePixelRatio]; })()")
+            self.assertEqual(size, [300, 200, 150, 100, 2])
+            self.assertPictureIs("size=300x200")
+        finally:
+            b.call("Emulation.setDeviceMetricsOverride",
+                   {"width": 1000, "height": 800, "deviceScaleFactor": 1, "mobile": False}, session=True)
+
+    def test_labels_come_from_the_browsers_text(self):
+        # Their glyphs are the browser's, so only the picture without them is held to
+        # quorvex-render's: the labels must be there, and the rest must not break.
+        self.browser.open("labels&theme=light")
+        _, _, labelled, _ = self.browser.picture()
+        _, _, plain = rendered("theme=light", self.tmp)
+        _, _, native = rendered("labels&theme=light", self.tmp)
+        self.assertNotEqual(labelled, plain)
+        changed = sum(1 for k in range(0, len(plain), 3) if labelled[k:k + 3] != plain[k:k + 3])
+        native_changed = sum(1 for k in range(0, len(plain), 3) if native[k:k + 3] != plain[k:k + 3])
+        self.assertGreater(changed, native_changed // 3)
+        self.assertLess(changed, native_changed * 3)
+
+    def test_bad_settings_get_one_line_each_and_keep_their_defaults(self):
+        self.browser.open("focal-z=500&grid-res=abc&bogus=1&size=0x5&grid-size=300")
+        notices = self.browser.js("[...document.querySelectorAll('#notices p')].map((p) => p.textContent)")
+        self.assertEqual(len(notices), 4, notices)
+        for notice, start in zip(notices, ["focal-z=500: ", "grid-res=abc: ", "bogus=1: ", "size=0x5: "]):
+            self.assertTrue(notice.startswith(start), notice)
+            self.assertNotIn("\n", notice)
+        self.assertIn("kept", notices[0])
+        # Each kept its default; the good one is taken; the URL keeps only that.
+        self.assertPictureIs("grid-size=300")
+        self.assertEqual(self.browser.js("location.search"), "?grid-size=300")
+        self.assertEqual(self.browser.js("document.getElementById('slider-focal-z').value"), "0")
+
+    def test_drag_keys_and_double_click_set_the_sliders(self):
+        b = self.browser
+        b.open("grid-res=9")
+        x, y = b.picture_point(200, 150)
+        b.mouse("mousePressed", x, y)
+        for step in range(1, 7):
+            b.mouse("mouseMoved", x + 5 * step, y + 2 * step)  # ends 30 right, 12 down
+        b.mouse("mouseReleased", x + 30, y + 12)
+        # Right turns the camera's Z angle up, down its X angle down, a degree a pixel.
+        self.assertEqual(b.js("location.search"), "?grid-res=9&cam-x=-12&cam-z=30")
+        self.assertPictureIs("grid-res=9&cam-x=-12&cam-z=30")
+        # Shift+drag swings the focal point: its Z and Y angles.
+        b.mouse("mousePressed", x, y, modifiers=8)
+        for step in range(1, 5):
+            b.mouse("mouseMoved", x - 5 * step, y - 5 * step, modifiers=8)
+        b.mouse("mouseReleased", x - 20, y - 20, modifiers=8)
+        self.assertEqual(b.js("location.search"), "?focal-z=-20&focal-y=20&grid-res=9&cam-x=-12&cam-z=30")
+        # Page Up adds the page step; Enter puts a focused angle back to 0, and does
+        # nothing to the grid's resolution.
+        b.js("document.getElementById('slider-cam-z').focus()")
+        b.key("PageUp", "PageUp", 33)
+        self.assertEqual(b.js("document.getElementById('slider-cam-z').value"), "32")
+        b.key("Enter", "Enter", 13)
+        b.js("document.getElementById('slider-grid-res').focus()")
+        b.key("Enter", "Enter", 13)
+        self.assertEqual(b.js("location.search"), "?focal-z=-20&focal-y=20&grid-res=9&cam-x=-12")
+        self.assertEqual(b.js("document.querySelector('label[for=slider-cam-z]').textContent"), "Cam. Z (0):")
+        # A double-click puts all six angles back to 0.
+        b.mouse("mousePressed", x, y)
+        b.mouse("mouseReleased", x, y)
+        b.mouse("mousePressed", x, y, clicks=2)
+        b.mouse("mouseReleased", x, y, clicks=2)
+        b.js("new Promise((r) => setTimeout(r, 600))")
+        self.assertEqual(b.js("location.search"), "?grid-res=9")
+        self.assertTrue(b.js("document.getElementById('panel').hidden"), "a double-click pins nothing")
+
+    def test_pinned_ray_and_tooltip_show_the_native_ray_text(self):
+        b = self.browser
+        query = "grid-res=7&cam-x=20&cam-z=30&voxels=4"
+        b.open("grid-res=7&voxels=4")
+        x, y = b.picture_point(200, 150)
+        b.mouse("mousePressed", x, y)
+        b.mouse("mouseMoved", x + 15, y - 10)
+        b.mouse("mouseMoved", x + 30, y - 20)
+        b.mouse("mouseReleased", x + 30, y - 20)
+        self.assertEqual(b.js("location.search"), "?" + query)
+        # A pixel of a red chord: some ray is drawn there, and a click pins it.
+        px, py = b.js("""(() => {
+          const c = document.getElementById('picture');
+          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          for (let k = 0; k < d.length; k += 4)
+            if (d[k] === 255 && d[k + 1] === 0 && d[k + 2] === 0) return [(k / 4) % c.width, Math.floor(k / 4 / c.width)];
+          return null; })()""")
+        cx, cy = b.picture_point(px, py)
+        b.mouse("mouseMoved", cx, cy, clicks=0)
+        tooltip = b.js("document.getElementById('tooltip').textContent")
+        b.mouse("mousePressed", cx, cy)
+        b.mouse("mouseReleased", cx, cy)
+        b.js("new Promise((r) => { const t = setInterval(() => { if (!document.getElementById('panel').hidden) "
+             "{ clearInterval(t); r(); } }, 20); })", timeout=10)
+        ray = b.js("document.getElementById('ray-text').textContent")
+        method = b.js("document.getElementById('method-text').textContent")
+        self.assertTrue(ray.startswith("Ray row "), ray)
+        self.assertEqual(tooltip, ray)
+        row, column = ray.split("\n")[0][len("Ray row "):].split(", column ")
+        native = subprocess.run([ARGS.render] + render_args(query) + ["--explain", "%s,%s" % (row, column)],
+                                check=True, capture_output=True, text=True).stdout
+        self.assertEqual(ray + "\n" + method + "\n", native)
+        self.assertIn("Voxel grid 4:", ray)
+        # The pin is drawn over the picture, never into it; Esc takes it away.
+        self.assertTrue(b.js("document.getElementById('pin').getContext('2d').getImageData(0, 0, 400, 300)"
+                             ".data.some((v, k) => k % 4 === 3 && v > 0)"))
+        self.assertPictureIs(query)
+        b.key("Escape", "Escape", 27)
+        self.assertTrue(b.js("document.getElementById('panel').hidden"))
+
+    def test_downloads_hold_the_products(self):
+        b = self.browser
+        query = "grid-res=3&focal-z=20"
+        b.open(query)
+        # What the buttons hand to their Blob URLs, caught before the browser saves it.
+        saved = b.js("""new Promise((done) => {
+          const got = {};
+          const keep = URL.createObjectURL;
+          URL.createObjectURL = (blob) => {
+            blob.arrayBuffer().then((buffer) => {
+              const d = new Uint8Array(buffer);
+              let s = '';
+              for (let k = 0; k < d.length; k += 0x8000) s += String.fromCharCode.apply(null, d.subarray(k, k + 0x8000));
+              got[blob.type] = btoa(s);
+              if (Object.keys(got).length === 3) done(got);
+            });
+            return keep(blob);
+          };
+          HTMLAnchorElement.prototype.click = function () {};
+          for (const id of ['save-png', 'save-svg', 'save-csv']) document.getElementById(id).click();
+        })""")
+        saved = {kind: base64.b64decode(data) for kind, data in saved.items()}
+        hits = subprocess.run([ARGS.render] + render_args(query) + ["--hits", "-"],
+                              check=True, capture_output=True).stdout
+        self.assertEqual(saved["text/csv"], hits)
+        svg = os.path.join(self.tmp, "expected.svg")
+        subprocess.run([ARGS.render] + render_args(query) + ["--svg", svg], check=True)
+        with open(svg, "rb") as f:
+            self.assertEqual(saved["image/svg+xml"], f.read())
+        # The browser's PNG: other bytes, the same pixels.
+        png = os.path.join(self.tmp, "saved.png")
+        with open(png, "wb") as f:
+            f.write(saved["image/png"])
+        self.assertEqual(read_png(png), rendered(query, self.tmp))
+
+
+def measure():
+    """Time to the first frame, and the redraw of the benchmark frame beside the native."""
+    b = Browser()
+    try:
+        firsts = []
+        for _ in range(7):
+            b.open()
+            firsts.append(b.js("window.quorvexPage.firstFrameMs"))
+        print("time to first frame: median %.1f ms of %d loads (min %.1f, max %.1f)"
+              % (statistics.median(firsts), len(firsts), min(firsts), max(firsts)))
+        b.open("grid-res=64&cam-x=20&cam-z=30")
+        b.js("window.quorvexPage.bench(20)")  # warm up
+        runs = [b.js("window.quorvexPage.bench(100)", timeout=300) for _ in range(5)]
+        draw = statistics.median(r["drawMs"] for r in runs)
+        redraw = statistics.median(r["redrawMs"] for r in runs)
+        print("page, 64 x 64 rays at 400 x 300: draw %.3f ms, redraw onto the canvas %.3f ms (medians of 5 x 100)"
+              % (draw, redraw))
+    finally:
+        b.close()
+    if ARGS.bench:
+        out = subprocess.run([ARGS.bench, "--benchmark_filter=^BM_Frame/Raster/400x300$",
+                              "--benchmark_format=json"], check=True, capture_output=True, text=True,
+                             env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
+        # The benchmark's own median of its repetitions.
+        native = [r["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[r["time_unit"]]
+                  for r in json.loads(out)["benchmarks"] if r.get("aggregate_name") == "median"][0]
+        print("native BM_Frame/Raster/400x300: median %.3f ms; page redraw / native %.2f, draw / native %.2f"
+              % (native, redraw / native, draw / native))
+
+
+def screenshot(path):
+    b = Browser(width=1180, height=880)
+    try:
+        b.open("focal-z=30&focal-y=20&grid-res=9&cam-x=20&cam-z=30&voxels=4")
+        b.js("document.getElementById('projection-on').click()")
+        px, py = b.js("""(() => {
+          const c = document.getElementById('picture');
+          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          for (let k = 4 * (150 * c.width + 260); k < d.length; k += 4)
+            if (d[k] === 255 && d[k + 1] === 0 && d[k + 2] === 0) return [(k / 4) % c.width, Math.floor(k / 4 / c.width)];
+          return [0, 0]; })()""")
+        x, y = b.picture_point(px, py)
+        b.mouse("mousePressed", x, y)
+        b.mouse("mouseReleased", x, y)
+        b.js("new Promise((r) => setTimeout(r, 700))")
+        shot = b.call("Page.captureScreenshot", {"format": "png"}, session=True)
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        print(path)
+    finally:
+        b.close()
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--render", required=True)
+    parser.add_argument("--measure", action="store_true")
+    parser.add_argument("--bench")
+    parser.add_argument("--screenshot")
+    ARGS, rest = parser.parse_known_args()
+    if not shutil.which("chromium"):
+        print("Chromium is not installed (Debian's chromium): the page's tests are skipped")
+        return 77
+    if not os.path.exists(ARGS.page):
+        print("no page at " + ARGS.page + ": the page's tests are skipped")
+        return 77
+    if ARGS.measure:
+        measure()
+        return 0
+    if ARGS.screenshot:
+        screenshot(ARGS.screenshot)
+        return 0
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

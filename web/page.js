@@ -1,0 +1,325 @@
+// The page's script: a thin shell over the WebAssembly core (web/page_api.cpp). It builds
+// the sliders from the core's table, passes every event in, and puts the core's pixels
+// and texts on the page; the settings, the drawing, picking, the drag's angles, the
+// texts, the URL's parameters and the downloads' contents are all the core's.
+'use strict';
+
+(async function () {
+  const core = await QuorvexCore();
+  const c = (name, ret, args) => core.cwrap(name, ret, args || []);
+  const api = {
+    start: c('qv_start', 'number', ['string']),
+    textSize: c('qv_text_size', 'number'),
+    sliders: c('qv_sliders', 'number'),
+    setting: c('qv_setting', 'number', ['number']),
+    setSlider: c('qv_set_slider', 'number', ['number', 'number']),
+    setBox: c('qv_set_box', 'number', ['number', 'number']),
+    setLabels: c('qv_set_labels', 'number', ['number']),
+    setLight: c('qv_set_light', 'number', ['number']),
+    setVoxels: c('qv_set_voxels', null, ['number']),
+    resetSlider: c('qv_reset_slider', 'number', ['number']),
+    resetAngles: c('qv_reset_angles', 'number'),
+    dragStart: c('qv_drag_start', null, ['number']),
+    dragTo: c('qv_drag_to', 'number', ['number', 'number']),
+    showProjection: c('qv_show_projection', null, ['number']),
+    draw: c('qv_draw', null),
+    pixels: c('qv_pixels', 'number'),
+    captions: c('qv_captions', 'number'),
+    query: c('qv_query', 'number'),
+    rayAt: c('qv_ray_at', 'number', ['number', 'number']),
+    rayText: c('qv_ray_text', 'number', ['number', 'number']),
+    methodText: c('qv_method_text', 'number', ['number', 'number']),
+    pin: c('qv_pin', null, ['number', 'number']),
+    pinned: c('qv_pinned', 'number'),
+    pinJson: c('qv_pin_json', 'number'),
+    projectionN: c('qv_projection_n', 'number'),
+    projectionK: c('qv_projection_k', 'number'),
+    projectionPixels: c('qv_projection_pixels', 'number'),
+    projectionLegend: c('qv_projection_legend', 'number'),
+    viridis: c('qv_viridis', 'number'),
+    svg: c('qv_svg', 'number'),
+    hitsCsv: c('qv_hits_csv', 'number'),
+  };
+  // A text the core hands out: UTF-8 at ptr, qv_text_size bytes long.
+  const text = (ptr) => core.UTF8ToString(ptr, api.textSize());
+  const $ = (id) => document.getElementById(id);
+  const bytes = (ptr, n) => new Uint8ClampedArray(core.HEAPU8.buffer, ptr, n);
+
+  // Kept as the window keeps them: the pin's colours (app/image_view.h), its hints and
+  // the double-click interval and drag distance of Qt's defaults.
+  const kPinColor = '#ff00ff', kRejectedColor = '#ff9900';
+  const kRayWidth = 1, kChordWidth = 3;
+  const kHints = 'Drag to turn the camera, Shift+drag to swing the focal point.\n' +
+                 'Click a ray to pin it and read its numbers.\n' +
+                 'Double-click to set the angles to 0.';
+  const kDoubleClickMs = 400, kDragDistance = 10;
+
+  const notices = text(api.start(location.search.replace(/^\?/, '')));
+  for (const line of notices ? notices.split('\n') : []) {
+    const p = document.createElement('p');
+    p.textContent = line;
+    $('notices').append(p);
+  }
+
+  // The ten sliders, each with its caption, from the core's table.
+  const sliders = JSON.parse(text(api.sliders()));
+  const inputs = [], captions = [];
+  sliders.forEach((s, k) => {
+    const label = document.createElement('label');
+    const input = document.createElement('input');
+    input.type = 'range';
+    input.id = label.htmlFor = 'slider-' + s.name;
+    input.min = s.min;
+    input.max = s.max;
+    input.step = 1;
+    input.value = api.setting(k);
+    input.title = s.title;
+    input.setAttribute('aria-label', s.title);
+    input.addEventListener('input', () => change(api.setSlider(k, Number(input.value))));
+    input.addEventListener('keydown', (e) => {
+      let moved = null;
+      if (e.key === 'Enter' && s.angle) moved = api.resetSlider(k);
+      else if (e.key === 'PageUp') moved = api.setSlider(k, api.setting(k) + s.pageStep);
+      else if (e.key === 'PageDown') moved = api.setSlider(k, api.setting(k) - s.pageStep);
+      if (moved === null) return;
+      e.preventDefault();
+      change(moved);
+    });
+    $('sliders').append(label, input);
+    inputs.push(input);
+    captions.push(label);
+  });
+
+  for (const k of [0, 1]) {
+    const box = $('box-' + k);
+    box.checked = api.setting(10 + k) !== 0;
+    box.addEventListener('change', () => change(api.setBox(k, box.checked ? 1 : 0)));
+  }
+  $('labels').checked = api.setting(12) !== 0;
+  $('labels').addEventListener('change', () => change(api.setLabels($('labels').checked ? 1 : 0)));
+  $('light').checked = api.setting(13) !== 0;
+  $('light').addEventListener('change', () => change(api.setLight($('light').checked ? 1 : 0)));
+
+  // The voxel grids of the window's menu, and the URL's own beside them.
+  const grids = new Set([0, 2, 4, 8, 16, 32, 64, api.setting(16)]);
+  for (const n of [...grids].sort((a, b) => a - b)) {
+    $('voxels').append(new Option(n === 0 ? 'Off' : String(n), String(n), false, n === api.setting(16)));
+  }
+  $('voxels').addEventListener('change', () => {
+    api.setVoxels(Number($('voxels').value));
+    change(true);
+  });
+  $('projection-on').addEventListener('change', () => {
+    api.showProjection($('projection-on').checked ? 1 : 0);
+    $('projection').hidden = !$('projection-on').checked;
+    change(true);
+  });
+
+  // The picture: its backing store the frame's size, shown at that size over the device
+  // pixel ratio, so that one frame pixel is one device pixel.
+  const picture = $('picture'), pinCanvas = $('pin');
+  const W = api.setting(14), H = api.setting(15);
+  const ratio = window.devicePixelRatio || 1;
+  for (const canvas of [picture, pinCanvas]) {
+    canvas.width = W;
+    canvas.height = H;
+    canvas.style.width = W / ratio + 'px';
+    canvas.style.height = H / ratio + 'px';
+  }
+  const context = picture.getContext('2d');
+
+  function redraw() {
+    api.draw();
+    context.putImageData(new ImageData(bytes(api.pixels(), W * H * 4), W, H), 0, 0);
+    const lines = text(api.captions()).split('\n');
+    captions.forEach((label, k) => { label.textContent = lines[k]; });
+    inputs.forEach((input, k) => { input.value = api.setting(k); });
+    const query = text(api.query());
+    try {
+      history.replaceState(null, '', query ? '?' + query : location.pathname);
+    } catch (e) {
+      // Some browsers refuse it for file:// pages; the page works on without it.
+    }
+    showPin();
+    if (!$('projection').hidden) showProjection();
+  }
+  // After an event: redraw when it changed anything.
+  function change(moved) {
+    if (moved) redraw();
+  }
+
+  function showPin() {
+    const ctx = pinCanvas.getContext('2d');
+    ctx.clearRect(0, 0, W, H);
+    const cell = api.pinned();
+    $('panel').hidden = cell < 0;
+    if (cell < 0) return;
+    const row = cell >> 16, column = cell & 0xffff;
+    $('ray-text').textContent = text(api.rayText(row, column));
+    $('method-text').textContent = text(api.methodText(row, column));
+    const pin = JSON.parse(text(api.pinJson()));
+    // Through the centres of the pixels the frame drew from, as the window draws it.
+    const line = (s, width, color) => {
+      if (!s) return;
+      ctx.strokeStyle = color;
+      ctx.lineWidth = width;
+      ctx.lineCap = 'butt';
+      ctx.beginPath();
+      ctx.moveTo(s[0] + 0.5, s[1] + 0.5);
+      ctx.lineTo(s[2] + 0.5, s[3] + 0.5);
+      ctx.stroke();
+    };
+    for (const e of pin.voxels) line(e, 1, kPinColor);
+    line(pin.ray, kRayWidth, kPinColor);
+    line(pin.chord, kChordWidth, kPinColor);
+    if (pin.chord) {
+      ctx.strokeStyle = kPinColor;
+      ctx.lineWidth = 2;
+      for (const [x, y] of [[pin.chord[0], pin.chord[1]], [pin.chord[2], pin.chord[3]]]) {
+        ctx.beginPath();
+        ctx.arc(x + 0.5, y + 0.5, 5, 0, 2 * Math.PI);
+        ctx.stroke();
+      }
+    }
+    for (const [x, y] of pin.rejected) {
+      line([x - 4, y - 4, x + 4, y + 4], 2, kRejectedColor);
+      line([x - 4, y + 4, x + 4, y - 4], 2, kRejectedColor);
+    }
+  }
+
+  function showProjection() {
+    const n = api.projectionN(), k = api.projectionK(), side = n * k;
+    const canvas = $('projection-picture');
+    canvas.width = canvas.height = side;
+    // Sharp cells at any size, no wider than the legend's column needs.
+    canvas.style.width = canvas.style.height = Math.min(side / ratio, 320) + 'px';
+    if (side > 0) {
+      canvas.getContext('2d').putImageData(new ImageData(bytes(api.projectionPixels(), side * side * 4), side, side), 0, 0);
+    }
+    const legend = text(api.projectionLegend()).split('\n');
+    const chords = legend.length === 3;
+    $('legend').hidden = !chords;
+    $('legend-low').textContent = chords ? legend[0] : '';
+    $('legend-high').textContent = chords ? legend[1] : '';
+    $('legend-line').textContent = chords ? legend[2] : legend[0];
+  }
+  $('legend-bar').getContext('2d').putImageData(new ImageData(bytes(api.viridis(), 256 * 4).slice(), 256, 1), 0, 0);
+
+  // The tooltip: a ray's numbers where the pointer rests on one, else the hints.
+  const tooltip = $('tooltip');
+  function showTip(e, body) {
+    tooltip.textContent = body;
+    tooltip.hidden = false;
+    tooltip.style.left = e.clientX + 16 + 'px';
+    tooltip.style.top = e.clientY + 16 + 'px';
+  }
+  const hideTip = () => { tooltip.hidden = true; };
+  const rayText = (cell) => text(api.rayText(cell >> 16, cell & 0xffff));
+
+  // The pixel of the frame under a pointer event.
+  function framePixel(e, canvas, width, height) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
+  }
+
+  function pinCell(cell) {
+    api.pin(cell < 0 ? -1 : cell >> 16, cell & 0xffff);
+    redraw();
+  }
+
+  // Press, drag, click and double-click on the picture, as the window tells them apart:
+  // a press that moves the drag distance turns; a click pins once the double-click
+  // interval has passed without a second click.
+  let press = null, pendingClick = null;
+  picture.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0) return;
+    press = {x: e.clientX, y: e.clientY, shift: e.shiftKey, dragging: false, at: framePixel(e, picture, W, H)};
+    picture.setPointerCapture(e.pointerId);
+  });
+  picture.addEventListener('pointermove', (e) => {
+    if (!press) {
+      const [x, y] = framePixel(e, picture, W, H);
+      const cell = api.rayAt(x, y);
+      showTip(e, cell < 0 ? kHints : rayText(cell));
+      return;
+    }
+    const dx = Math.round(e.clientX - press.x), dy = Math.round(e.clientY - press.y);
+    if (!press.dragging) {
+      if (Math.abs(dx) + Math.abs(dy) < kDragDistance) return;
+      press.dragging = true;
+      clearTimeout(pendingClick);
+      hideTip();
+      api.dragStart(press.shift ? 1 : 0);
+    }
+    change(api.dragTo(dx, dy));
+  });
+  picture.addEventListener('pointerup', (e) => {
+    if (e.button !== 0 || !press) return;
+    const click = !press.dragging, at = press.at;
+    press = null;
+    if (!click) return;
+    clearTimeout(pendingClick);
+    pendingClick = setTimeout(() => pinCell(api.rayAt(at[0], at[1])), kDoubleClickMs);
+  });
+  picture.addEventListener('pointerleave', hideTip);
+  picture.addEventListener('dblclick', () => {
+    clearTimeout(pendingClick);
+    change(api.resetAngles());
+  });
+  const projectionPicture = $('projection-picture');
+  const cellUnder = (e) => {
+    const n = api.projectionN(), side = n * api.projectionK();
+    const [x, y] = framePixel(e, projectionPicture, side, side);
+    const k = api.projectionK();
+    return x < 0 || y < 0 || x >= side || y >= side ? -1 : Math.floor(y / k) * 65536 + Math.floor(x / k);
+  };
+  projectionPicture.addEventListener('pointermove', (e) => {
+    const cell = cellUnder(e);
+    if (cell < 0) hideTip();
+    else showTip(e, rayText(cell));
+  });
+  projectionPicture.addEventListener('pointerleave', hideTip);
+  projectionPicture.addEventListener('click', (e) => {
+    const cell = cellUnder(e);
+    if (cell >= 0) pinCell(cell);
+  });
+  $('unpin').addEventListener('click', () => pinCell(-1));
+  document.addEventListener('keydown', (e) => {
+    if (e.key === 'Escape') pinCell(-1);
+  });
+
+  // The downloads, as Blob URLs: the PNG from the browser's encoder (the same pixels as
+  // quorvex-render's, other bytes), the SVG and the CSV from the products' encoders.
+  function save(blob, name) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  }
+  $('save-png').addEventListener('click', () => picture.toBlob((blob) => save(blob, 'quorvex.png'), 'image/png'));
+  $('save-svg').addEventListener('click', () => save(new Blob([text(api.svg())], {type: 'image/svg+xml'}), 'quorvex.svg'));
+  $('save-csv').addEventListener('click', () => save(new Blob([text(api.hitsCsv())], {type: 'text/csv'}), 'rays.csv'));
+
+  redraw();
+  // For the tests and the measurements: when the first frame was on the canvas (ms since
+  // the page's navigation began), and a timing of n redraws of the frame as it is.
+  window.quorvexPage = {
+    firstFrameMs: performance.now(),
+    bench(n) {
+      let t = performance.now();
+      for (let k = 0; k < n; ++k) api.draw();
+      const draw = (performance.now() - t) / n;
+      t = performance.now();
+      for (let k = 0; k < n; ++k) redraw();
+      return {drawMs: draw, redrawMs: (performance.now() - t) / n};
+    },
+  };
+})().catch((e) => {
+  const p = document.createElement('p');
+  p.textContent = 'The page could not start: ' + e;
+  document.getElementById('notices').append(p);
+  throw e;
+});

@@ -1,0 +1,156 @@
+// The page's URL: its parameters through the setting options' parser, and back.
+#include "web/url_settings.h"
+
+#include <optional>
+
+#include "app/window_args.h"
+#include "products/settings_args.h"
+
+namespace quorvex {
+
+namespace {
+
+constexpr std::string_view kVoxels = "voxels";
+constexpr std::size_t kLongestShown = 60;  // characters of a parameter quoted in a notice
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// %XX as its byte and '+' as a space; a '%' without two hex digits stays as it is.
+std::string PercentDecoded(std::string_view s) {
+  std::string out;
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    if (s[k] == '+') {
+      out += ' ';
+    } else if (s[k] == '%' && k + 2 < s.size() && HexDigit(s[k + 1]) >= 0 && HexDigit(s[k + 2]) >= 0) {
+      out += char(HexDigit(s[k + 1]) * 16 + HexDigit(s[k + 2]));
+      k += 2;
+    } else {
+      out += s[k];
+    }
+  }
+  return out;
+}
+
+// A parameter as a notice quotes it: on one line (control bytes as \xNN), and a long
+// one cut with "…".
+std::string Shown(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : s.substr(0, kLongestShown)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  if (s.size() > kLongestShown) out += "\u2026";
+  return out;
+}
+
+// The parser's message speaks of "--name"; the page's parameter is "name".
+std::string WithoutDashes(std::string message, std::string_view option) {
+  const std::string dashed = "--" + std::string(option);
+  for (std::size_t at = message.find(dashed); at != std::string::npos; at = message.find(dashed, at)) {
+    message.erase(at, 2);
+  }
+  return message;
+}
+
+// The default a bad parameter leaves in place, as the notice names it.
+std::string DefaultText(std::string_view name) {
+  const FrameSettings start;
+  for (const Slider& s : kSliders) {
+    if (name == s.option + 2) return std::to_string(s.start);
+  }
+  if (name == "size") return std::to_string(start.width) + "x" + std::to_string(start.height);
+  if (name == "theme") return std::string(ThemeName(start.look.theme));
+  if (name == kVoxels) return "off";
+  if (name == "no-rays" || name == "no-chords") return "checked";
+  if (name == "labels") return "off";
+  return "";
+}
+
+// Why the page does not take this parameter, "" when it has applied it to start.
+std::string Apply(std::string_view name, std::optional<std::string_view> value, PageStart& start) {
+  if (name == kVoxels) {
+    const std::string range = "an integer from 1 to " + std::to_string(kMaxWindowVoxels);
+    if (!value) return "voxels needs a value: " + range;
+    const std::optional<int> n = ParseInteger(*value, 1, kMaxWindowVoxels);
+    if (!n) return "voxels must be " + range;
+    start.voxels = *n;
+    return "";
+  }
+  const std::string option = "--" + std::string(name);
+  const SettingKind kind = KindOfSetting(option);
+  if (kind == SettingKind::NotASetting) return "unknown setting " + Shown(name);
+  if (kind == SettingKind::Flag && value) return std::string(name) + " takes no value";
+  FrameSettings settings = start.settings;
+  if (const std::optional<std::string> why = ApplySetting(option, value, settings)) {
+    return WithoutDashes(*why, name);
+  }
+  if (name == "size") {
+    const PictureSize capped = CappedPictureSize(settings.width, settings.height);
+    if (settings.width < 1 || settings.height < 1 || capped.width != settings.width ||
+        capped.height != settings.height) {
+      return "the page draws from 1x1 up to " + std::to_string(kMaxWindowPixels) + " pixels";
+    }
+  }
+  start.settings = settings;
+  return "";
+}
+
+}  // namespace
+
+PageStart ReadUrlQuery(std::string_view query) {
+  PageStart start;
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view item = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    if (item.empty()) continue;
+    const std::size_t eq = item.find('=');
+    const std::string name = PercentDecoded(item.substr(0, eq));
+    std::optional<std::string> value;
+    if (eq != std::string_view::npos) value = PercentDecoded(item.substr(eq + 1));
+    const std::string why = Apply(name, value, start);
+    if (why.empty()) continue;
+    const std::string shown = Shown(name) + (value ? "=" + Shown(*value) : std::string());
+    const std::string kept = DefaultText(name);
+    start.notices.push_back(shown + ": " + why +
+                            (kept.empty() ? "; ignored" : "; the default " + kept + " is kept"));
+  }
+  return start;
+}
+
+std::string UrlQuery(const FrameSettings& settings, int voxels) {
+  const FrameSettings start;
+  std::string query;
+  auto add = [&](std::string_view name, const std::string& value = "") {
+    if (!query.empty()) query += '&';
+    query += name;
+    if (!value.empty()) query += "=" + value;
+  };
+  for (const Slider& s : kSliders) {
+    const int position = settings.sliders.*s.position;
+    if (position != start.sliders.*s.position) add(s.option + 2, std::to_string(position));
+  }
+  if (!settings.boxes.CBray) add("no-rays");
+  if (!settings.boxes.CBrisc) add("no-chords");
+  if (settings.look.labels) add("labels");
+  if (settings.look.theme != start.look.theme) add("theme", std::string(ThemeName(settings.look.theme)));
+  if (settings.width != start.width || settings.height != start.height) {
+    add("size", std::to_string(settings.width) + "x" + std::to_string(settings.height));
+  }
+  if (voxels != 0) add(kVoxels, std::to_string(voxels));
+  return query;
+}
+
+}  // namespace quorvex

@@ -1,0 +1,41 @@
+// The page's settings in its URL: quorvex-render's setting options without their dashes
+// as query parameters (?focal-z=30&grid-res=9, size=WxH, no-rays, no-chords, labels,
+// theme=light) and the window's voxel grid (voxels=N), read through the command line's
+// parser with a one-line notice for each parameter that cannot be used, and written
+// back with only what differs from the start. Plain C++.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/sliders.h"
+
+namespace quorvex {
+
+// What the page starts with: the settings, the voxel grid (0 for none) and one line for
+// each parameter left out, in the query's order.
+struct PageStart {
+  FrameSettings settings;
+  int voxels = 0;
+  std::vector<std::string> notices;
+};
+
+// Reads a query (what follows '?', without it): parameters separated by '&', each
+// "name=value" or a bare name, percent-encoded ('+' a space). Each is applied in order,
+// so a repeated one takes its last good value; one that is unknown, out of range, not
+// a number, or a flag given a value is left out, its setting keeping the default, with
+// a notice such as "focal-z=500: focal-z must be an integer from -180 to 180; the
+// default 0 is kept". The page draws sizes of at least 1x1 and at most kMaxWindowPixels
+// pixels, as the window does. Empty parameters (a trailing '&') are no mistake.
+PageStart ReadUrlQuery(std::string_view query);
+
+// The query of these settings, without '?': each slider that differs from its start in
+// the order of kSliders, then no-rays, no-chords, labels, theme, size and voxels where
+// they differ from the start; "" for the start itself. ReadUrlQuery reads it back.
+std::string UrlQuery(const FrameSettings& settings, int voxels);
+
+// The voxel grids the page offers, as the window's menu does: 2, 4, 8, 16, 32 and 64.
+inline constexpr int kPageVoxelGrids[] = {2, 4, 8, 16, 32, 64};
+
+}  // namespace quorvex

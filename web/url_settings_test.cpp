@@ -1,0 +1,133 @@
+#include "web/url_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvex {
+namespace {
+
+TEST(ReadUrlQuery, GoodParametersSetTheirSettings) {
+  const PageStart s = ReadUrlQuery("focal-z=30&grid-res=9&no-rays&size=640x480&cam-x=-20&voxels=5&theme=light&labels");
+  EXPECT_TRUE(s.notices.empty());
+  EXPECT_EQ(s.settings.sliders.TBfaz, 30);
+  EXPECT_EQ(s.settings.sliders.TBmn, 9);
+  EXPECT_EQ(s.settings.sliders.TBax, -20);
+  EXPECT_FALSE(s.settings.boxes.CBray);
+  EXPECT_TRUE(s.settings.boxes.CBrisc);
+  EXPECT_EQ(s.settings.width, 640);
+  EXPECT_EQ(s.settings.height, 480);
+  EXPECT_EQ(s.voxels, 5);
+  EXPECT_EQ(s.settings.look.theme, Theme::Light);
+  EXPECT_TRUE(s.settings.look.labels);
+  EXPECT_EQ(s.settings.look.scale, 1);
+}
+
+TEST(ReadUrlQuery, EmptyQueryAndEmptyParametersAreTheStart) {
+  for (const char* query : {"", "&", "&&", "no-chords&"}) {
+    const PageStart s = ReadUrlQuery(query);
+    EXPECT_TRUE(s.notices.empty()) << query;
+    EXPECT_EQ(s.settings.sliders.TBfaz, 0);
+    EXPECT_EQ(s.settings.width, 400);
+  }
+}
+
+TEST(ReadUrlQuery, PercentEncodingAndTheLastGoodValue) {
+  // %2D is '-', '+' a space (which no number takes).
+  const PageStart s = ReadUrlQuery("focal%2Dz=%2D45&grid-res=7&grid-res=8&grid-res=+9");
+  EXPECT_EQ(s.settings.sliders.TBfaz, -45);
+  EXPECT_EQ(s.settings.sliders.TBmn, 8);
+  ASSERT_EQ(s.notices.size(), 1u);
+  EXPECT_EQ(s.notices[0], "grid-res= 9: grid-res must be an integer from 1 to 64; the default 5 is kept");
+}
+
+TEST(ReadUrlQuery, EachBadParameterHasOneLineAndKeepsTheDefault) {
+  struct Case {
+    const char* query;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"focal-z=500", "focal-z=500: focal-z must be an integer from -180 to 180; the default 0 is kept"},
+      {"focal-dist=abc", "focal-dist=abc: focal-dist must be an integer from 0 to 1000; the default 200 is kept"},
+      {"grid-res=2.5", "grid-res=2.5: grid-res must be an integer from 1 to 64; the default 5 is kept"},
+      {"cam-z", "cam-z: cam-z needs a value: an integer from -180 to 180; the default 0 is kept"},
+      {"bogus=1", "bogus=1: unknown setting bogus; ignored"},
+      {"--focal-z=3", "--focal-z=3: unknown setting --focal-z; ignored"},
+      {"output=x.png", "output=x.png: unknown setting output; ignored"},
+      {"no-rays=1", "no-rays=1: no-rays takes no value; the default checked is kept"},
+      {"size=400", "size=400: size must be WxH, each an integer from 0 to 16384; the default 400x300 is kept"},
+      {"size=0x300", "size=0x300: the page draws from 1x1 up to 67108864 pixels; the default 400x300 is kept"},
+      {"size=16384x16384",
+       "size=16384x16384: the page draws from 1x1 up to 67108864 pixels; the default 400x300 is kept"},
+      {"theme=blue", "theme=blue: theme must be dark or light; the default dark is kept"},
+      {"voxels=65", "voxels=65: voxels must be an integer from 1 to 64; the default off is kept"},
+      {"voxels=0", "voxels=0: voxels must be an integer from 1 to 64; the default off is kept"},
+      // Control bytes never break the line; a long parameter is cut.
+      {"bad%0Aname=1", "bad\\x0aname=1: unknown setting bad\\x0aname; ignored"},
+  };
+  for (const Case& c : cases) {
+    const PageStart s = ReadUrlQuery(c.query);
+    ASSERT_EQ(s.notices.size(), 1u) << c.query;
+    EXPECT_EQ(s.notices[0], c.notice);
+    EXPECT_EQ(s.notices[0].find('\n'), std::string::npos);
+    const FrameSettings start;
+    EXPECT_EQ(s.settings.sliders.TBfaz, start.sliders.TBfaz) << c.query;
+    EXPECT_EQ(s.settings.sliders.TBfd, start.sliders.TBfd) << c.query;
+    EXPECT_EQ(s.settings.sliders.TBmn, start.sliders.TBmn) << c.query;
+    EXPECT_EQ(s.settings.width, start.width) << c.query;
+    EXPECT_EQ(s.settings.height, start.height) << c.query;
+    EXPECT_TRUE(s.settings.boxes.CBray) << c.query;
+    EXPECT_EQ(s.settings.look.theme, start.look.theme) << c.query;
+    EXPECT_EQ(s.voxels, 0) << c.query;
+  }
+  const PageStart longOne = ReadUrlQuery(std::string(200, 'x') + "=1");
+  ASSERT_EQ(longOne.notices.size(), 1u);
+  EXPECT_LT(longOne.notices[0].size(), 160u);
+  EXPECT_NE(longOne.notices[0].find("\u2026"), std::string::npos);
+}
+
+TEST(ReadUrlQuery, BadParametersAmongGoodOnesEachGetTheirNotice) {
+  const PageStart s = ReadUrlQuery("focal-z=500&grid-res=9&grid-size=x&bogus&cam-y=10");
+  ASSERT_EQ(s.notices.size(), 3u);
+  EXPECT_EQ(s.notices[0].substr(0, 12), "focal-z=500:");
+  EXPECT_EQ(s.notices[1].substr(0, 12), "grid-size=x:");
+  EXPECT_EQ(s.notices[2].substr(0, 6), "bogus:");
+  EXPECT_EQ(s.settings.sliders.TBmn, 9);
+  EXPECT_EQ(s.settings.sliders.TBay, 10);
+  EXPECT_EQ(s.settings.sliders.TBfaz, 0);
+  EXPECT_EQ(s.settings.sliders.TBmsz, 200);
+}
+
+TEST(UrlQuery, OnlyWhatDiffersInTheTableOrder) {
+  FrameSettings s;
+  EXPECT_EQ(UrlQuery(s, 0), "");
+  s.sliders.TBaz = -30;  // the table's last
+  s.sliders.TBfaz = 30;  // its first
+  s.sliders.TBmn = 9;
+  s.boxes.CBrisc = false;
+  s.width = 640;
+  EXPECT_EQ(UrlQuery(s, 4), "focal-z=30&grid-res=9&cam-z=-30&no-chords&size=640x300&voxels=4");
+  s.boxes.CBray = false;
+  s.look.labels = true;
+  s.look.theme = Theme::Light;
+  EXPECT_EQ(UrlQuery(s, 0), "focal-z=30&grid-res=9&cam-z=-30&no-rays&no-chords&labels&theme=light&size=640x300");
+}
+
+TEST(UrlQuery, ReadsBackToTheSameSettings) {
+  FrameSettings s;
+  s.sliders.TBfay = -180;
+  s.sliders.TBfd = 0;
+  s.sliders.TBmd = 1000;
+  s.boxes.CBray = false;
+  s.height = 1;
+  const PageStart back = ReadUrlQuery(UrlQuery(s, 64));
+  EXPECT_TRUE(back.notices.empty());
+  EXPECT_EQ(UrlQuery(back.settings, back.voxels), UrlQuery(s, 64));
+  EXPECT_EQ(back.voxels, 64);
+  EXPECT_EQ(back.settings.sliders.TBfay, -180);
+  EXPECT_EQ(back.settings.height, 1);
+}
+
+}  // namespace
+}  // namespace quorvex
