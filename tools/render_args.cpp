@@ -125,8 +125,7 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       const std::string option(name);
       const auto range = value ? ProjectionRangeNamed(*value) : std::nullopt;
       if (!range) {
-        return UsageError{Message(option + " must be full (0 to the longest chord, the default) or "
-                                           "chords (the shortest to the longest)" +
+        return UsageError{Message(option + " must be full or chords" +
                                   (value ? " (got " + QuoteForTerminal(*value) + ")" : ""))};
       }
       request.projectionRange = *range;

@@ -355,9 +355,7 @@ TEST(RenderArgs, ProjectionRange) {
             ProjectionRange::Chords);
   EXPECT_EQ(Request({"--projection-range=chords", "--projection-range=full", "--trace"}).projectionRange,
             ProjectionRange::Full);
-  const std::string message =
-      "quorvex-render: --projection-range must be full (0 to the longest chord, the default) or "
-      "chords (the shortest to the longest)";
+  const std::string message = "quorvex-render: --projection-range must be full or chords";
   EXPECT_EQ(Error({"--trace", "--projection-range"}).message, message);
   for (const char* bad : {"Chords", "", "min", "chords "}) {
     EXPECT_EQ(Error({"--trace", "--projection-range", bad}).message,
