@@ -117,10 +117,12 @@ TEST(Projector, BackIsTheAdjointOfForward) {
 }
 
 // Every thread count gives the bits of one thread, including counts that do not divide
-// the rays or the slabs and more threads than slabs.
+// the rays or the owners and more threads than there are rays in a share.
 TEST(Projector, SameBitsOnEveryThreadCount) {
-  const std::vector<RayRecord> rays = FrameRays(23);
-  for (int N : {3, 20}) {
+  // 529 rays make one or two batches of the threads' shares; 4,096 make up to eight, so
+  // the two sets of buffers are each used several times.
+  for (const auto& [side, N] : {std::pair{23, 3}, std::pair{23, 20}, std::pair{64, 16}}) {
+    const std::vector<RayRecord> rays = FrameRays(side);
     const std::vector<float> x = RandomFloats(std::size_t(N) * N * N, 3);
     const std::vector<float> y = RandomFloats(rays.size(), 4);
     std::vector<float> ax1(rays.size()), aty1(x.size());
