@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/shown_frame.h"
+#include "products/shown_frame.h"
 
 #include <QApplication>
 #include <QMouseEvent>

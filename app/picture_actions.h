@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/shown_frame.h"
+#include "products/shown_frame.h"
 #include "products/sweep.h"
 
 class BesideWindow;

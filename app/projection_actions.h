@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/shown_frame.h"
+#include "products/shown_frame.h"
 
 class ProjectionView;
 class QAction;

@@ -9,7 +9,7 @@
 #include <QPoint>
 #include <QTimer>
 
-#include "app/shown_frame.h"
+#include "products/shown_frame.h"
 #include "render/ray_pick.h"
 
 class ImageView;

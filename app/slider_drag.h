@@ -7,7 +7,7 @@
 
 #include <QPoint>
 
-#include "app/drag_turn.h"
+#include "products/drag_turn.h"
 
 class QSlider;
 

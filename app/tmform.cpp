@@ -52,7 +52,7 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   CreateControls(start.settings);
   projectionView = new ProjectionView(this);
   inspector = new RayInspector(frame_, img, projectionView, this);
-  frame_.Start(start);  // the menu's checked entries: voxel grid, labels, theme
+  frame_.Start(start.voxels, start.settings.look);  // the menu's checked entries
   actions = new PictureActions(frame_, img, projectionView, this, [this] { DrawScene(); });
   drag_ = SliderDrag(TBaz, TBax, TBfaz, TBfay);
   ConnectEvents();

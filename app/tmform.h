@@ -14,7 +14,7 @@
 
 #include "app/form_layout.h"
 #include "app/image_view.h"
-#include "app/shown_frame.h"
+#include "products/shown_frame.h"
 #include "app/slider_drag.h"
 #include "app/window_args.h"
 #include "render/sliders.h"

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "products/settings_args.h"
+#include "products/shown_frame.h"
 
 namespace quorvex {
 
-// The largest voxel grid the window draws: 64 x 64 x 64, the grid's own largest
-// resolution. A wire box of a finer grid would be a few pixels across.
-inline constexpr int kMaxWindowVoxels = 64;
 
 // The window to open: the sliders, check boxes and picture size it starts with.
 struct WindowStart {

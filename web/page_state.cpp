@@ -51,10 +51,7 @@ void RgbaOf(std::span<const std::uint32_t> pixels, std::vector<std::uint8_t>& ou
 }
 
 PageState::PageState(const PageStart& start) : settings_(start.settings) {
-  WindowStart window;
-  window.settings = start.settings;
-  window.voxels = start.voxels;
-  frame_.Start(window);
+  frame_.Start(start.voxels, start.settings.look);
 }
 
 bool PageState::SetSlider(int index, int position) {

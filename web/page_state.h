@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/drag_turn.h"
-#include "app/shown_frame.h"
+#include "products/drag_turn.h"
+#include "products/shown_frame.h"
 #include "products/chord_projection.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "app/window_args.h"
 #include "products/settings_args.h"
+#include "products/shown_frame.h"
 
 namespace quorvex {
 

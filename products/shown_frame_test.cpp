@@ -1,6 +1,6 @@
 // ShownFrame: the frame on screen answers for its rays what a drawing of its settings
 // would, whether its drawing recorded them or not.
-#include "app/shown_frame.h"
+#include "products/shown_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +110,8 @@ TEST(ShownFrame, AFineFrameIsDrawnKTimesAsLargeAndPickedInLogicalPixels) {
 }
 
 TEST(ShownFrame, StartsWithTheCommandLinesChoices) {
-  WindowStart start;
-  start.voxels = 8;
-  start.settings.look = {.labels = true, .scale = 1, .theme = Theme::Light};
   ShownFrame frame;
-  frame.Start(start);
+  frame.Start(8, {.labels = true, .scale = 1, .theme = Theme::Light});
   EXPECT_EQ(frame.voxelGrid(), 8);
   EXPECT_TRUE(frame.labels());
   EXPECT_EQ(frame.theme(), Theme::Light);

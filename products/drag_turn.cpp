@@ -1,5 +1,5 @@
 // The drag's angles.
-#include "app/drag_turn.h"
+#include "products/drag_turn.h"
 
 namespace quorvex {
 

@@ -1,17 +1,17 @@
-// ShownFrame: the frame on screen. The redraw makes its settings and scene once and draws
-// them through the products layer; the parts of the window (the pin, the tooltips, the
-// saves) read the same scene, check boxes and size from here instead of making them
-// again. Plain C++.
+// ShownFrame: the frame on screen, for the front ends that show one (the window, the web
+// page). The redraw makes its settings and scene once and draws them through the products
+// layer; the front end's parts (the pin, the tooltips, the saves) read the same scene,
+// check boxes and size from here instead of making them again.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/window_args.h"
 #include "products/chord_projection.h"
 #include "products/ray_text.h"
 #include "render/camera.h"
+#include "render/look.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"
 #include "render/ray_record.h"
@@ -26,6 +26,10 @@ namespace quorvex {
 // unscaled; otherwise the ratio rounded up, the picture then scaled down smoothly to the
 // screen. At most kMaxScale, and small enough that K W and K H stay within kMaxImageSide.
 int DeviceScale(double ratio, int W, int H);
+
+// The largest voxel grid a shown frame draws with its pin: 64 x 64 x 64, the ray grid's
+// own largest resolution. A wire box of a finer grid would be a few pixels across.
+inline constexpr int kMaxWindowVoxels = 64;
 
 class ShownFrame {
  public:
@@ -42,11 +46,11 @@ class ShownFrame {
   // (which the pointer, the pin and picking work in) and the look it was drawn with.
   const FrameSettings& settings() const { return settings_; }
 
-  // The window's own choices, as the menu shows them: at the start those of its command
-  // line (the voxel grid, the labels, the theme), then the menu's.
-  void Start(const WindowStart& start) {
-    voxelGrid_ = start.voxels;
-    chosen_ = start.settings.look;
+  // The front end's own choices, as its menu shows them: at the start those of its
+  // command line (the voxel grid, the labels and theme of look), then the menu's.
+  void Start(int voxels, const Look& look) {
+    voxelGrid_ = voxels;
+    chosen_ = look;
   }
   bool labels() const { return chosen_.labels; }
   void SetLabels(bool on) { chosen_.labels = on; }

@@ -1,5 +1,5 @@
 // ShownFrame: one drawing through the products layer, the record kept or made on demand.
-#include "app/shown_frame.h"
+#include "products/shown_frame.h"
 
 #include "products/ray_explanation.h"
 

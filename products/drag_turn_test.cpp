@@ -1,5 +1,5 @@
 // Tests of the drag's mapping from pointer distance to angles.
-#include "app/drag_turn.h"
+#include "products/drag_turn.h"
 
 #include <climits>
 
