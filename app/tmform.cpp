@@ -23,7 +23,7 @@
 #include "app/message_box.h"
 #include "app/picture_actions.h"
 #include "app/projection_view.h"
-#include "app/ray_inspector.h"
+#include "app/ray_pinning.h"
 #include "app/ray_panel.h"
 #include "app/typed_char.h"
 
@@ -51,7 +51,7 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
 
   CreateControls(start.settings);
   projectionView = new ProjectionView(this);
-  inspector = new RayInspector(frame_, img, projectionView, this);
+  pinning = new RayPinning(frame_, img, projectionView, this);
   frame_.Start(start.voxels, start.settings.look);  // the menu's checked entries
   actions = new PictureActions(frame_, img, projectionView, this, [this] { DrawScene(); });
   drag_ = SliderDrag(TBaz, TBax, TBfaz, TBfay);
@@ -125,11 +125,11 @@ void TMForm::ConnectEvents() {
     connect(c, &QCheckBox::clicked, this, [this] { HandleEvent([this] { CBrayClick(); }); });
   }
   connect(img, &ImageView::doubleClicked, this, [this] {
-    inspector->CancelClick();  // the click before it pins nothing: a double-click only resets
+    pinning->CancelClick();  // the click before it pins nothing: a double-click only resets
     HandleEvent([this] { imgDblClick(); });
   });
   connect(img, &ImageView::dragStarted, this, [this](bool shift) {
-    inspector->CancelClick();
+    pinning->CancelClick();
     drag_.Start(shift);
   });
   connect(img, &ImageView::dragMoved, this, [this](QPoint offset) {
@@ -211,13 +211,13 @@ void TMForm::DrawScene() {
   // pin or the projection shown, the numbers of the rays from the same pass.
   const bool project = projectionView->isVisible();
   quorvex::ChordProjection projection;
-  frame_.Draw(settings, scene, img->Bitmap(), inspector->PinnedRay().has_value(),
+  frame_.Draw(settings, scene, img->Bitmap(), pinning->PinnedRay().has_value(),
               project ? &projection : nullptr);
   if (project) projectionView->ShowProjection(std::move(projection));
 
   // Repaint, so that the frame is on screen before the redraw returns, with the pinned
   // ray drawn over it.
-  inspector->Follow();
+  pinning->Follow();
   img->Repaint(settings.look.scale);
 }
 
@@ -284,7 +284,7 @@ void TMForm::showEvent(QShowEvent* event) {
 }
 
 bool TMForm::eventFilter(QObject* watched, QEvent* event) {
-  const bool ourWindow = watched == windowHandle() || watched == inspector->panel->windowHandle() ||
+  const bool ourWindow = watched == windowHandle() || watched == pinning->panel->windowHandle() ||
                          watched == projectionView->windowHandle();
   if (event->type() == QEvent::KeyRelease && ourWindow && watched->isWindowType()) {
     const auto* key = static_cast<const QKeyEvent*>(event);

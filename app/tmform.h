@@ -1,6 +1,6 @@
 // TMForm: the main window. It holds the image, ten sliders, ten labels and two check
 // boxes; every event either redraws the scene, resets slider positions or shows help.
-// The pin and tooltips (RayInspector), the menu (PictureActions) and the drag
+// The pin and tooltips (RayPinning), the menu (PictureActions) and the drag
 // (SliderDrag) are parts of their own that read the frame the redraw made (ShownFrame).
 #pragma once
 
@@ -24,7 +24,7 @@ class ProjectionView;
 class QCheckBox;
 class QLabel;
 class QSlider;
-class RayInspector;
+class RayPinning;
 
 class TMForm : public QWidget {
   Q_OBJECT
@@ -65,7 +65,7 @@ class TMForm : public QWidget {
   // The forward projection of the current frame, in a window of its own; kept up to date
   // by every redraw while it is shown.
   ProjectionView* projectionView;
-  RayInspector* inspector;  // the tooltips, the pin and the ray panel
+  RayPinning* pinning;  // the tooltips, the pin and the ray panel
   PictureActions* actions;  // the picture's menu and the window's shortcuts
 
   // The smallest client area at which every control lies wholly inside the window and

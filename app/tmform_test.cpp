@@ -50,7 +50,7 @@
 #include "app/picture_actions.h"
 #include "app/projection_actions.h"
 #include "app/projection_view.h"
-#include "app/ray_inspector.h"
+#include "app/ray_pinning.h"
 #include "app/ray_panel.h"
 #include "app/slider_style.h"
 #include "app/startup.h"
@@ -1126,10 +1126,10 @@ void FormTest::pinFollowsItsRay() {
   TMForm form;
   QVERIFY(Show(form));
   const QPoint centre(200, 150);
-  QCOMPARE(form.inspector->RayAt(centre), (std::optional<quorvex::RayCell>{{2, 4}}));
+  QCOMPARE(form.pinning->RayAt(centre), (std::optional<quorvex::RayCell>{{2, 4}}));
   QTest::mouseClick(form.img, Qt::LeftButton, {}, centre);
-  QTRY_VERIFY(form.inspector->PinnedRay().has_value());
-  QCOMPARE(*form.inspector->PinnedRay(), (quorvex::RayCell{2, 4}));
+  QTRY_VERIFY(form.pinning->PinnedRay().has_value());
+  QCOMPARE(*form.pinning->PinnedRay(), (quorvex::RayCell{2, 4}));
   // An overlay: the bitmap is still the frame, the screen shows the pin.
   const int redraws = form.redrawCount();
   QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, 400, 300)));
@@ -1138,7 +1138,7 @@ void FormTest::pinFollowsItsRay() {
 
   // Through redraws the pin keeps its cell while the grid has it.
   form.TBmd->setValue(150);
-  QCOMPARE(form.inspector->PinnedRay(), (std::optional<quorvex::RayCell>{{2, 4}}));
+  QCOMPARE(form.pinning->PinnedRay(), (std::optional<quorvex::RayCell>{{2, 4}}));
   SliderPositions s;
   s.TBmd = 150;
   const quorvex::RayPixels expected = quorvex::PixelsOfRay(quorvex::MakeScene(s), 400, 300, {2, 4});
@@ -1146,20 +1146,20 @@ void FormTest::pinFollowsItsRay() {
   QCOMPARE(form.img->Pin()->exit->x, expected.exit->x);
   QCOMPARE(form.img->Pin()->exit->y, expected.exit->y);
   form.TBmn->setValue(4);  // a 4 x 4 grid has no column 4
-  QVERIFY(!form.inspector->PinnedRay().has_value());
+  QVERIFY(!form.pinning->PinnedRay().has_value());
   QVERIFY(!form.img->Pin().has_value());
 
   // Esc unpins; so does a click on empty picture.
   form.TBmn->setValue(5);
   form.TBmd->setValue(200);
-  form.inspector->PinAt(centre);
-  QVERIFY(form.inspector->PinnedRay().has_value());
+  form.pinning->PinAt(centre);
+  QVERIFY(form.pinning->PinnedRay().has_value());
   QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
-  QVERIFY(!form.inspector->PinnedRay().has_value());
-  form.inspector->PinAt(centre);
-  QVERIFY(form.inspector->PinnedRay().has_value());
+  QVERIFY(!form.pinning->PinnedRay().has_value());
+  form.pinning->PinAt(centre);
+  QVERIFY(form.pinning->PinnedRay().has_value());
   QTest::mouseClick(form.img, Qt::LeftButton, {}, QPoint(5, 5));
-  QTRY_VERIFY(!form.inspector->PinnedRay().has_value());
+  QTRY_VERIFY(!form.pinning->PinnedRay().has_value());
 }
 
 void FormTest::pinWaitsForTheDoubleClick() {
@@ -1169,7 +1169,7 @@ void FormTest::pinWaitsForTheDoubleClick() {
   form.TBaz->setValue(3);
   const QPoint onRay = [&] {
     for (int x = 150; x < 260; ++x) {
-      if (form.inspector->RayAt({x, 150})) return QPoint(x, 150);
+      if (form.pinning->RayAt({x, 150})) return QPoint(x, 150);
     }
     return QPoint();
   }();
@@ -1177,16 +1177,16 @@ void FormTest::pinWaitsForTheDoubleClick() {
   QTest::mouseDClick(form.img, Qt::LeftButton, {}, onRay);
   QCOMPARE(form.TBaz->value(), 0);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
-  QVERIFY(!form.inspector->PinnedRay().has_value());
+  QVERIFY(!form.pinning->PinnedRay().has_value());
 
-  form.inspector->PinAt({200, 150});
-  const auto pinned = form.inspector->PinnedRay();
+  form.pinning->PinAt({200, 150});
+  const auto pinned = form.pinning->PinnedRay();
   QVERIFY(pinned.has_value());
   form.TBaz->setValue(3);
   QTest::mouseDClick(form.img, Qt::LeftButton, {}, QPoint(5, 5));
   QCOMPARE(form.TBaz->value(), 0);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
-  QCOMPARE(form.inspector->PinnedRay(), pinned);
+  QCOMPARE(form.pinning->PinnedRay(), pinned);
 }
 
 void FormTest::rayPanel_data() {
@@ -1200,51 +1200,51 @@ void FormTest::rayPanel() {
   QFETCH(QString, ending);
   TMForm form;
   QVERIFY(Show(form));
-  QVERIFY(!form.inspector->panel->isVisible());
-  form.inspector->PinAt({200, 150});
-  QVERIFY(form.inspector->panel->isVisible());
-  QVERIFY(!form.inspector->panel->isModal());
-  QVERIFY(form.inspector->panel->windowTitle().startsWith(QStringLiteral("Ray")));
-  QCOMPARE(form.inspector->panel->Text(), form.inspector->RayText({2, 4}));
-  QVERIFY(QTest::qWaitForWindowExposed(form.inspector->panel, 30000));
+  QVERIFY(!form.pinning->panel->isVisible());
+  form.pinning->PinAt({200, 150});
+  QVERIFY(form.pinning->panel->isVisible());
+  QVERIFY(!form.pinning->panel->isModal());
+  QVERIFY(form.pinning->panel->windowTitle().startsWith(QStringLiteral("Ray")));
+  QCOMPARE(form.pinning->panel->Text(), form.pinning->RayText({2, 4}));
+  QVERIFY(QTest::qWaitForWindowExposed(form.pinning->panel, 30000));
 
   // The Copy button, and Ctrl+A, Ctrl+C in the text.
   QGuiApplication::clipboard()->clear();
-  form.inspector->panel->copyButton->click();
-  QCOMPARE(QGuiApplication::clipboard()->text(), form.inspector->RayText({2, 4}));
+  form.pinning->panel->copyButton->click();
+  QCOMPARE(QGuiApplication::clipboard()->text(), form.pinning->RayText({2, 4}));
   QGuiApplication::clipboard()->clear();
-  form.inspector->panel->activateWindow();
-  form.inspector->panel->text->setFocus();
-  QTest::keyClick(form.inspector->panel->text, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(form.inspector->panel->text, Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(QGuiApplication::clipboard()->text(), form.inspector->RayText({2, 4}));
+  form.pinning->panel->activateWindow();
+  form.pinning->panel->text->setFocus();
+  QTest::keyClick(form.pinning->panel->text, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(form.pinning->panel->text, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), form.pinning->RayText({2, 4}));
 
   // F1 in the panel shows the help, as in the main window.
   {
     ModalBoxProbe probe;
-    QTest::keyRelease(form.inspector->panel->windowHandle(), Qt::Key_F1);
+    QTest::keyRelease(form.pinning->panel->windowHandle(), Qt::Key_F1);
     QCOMPARE(int(probe.boxes().size()), 1);
     QCOMPARE(probe.boxes()[0].text, QString::fromLatin1(kHelp));
   }
 
   // The panel follows its ray through a redraw.
   form.TBaz->setValue(10);
-  QCOMPARE(form.inspector->panel->Text(), form.inspector->RayText({2, 4}));
+  QCOMPARE(form.pinning->panel->Text(), form.pinning->RayText({2, 4}));
 
   // Esc works in the window that has the keyboard.
   if (ending == QLatin1String("panel Esc")) {
-    form.inspector->panel->activateWindow();
-    QTRY_VERIFY(form.inspector->panel->isActiveWindow());
-    QTest::keyClick(form.inspector->panel->windowHandle(), Qt::Key_Escape);
+    form.pinning->panel->activateWindow();
+    QTRY_VERIFY(form.pinning->panel->isActiveWindow());
+    QTest::keyClick(form.pinning->panel->windowHandle(), Qt::Key_Escape);
   } else if (ending == QLatin1String("window Esc")) {
     form.activateWindow();
     QTRY_VERIFY(form.isActiveWindow());
     QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
   } else {
-    form.inspector->panel->close();
+    form.pinning->panel->close();
   }
-  QVERIFY(!form.inspector->PinnedRay().has_value());
-  QVERIFY(!form.inspector->panel->isVisible());
+  QVERIFY(!form.pinning->PinnedRay().has_value());
+  QVERIFY(!form.pinning->panel->isVisible());
   QVERIFY(!form.img->Pin().has_value());
 }
 
@@ -1257,8 +1257,8 @@ void FormTest::hoverShowsRayOrHints() {
     QCoreApplication::sendEvent(form.img, &help);
     return QToolTip::text();
   };
-  QCOMPARE(hover({200, 150}), form.inspector->RayText({2, 4}));
-  QVERIFY(form.inspector->RayText({2, 4}).startsWith(QStringLiteral("Ray row 2, column 4")));
+  QCOMPARE(hover({200, 150}), form.pinning->RayText({2, 4}));
+  QVERIFY(form.pinning->RayText({2, 4}).startsWith(QStringLiteral("Ray row 2, column 4")));
   const QString hints = hover({5, 5});
   for (const char* hint : {"Drag", "Shift+drag", "Double-click", "Right-click", "F1"}) {
     QVERIFY2(hints.contains(QLatin1String(hint)), qPrintable(hints));
@@ -1278,7 +1278,7 @@ void FormTest::savePicture() {
   TMForm form;
   QVERIFY(Show(form));
   form.TBfaz->setValue(30);
-  form.inspector->PinAt({200, 150});
+  form.pinning->PinAt({200, 150});
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("picture.png"));
   form.actions->SavePicture(path);
@@ -1316,7 +1316,7 @@ void FormTest::copyPicture() {
   TMForm form;
   QVERIFY(Show(form));
   form.TBaz->setValue(-45);
-  form.inspector->PinAt({200, 150});
+  form.pinning->PinAt({200, 150});
   QGuiApplication::clipboard()->clear();
   form.actions->copyPictureAction->trigger();
   SliderPositions s;
@@ -1401,7 +1401,7 @@ void FormTest::copyAsCommand() {
   SetAll(form, positions);
   if (!rays) QTest::mouseClick(form.CBray, Qt::LeftButton, {}, QPoint(6, form.CBray->height() / 2));
   if (!chords) QTest::mouseClick(form.CBrisc, Qt::LeftButton, {}, QPoint(6, form.CBrisc->height() / 2));
-  form.inspector->PinAt({100, 100});  // a pin or none: never part of the command's picture
+  form.pinning->PinAt({100, 100});  // a pin or none: never part of the command's picture
   // In the build tree the PATH does not lead to the program beside the window's: the
   // command names it by its absolute path, so that it runs as copied.
   const QString program = QFileInfo(QStringLiteral(QUORVEX_RENDER_EXE)).canonicalFilePath();
@@ -1576,7 +1576,7 @@ void FormTest::rayTextOfKnownRays() {
   TMForm form;
   QVERIFY(Show(form));
   SetAll(form, positions);
-  QCOMPARE(form.inspector->RayText({row, column}), text);
+  QCOMPARE(form.pinning->RayText({row, column}), text);
 }
 
 void FormTest::exportRayData() {
@@ -1698,7 +1698,7 @@ void FormTest::savePictureAsSvg() {
   QVERIFY(Show(form));
   form.TBax->setValue(20);
   form.CBray->click();
-  form.inspector->PinAt({200, 150});
+  form.pinning->PinAt({200, 150});
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("picture.SVG"));
   form.actions->SavePicture(path);
@@ -1738,12 +1738,12 @@ void FormTest::projectionView() {
   QCOMPARE(form.projectionView->CellAt(cell), (std::optional<quorvex::RayCell>{{1, 2}}));
   QHelpEvent help(QEvent::ToolTip, cell, form.projectionView->mapToGlobal(cell));
   QCoreApplication::sendEvent(form.projectionView, &help);
-  QCOMPARE(QToolTip::text(), form.inspector->RayText({1, 2}));
+  QCOMPARE(QToolTip::text(), form.pinning->RayText({1, 2}));
   QCOMPARE(form.redrawCount(), redraws);
 
   // A click pins that ray in the main picture.
   QTest::mouseClick(form.projectionView, Qt::LeftButton, {}, cell);
-  QCOMPARE(form.inspector->PinnedRay(), (std::optional<quorvex::RayCell>{{1, 2}}));
+  QCOMPARE(form.pinning->PinnedRay(), (std::optional<quorvex::RayCell>{{1, 2}}));
   QVERIFY(form.img->Pin().has_value());
 
   // F1 there too.
@@ -1844,14 +1844,14 @@ void FormTest::voxelsOfThePin() {
   std::unique_ptr<TMForm> owner;
   TMForm& form = *Started({"--voxels", "5"}, owner);
   QVERIFY(Show(form));
-  form.inspector->PinCell({2, 2});
+  form.pinning->PinCell({2, 2});
   const QString voxels = QStringLiteral(
       "\nVoxel grid 5: 5 voxels\nVoxel 1 (0, 2, 2) 40\nVoxel 2 (1, 2, 2) 40\nVoxel 3 (2, 2, 2) 40\n"
       "Voxel 4 (3, 2, 2) 40\nVoxel 5 (4, 2, 2) 40\nVoxel lengths sum 200");
   const QString plain = QStringLiteral(
       "Ray row 2, column 2\nFocal point (-200, 0, 0)\nGrid point (200, 0, 0)\n"
       "Hit 1 on x- at (-100, 0, 0)\nHit 2 on x+ at (100, 0, 0)\nChord 200");
-  QCOMPARE(form.inspector->panel->Text(), plain + voxels);
+  QCOMPARE(form.pinning->panel->Text(), plain + voxels);
   QCOMPARE(form.img->PinVoxels().size(), std::size_t(5 * 12));
   const QImage withGrid = form.img->grab().toImage();
 
@@ -1867,7 +1867,7 @@ void FormTest::voxelsOfThePin() {
 
   // Off: the text and the pin of the window without a grid, and fewer magenta pixels.
   form.actions->SetVoxelGrid(0);
-  QCOMPARE(form.inspector->panel->Text(), plain);
+  QCOMPARE(form.pinning->panel->Text(), plain);
   QVERIFY(form.img->PinVoxels().empty());
   QVERIFY(form.img->Pin().has_value());
   const QImage without = form.img->grab().toImage();
@@ -1875,11 +1875,11 @@ void FormTest::voxelsOfThePin() {
            qPrintable(QStringLiteral("%1 %2").arg(CountPixels(withGrid, kPinColor)).arg(CountPixels(without, kPinColor))));
   // Another side follows at once; a side that is no entry changes nothing.
   form.actions->SetVoxelGrid(16);
-  QVERIFY(form.inspector->panel->Text().startsWith(plain + QStringLiteral("\nVoxel grid 16: 16 voxels\n")));
+  QVERIFY(form.pinning->panel->Text().startsWith(plain + QStringLiteral("\nVoxel grid 16: 16 voxels\n")));
   form.actions->SetVoxelGrid(3);
-  QVERIFY(form.inspector->panel->Text().startsWith(plain + QStringLiteral("\nVoxel grid 16: ")));
+  QVERIFY(form.pinning->panel->Text().startsWith(plain + QStringLiteral("\nVoxel grid 16: ")));
   // Unpinned, nothing is drawn over the frame.
-  form.inspector->Unpin();
+  form.pinning->Unpin();
   QVERIFY(form.img->PinVoxels().empty());
   QVERIFY(SamePixels(form.img->grab().toImage(), ExpectedFrame(SliderPositions{}, 400, 300)));
 }
@@ -1907,7 +1907,7 @@ void FormTest::methodOfThePin() {
     for (const quorvex::MethodStep& step : quorvex::TraceMethod(ray.focal, ray.grid).steps) {
       whole += step.kind == quorvex::MethodStep::Kind::Rejected && step.known == 3;
     }
-    form.inspector->PinCell({ray.row, ray.column});
+    form.pinning->PinCell({ray.row, ray.column});
     QCOMPARE(int(form.img->PinRejected().size()) <= whole, true);
     for (const quorvex::Pixel& p : form.img->PinRejected()) {
       if (p.x >= 0 && p.x < 400 && p.y >= 0 && p.y < 300) chosen = &ray;
@@ -1915,16 +1915,16 @@ void FormTest::methodOfThePin() {
     if (chosen) break;
   }
   QVERIFY(chosen);
-  QCOMPARE(form.inspector->panel->Method().toStdString(),
+  QCOMPARE(form.pinning->panel->Method().toStdString(),
            quorvex::ExplainMethod(quorvex::TraceMethod(chosen->focal, chosen->grid)));
-  QVERIFY(form.inspector->panel->Method().contains(QStringLiteral("off the face")));
+  QVERIFY(form.pinning->panel->Method().contains(QStringLiteral("off the face")));
   QVERIFY(CountPixels(form.img->grab().toImage(), kRejectedColor) > 0);
   // An overlay: the saved picture is the frame alone; unpinned, the crosses go.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("picture.png"));
   form.actions->SavePicture(path);
   QVERIFY(SamePixels(QImage(path), ExpectedFrame(wide, 400, 300)));
-  form.inspector->Unpin();
+  form.pinning->Unpin();
   QVERIFY(form.img->PinRejected().empty());
   QCOMPARE(CountPixels(form.img->grab().toImage(), kRejectedColor), 0);
 }
@@ -1936,8 +1936,8 @@ void FormTest::longTextsFit() {
   std::unique_ptr<TMForm> owner;
   TMForm& form = *Started({"--grid-size", "500", "--grid-dist", "0"}, owner);
   QVERIFY(Show(form));
-  form.inspector->PinCell({3, 3});
-  RayPanel* panel = form.inspector->panel;
+  form.pinning->PinCell({3, 3});
+  RayPanel* panel = form.pinning->panel;
   QVERIFY(QTest::qWaitForWindowExposed(panel));
   QVERIFY(panel->Text().contains(QStringLiteral("meets the cube once")));
   QCOMPARE(panel->text->horizontalScrollBar()->maximum(), 0);
@@ -1951,11 +1951,11 @@ void FormTest::longTextsFit() {
     }
   }
   QCOMPARE(wrapped, 1);  // the sentence
-  const QString tip = form.inspector->ToolTipText({3, 3});
+  const QString tip = form.pinning->ToolTipText({3, 3});
   const QFontMetrics metrics(QToolTip::font());
   QVERIFY(tip.count(QLatin1Char('\n')) > panel->Text().count(QLatin1Char('\n')));
   for (const QString& line : tip.split(QLatin1Char('\n'))) {
-    QVERIFY2(metrics.horizontalAdvance(line) <= RayInspector::kToolTipMaxWidth, qPrintable(line));
+    QVERIFY2(metrics.horizontalAdvance(line) <= RayPinning::kToolTipMaxWidth, qPrintable(line));
   }
   // Joined again, the wrapped tooltip is the ray's text.
   QCOMPARE(QString(tip).replace(QLatin1Char('\n'), QLatin1Char(' ')),
@@ -1968,19 +1968,19 @@ void FormTest::panelsOpenBesideTheWindow() {
   const QRect available = form.screen()->availableGeometry();
   form.move(available.left() + 10, available.top() + 10);
   QTRY_COMPARE(form.frameGeometry().topLeft(), available.topLeft() + QPoint(10, 10));
-  RayPanel* panel = form.inspector->panel;
+  RayPanel* panel = form.pinning->panel;
   // Room on the right: there, level with the window.
-  form.inspector->PinCell({2, 2});
+  form.pinning->PinCell({2, 2});
   QVERIFY(QTest::qWaitForWindowExposed(panel));
   QCOMPARE(panel->frameGeometry().left(), form.frameGeometry().right() + 9);
   QCOMPARE(panel->frameGeometry().top(), form.frameGeometry().top());
-  form.inspector->Unpin();
+  form.pinning->Unpin();
   QVERIFY(!panel->isVisible());
   // The window against the right edge: the panel opens on its left, and so does the
   // projection view, each beside the window and not over it.
   form.move(available.right() + 1 - form.frameGeometry().width(), available.top());
   QTRY_COMPARE(form.frameGeometry().right(), available.right());
-  form.inspector->PinCell({2, 2});
+  form.pinning->PinCell({2, 2});
   QVERIFY(QTest::qWaitForWindowExposed(panel));
   QCOMPARE(panel->frameGeometry().right(), form.frameGeometry().left() - 9);
   form.actions->projectionViewAction->trigger();
@@ -1991,9 +1991,9 @@ void FormTest::panelsOpenBesideTheWindow() {
   // Moved by the user, the panel stays where it was put while the program runs.
   panel->move(available.topLeft() + QPoint(5, 7));
   QTRY_COMPARE(panel->pos(), available.topLeft() + QPoint(5, 7));
-  form.inspector->Unpin();
+  form.pinning->Unpin();
   form.move(available.topLeft() + QPoint(10, 10));
-  form.inspector->PinCell({1, 1});
+  form.pinning->PinCell({1, 1});
   QVERIFY(QTest::qWaitForWindowExposed(panel));
   QCOMPARE(panel->pos(), available.topLeft() + QPoint(5, 7));
 }
@@ -2037,10 +2037,10 @@ void FormTest::projectionViewTools() {
 
   // The pinned ray's cell is framed, and no longer once unpinned.
   QCOMPARE(CountPixels(view->grab().toImage(), kPinnedCellColor), 0);
-  form.inspector->PinCell({1, 3});
+  form.pinning->PinCell({1, 3});
   QCOMPARE(view->Pinned(), (std::optional<quorvex::RayCell>{{1, 3}}));
   QVERIFY(CountPixels(view->grab().toImage(), kPinnedCellColor) > 0);
-  form.inspector->Unpin();
+  form.pinning->Unpin();
   QCOMPARE(view->Pinned(), std::nullopt);
 
   // Shortest to longest: the picture and its legend change, and so does the saved file,
@@ -2133,7 +2133,7 @@ void FormTest::saveAnimation() {
   form.TBaz->setValue(30);
   QTest::mouseClick(form.CBray, Qt::LeftButton);
   QVERIFY(!form.CBray->isChecked());
-  form.inspector->PinAt({200, 150});  // the pin is no part of a saved frame
+  form.pinning->PinAt({200, 150});  // the pin is no part of a saved frame
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("sweep.png"));
 

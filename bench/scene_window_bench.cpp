@@ -11,7 +11,7 @@
 #include <QSlider>
 #include <QString>
 
-#include "app/ray_inspector.h"
+#include "app/ray_pinning.h"
 #include "app/tmform.h"
 #include "bench/allocation_count.h"
 #include "bench/bench_scene.h"
@@ -66,8 +66,8 @@ void BM_DrawScene(benchmark::State& state, bool pinned, int screen) {
   }
   if (pinned) {
     // The ray in the middle of the grid: every redraw then draws its pin and writes its text.
-    form.inspector->PinCell({32, 32});
-    if (!form.inspector->PinnedRay()) {
+    form.pinning->PinCell({32, 32});
+    if (!form.pinning->PinnedRay()) {
       state.SkipWithError("no ray was pinned");
       return;
     }

@@ -13,7 +13,7 @@
 
 #include "app/picture_actions.h"
 #include "app/projection_view.h"
-#include "app/ray_inspector.h"
+#include "app/ray_pinning.h"
 #include "app/ray_panel.h"
 #include "app/startup.h"
 #include "app/tmform.h"
@@ -63,19 +63,19 @@ int main(int argc, char** argv) {
   form.TBaz->setValue(25);
   form.TBax->setValue(15);
   for (int x = 150; x < 300; ++x) {
-    if (form.inspector->RayAt({x, 160})) {
-      form.inspector->PinAt({x, 160});
+    if (form.pinning->RayAt({x, 160})) {
+      form.pinning->PinAt({x, 160});
       break;
     }
   }
-  if (!form.inspector->PinnedRay()) return 1;
+  if (!form.pinning->PinnedRay()) return 1;
   QTest::qWait(50);
-  const QImage pinned = SideBySide(form.grab().toImage(), form.inspector->panel->grab().toImage(),
+  const QImage pinned = SideBySide(form.grab().toImage(), form.pinning->panel->grab().toImage(),
                                    form.palette().color(QPalette::Window));
   if (!Save(pinned, dir, "pinned-ray.png")) return 1;
 
   // The projection of a swung 16 x 16 bundle, nothing pinned.
-  form.inspector->Unpin();
+  form.pinning->Unpin();
   form.TBmn->setValue(16);
   form.TBfaz->setValue(25);
   form.TBfay->setValue(-20);

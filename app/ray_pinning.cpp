@@ -1,5 +1,5 @@
-// RayInspector: tooltips, the pin and the ray panel.
-#include "app/ray_inspector.h"
+// RayPinning: tooltips, the pin and the ray panel.
+#include "app/ray_pinning.h"
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -49,13 +49,13 @@ QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width)
 
 }  // namespace
 
-RayInspector::RayInspector(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view,
+RayPinning::RayPinning(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view,
                            QWidget* parent)
     : QObject(parent), panel(new RayPanel(parent)), frame_(frame), img_(img), view_(view) {
   using quorvex::HandleEvent;
-  connect(img, &ImageView::clicked, this, &RayInspector::OnClick);
-  connect(img, &ImageView::toolTipWanted, this, &RayInspector::OnToolTip);
-  connect(panel, &RayPanel::closed, this, &RayInspector::Unpin);
+  connect(img, &ImageView::clicked, this, &RayPinning::OnClick);
+  connect(img, &ImageView::toolTipWanted, this, &RayPinning::OnToolTip);
+  connect(panel, &RayPanel::closed, this, &RayPinning::Unpin);
   connect(view, &ProjectionView::cellClicked, this,
           [this](quorvex::RayCell cell) { HandleEvent([&] { PinCell(cell); }); });
   connect(view, &ProjectionView::toolTipWanted, this, [this](quorvex::RayCell cell, QPoint global) {
@@ -65,30 +65,30 @@ RayInspector::RayInspector(quorvex::ShownFrame& frame, ImageView* img, Projectio
   auto* unpin = new QAction(parent);
   unpin->setShortcut(Qt::Key_Escape);
   unpin->setShortcutContext(Qt::WindowShortcut);
-  connect(unpin, &QAction::triggered, this, &RayInspector::Unpin);
+  connect(unpin, &QAction::triggered, this, &RayPinning::Unpin);
   parent->addAction(unpin);
   pinDelay_.setSingleShot(true);
   connect(&pinDelay_, &QTimer::timeout, this, [this] { HandleEvent([this] { PinAt(pendingClick_); }); });
 }
 
-std::optional<quorvex::RayCell> RayInspector::RayAt(QPoint at) const {
+std::optional<quorvex::RayCell> RayPinning::RayAt(QPoint at) const {
   return frame_.RayAt({at.x(), at.y()});
 }
 
-QString RayInspector::RayText(quorvex::RayCell cell) {
+QString RayPinning::RayText(quorvex::RayCell cell) {
   return QString::fromStdString(frame_.RayText(cell));
 }
 
-QString RayInspector::ToolTipText(quorvex::RayCell cell) {
+QString RayPinning::ToolTipText(quorvex::RayCell cell) {
   return WrapToWidth(RayText(cell), QFontMetrics(QToolTip::font()), kToolTipMaxWidth);
 }
 
-void RayInspector::PinCell(quorvex::RayCell cell) {
+void RayPinning::PinCell(quorvex::RayCell cell) {
   pinned_ = cell;
   Follow();
 }
 
-void RayInspector::PinAt(QPoint at) {
+void RayPinning::PinAt(QPoint at) {
   if (const std::optional<quorvex::RayCell> cell = RayAt(at)) {
     PinCell(*cell);
   } else {
@@ -96,7 +96,7 @@ void RayInspector::PinAt(QPoint at) {
   }
 }
 
-void RayInspector::Unpin() {
+void RayPinning::Unpin() {
   pinDelay_.stop();
   pinned_.reset();
   img_->SetPin(std::nullopt);
@@ -104,7 +104,7 @@ void RayInspector::Unpin() {
   panel->hide();
 }
 
-void RayInspector::Follow() {
+void RayPinning::Follow() {
   if (!pinned_) return;
   const quorvex::FrameSettings& shown = frame_.settings();
   if (pinned_->row >= frame_.scene().params.GridRes || pinned_->column >= frame_.scene().params.GridRes) {
@@ -119,12 +119,12 @@ void RayInspector::Follow() {
   if (QWindow* window = panel->windowHandle()) window->installEventFilter(parent());
 }
 
-void RayInspector::OnClick(QPoint at) {
+void RayPinning::OnClick(QPoint at) {
   pendingClick_ = at;
   pinDelay_.start(QApplication::doubleClickInterval());
 }
 
-void RayInspector::OnToolTip(QPoint at, QPoint global) {
+void RayPinning::OnToolTip(QPoint at, QPoint global) {
   quorvex::HandleEvent([&] {
     const std::optional<quorvex::RayCell> cell = RayAt(at);
     QToolTip::showText(global, cell ? ToolTipText(*cell) : QString::fromLatin1(kImageHints), img_);

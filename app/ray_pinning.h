@@ -1,4 +1,4 @@
-// RayInspector: the rays of the picture under the mouse. Resting the pointer on a ray
+// RayPinning: the rays of the picture under the mouse. Resting the pointer on a ray
 // shows its numbers in a tooltip; a click pins it, drawn again over the picture and its
 // numbers in the ray panel; the projection view's cells do the same for their rays.
 #pragma once
@@ -16,12 +16,12 @@ class ImageView;
 class ProjectionView;
 class RayPanel;
 
-class RayInspector : public QObject {
+class RayPinning : public QObject {
   Q_OBJECT
 
  public:
   // Watches img and view; the panel is a window of parent's.
-  RayInspector(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view, QWidget* parent);
+  RayPinning(quorvex::ShownFrame& frame, ImageView* img, ProjectionView* view, QWidget* parent);
 
   RayPanel* panel;
 
