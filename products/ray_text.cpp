@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "products/hits_csv.h"
+#include "products/line_integrals.h"
 #include "render/number_text.h"
 
 namespace quorvex {
@@ -66,10 +67,8 @@ void AppendVoxelPathText(std::string& out, std::span<const VoxelStep> path, int 
   // Six lines at most: a long path shows how it enters and how it leaves the cube.
   constexpr std::size_t kEachEnd = 3;
   const bool whole = path.size() <= 2 * kEachEnd;
-  double sum = 0;
   for (std::size_t s = 0; s < path.size(); ++s) {
     const VoxelStep& v = path[s];
-    sum += v.length;
     if (!whole && s == kEachEnd) out += "\n...";
     if (!whole && s >= kEachEnd && s < path.size() - kEachEnd) continue;
     out += "\nVoxel ";
@@ -84,7 +83,7 @@ void AppendVoxelPathText(std::string& out, std::span<const VoxelStep> path, int 
     AppendFloat(out, v.length);
   }
   out += "\nVoxel lengths sum ";
-  AppendFloat(out, float(sum));
+  AppendFloat(out, PathLength(path));  // as --line-integrals adds them
 }
 
 }  // namespace quorvex
