@@ -124,7 +124,17 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
 "$quorvex" >"$work/quorvex2.log" 2>&1 &
 pids+=($!)
-window=$(xdotool search --sync --onlyvisible --name '^Quorvex by Tavrinel$' | head -n 1)
+# Waits of their own, bounded: a busy machine may be slow, but a window that never comes
+# must fail the test, not hang it.
+find_window() {  # NAME-REGEX SECONDS
+  local found= _
+  for _ in $(seq $(( $2 * 10 ))); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+window=$(find_window '^Quorvex by Tavrinel$' 60)
 [ -n "$window" ] || fail "no window under openbox"
 # The frame of a window: its client's place on the screen grown by the extents the window
 # manager reports; "left top right bottom".
@@ -155,10 +165,17 @@ gap=$(( left - (1024 - right) ))
 [ "${gap#-}" -le 1 ] || fail "the frame is not centred: $left px left of it, $((1024 - right)) right"
 # The ray panel opens beside the window: right or left of it where the screen has room,
 # else against an edge of the screen, never off it.
-"$probe" grab "$window" 8 8 400 300 "$work/screen2.png"
-read -r x y < <("$probe" find "$work/screen2.png" FF0000) || fail "no chord on the screen"
-xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click 1
-panel=$(xdotool search --sync --onlyvisible --name '^Ray row ' | head -n 1)
+# The fit resizes the window and draws it again: a chord is looked for once that has
+# reached the screen, and the click tried again should it have come too early.
+panel=
+for _ in 1 2 3; do
+  sleep 1
+  "$probe" grab "$window" 8 8 400 300 "$work/screen2.png"
+  read -r x y < <("$probe" find "$work/screen2.png" FF0000) || continue
+  xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click 1
+  panel=$(find_window '^Ray row ' 10)
+  [ -n "$panel" ] && break
+done
 [ -n "$panel" ] || fail "no ray panel under openbox"
 beside() {
   [ "$pleft" -ge 0 ] && [ "$ptop" -ge 0 ] && [ "$pright" -le 1024 ] && [ "$pbottom" -le 600 ] &&
