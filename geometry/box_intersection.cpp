@@ -1,4 +1,5 @@
-// IntersectLineBox by the slope method.
+// IntersectLineBox: the slope method, and a filter that sends the few lines the method
+// may get wrong to the exact check (chord_mend.h).
 //
 // A redraw calls this for every ray, so the face loops are unrolled and the two x faces,
 // which every line tries, are worked out side by side in the lanes of a Double2. Each
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "geometry/chord_mend.h"
 #include "geometry/cube.h"
 #include "geometry/double2.h"
 #include "geometry/rounding.h"
@@ -43,16 +45,86 @@ bool AllFinite(Vec3 a, Vec3 b) {
 // What the method's entry points watch: nothing, the faces of the hits, or every step.
 struct NoWatch {};
 
+constexpr double kFloatUnit = 0x1p-24;  // the unit roundoff of float
+constexpr double kDoubleUnit = 0x1p-53;
+// Below every rounding error the bounds below leave out: those of subnormal results.
+constexpr double kTinyError = 0x1p-120;
+
+// A slope the error bounds hold for: worked out by a division and rounded to a normal
+// float, or exactly 0 because its numerator is. A sentinel, a slope rounded to a
+// subnormal or to 0, or one that overflowed, is not.
+bool PlainSlope(double slope, double numerator) {
+  if (slope == 0) return numerator == 0;
+  return std::abs(slope) >= 0x1p-126 && std::abs(slope) < 0x1p127;
+}
+
+// Whether the line may come near the closed cube: it passes within its circumscribed
+// sphere, of radius 100 sqrt(3), or too close to it for the rounded distance to tell.
+// The squared distance from the origin is |F x d|^2 / |d|^2; each product and sum below
+// rounds with a relative error of a few kDoubleUnit of the magnitudes involved, all of
+// them below P = |F|_1 |d|_1 for the cross product, which the margin covers many times.
+bool NearCube(Vec3 F, double dx, double dy, double dz) {
+  const double cx = F.y * dz - F.z * dy, cy = F.z * dx - F.x * dz, cz = F.x * dy - F.y * dx;
+  const double cross2 = cx * cx + cy * cy + cz * cz;
+  const double d2 = dx * dx + dy * dy + dz * dz;
+  const double P = (std::abs(double(F.x)) + std::abs(double(F.y)) + std::abs(double(F.z))) *
+                   (std::abs(dx) + std::abs(dy) + std::abs(dz));
+  const double r2 = 3.0 * kCubeHalfSide * kCubeHalfSide;
+  return cross2 <= r2 * d2 * (1 + 0x1p-40) + 64 * kDoubleUnit * P * P;
+}
+
+double Along(Vec3 p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
+
+// Whether the method's result may be wrong, and the line must go to the exact check.
+//
+// Two hits are right when each is the crossing of its face's plane, not lying in it,
+// at a point strictly inside the face (off its edges): a line that crosses the open
+// square of a face enters the cube's inside, meets its surface in exactly two points,
+// and two different faces' open squares give two different points, so the hits are
+// the ends of the line's stretch in the cube, one at each. The method computes each
+// free coordinate v with a bounded error e: the second from a slope rounded once,
+//   e_b <= 4 u (|v - F.v| + |v| + |F.v|),
+// the third from r, which inherits e_b, times a slope rounded twice, plus F.v,
+//   e_c <= 1.25 |slope| (e_b + 2^-50 r) + 6 u (|v - F.v| + |v| + |F.v|),
+// with u the float unit roundoff and margins of about two over the roundings counted.
+// Where |v| + e stays below 100 on both coordinates of both hits, nothing can be
+// wrong. Anything else is sent on: one hit, a hit near an edge, slopes the bounds do not
+// hold for, and no hit from a line that passes near the cube.
+bool Suspect(Vec3 F, double dx, double dy, double dz, double slopeYX, double slopeZX,
+             double slopeZXY, double slopeYXZ, const BoxHits& hits, const BoxFaces& faces) {
+  if (hits.count == 0) return NearCube(F, dx, dy, dz);
+  if (hits.count == 1) return true;
+  if (dx == 0 || !PlainSlope(slopeYX, dy) || !PlainSlope(slopeZX, dz) ||
+      !PlainSlope(slopeZXY, dz) || !PlainSlope(slopeYXZ, dy)) {
+    return true;
+  }
+  for (int k = 0; k < 2; ++k) {
+    const int own = static_cast<int>(faces.face[k]) / 2;
+    const int b = own == 0 ? 1 : 0, c = own == 2 ? 1 : 2;
+    const double slope = own == 2 ? slopeYXZ : slopeZXY;
+    const Vec3 h = hits.hits[k];
+    const double hb = Along(h, b), fb = Along(F, b), hc = Along(h, c), fc = Along(F, c);
+    const double eb = 4 * kFloatUnit * (std::abs(hb - fb) + std::abs(hb) + std::abs(fb)) + kTinyError;
+    const double r = std::abs(Along(h, own) - Along(F, own)) + std::abs(hb - fb);
+    const double ec = 1.25 * std::abs(slope) * (eb + 0x1p-50 * r) +
+                      6 * kFloatUnit * (std::abs(hc - fc) + std::abs(hc) + std::abs(fc)) + kTinyError;
+    if (std::abs(hb) + eb >= kCubeHalfSide || std::abs(hc) + ec >= kCubeHalfSide) return true;
+  }
+  return false;
+}
+
 // The method itself, expanded into every entry point: in IntersectLineBoxes' loop the
 // work that depends on F alone then moves out of the loop. With kFaces, each acceptance
-// also notes its face in faces; with a watcher, every step is told to it. Without them,
-// the code is the same as if neither existed, so a redraw that records nothing pays
-// nothing for them.
+// also notes its face in faces; with a watcher, every step is told to it; with suspect,
+// the result is also judged by Suspect. Without them, the code is the same as if none
+// existed, so a caller that asks for nothing pays nothing for them.
 template <bool kFaces, class Watch = NoWatch>
 [[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G, BoxFaces* faces,
-                                                Watch* watch = nullptr) {
+                                                Watch* watch = nullptr,
+                                                bool* suspect = nullptr) {
   constexpr bool kWatch = !std::is_same_v<Watch, NoWatch>;
   BoxHits result{0, {{0, 0, 0}, {0, 0, 0}}};
+  if (suspect) *suspect = false;
   if (!AllFinite(F, G)) return result;
 
   const double dx = double(G.x) - F.x;
@@ -182,31 +254,84 @@ template <bool kFaces, class Watch = NoWatch>
     watch->Skipped(Face::ZPlus, FaceSkip::SlopeZero);
   }
   result.count = count;
+  if (suspect) *suspect = Suspect(F, dx, dy, dz, slopeYX, slopeZX, slopeZXY, slopeYXZ, result, *faces);
+  return result;
+}
+
+// The method, then the exact check where Suspect sends the line to it.
+[[gnu::always_inline]] inline BoxHitsOnFaces Mended(Vec3 F, Vec3 G) {
+  BoxHitsOnFaces result;
+  bool suspect;
+  result.hits = Intersect<true>(F, G, &result.faces, static_cast<NoWatch*>(nullptr), &suspect);
+  if (suspect) [[unlikely]] result = CheckChord(F, G, result).hits;
   return result;
 }
 
 }  // namespace
 
-BoxHits IntersectLineBox(Vec3 F, Vec3 G) { return Intersect<false>(F, G, nullptr); }
+BoxHits IntersectLineBox(Vec3 F, Vec3 G) { return Mended(F, G).hits; }
 
 void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out) {
-  for (int k = 0; k < n; ++k) out[k] = Intersect<false>(F, G[k], nullptr);
+  for (int k = 0; k < n; ++k) out[k] = Mended(F, G[k]).hits;
 }
 
-BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G) {
+BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G) { return Mended(F, G); }
+
+void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces) {
+  for (int k = 0; k < n; ++k) {
+    const BoxHitsOnFaces r = Mended(F, G[k]);
+    out[k] = r.hits;
+    faces[k] = r.faces;
+  }
+}
+
+BoxHitsOnFaces SlopeMethod(Vec3 F, Vec3 G) {
   BoxHitsOnFaces result{};
   result.hits = Intersect<true>(F, G, &result.faces);
   return result;
-}
-
-void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces) {
-  for (int k = 0; k < n; ++k) out[k] = Intersect<true>(F, G[k], &faces[k]);
 }
 
 BoxHitsOnFaces IntersectLineBoxWatched(Vec3 F, Vec3 G, IntersectionWatcher& watcher) {
   BoxHitsOnFaces result{};
   result.hits = Intersect<true>(F, G, &result.faces, &watcher);
   return result;
+}
+
+Vec3 FaceCandidate(Vec3 F, Vec3 G, Face face) {
+  const double dx = double(G.x) - F.x, dy = double(G.y) - F.y, dz = double(G.z) - F.z;
+  const double slopeYX = G.x != F.x ? RoundToFloat(dy / dx) : Sentinel(dy);
+  const double slopeZX = G.x != F.x ? RoundToFloat(dz / dx) : Sentinel(dz);
+  const double distXY = RoundToFloat(Hypot2(dx, dy)), distXZ = RoundToFloat(Hypot2(dx, dz));
+  const double slopeZXY = distXY != 0 ? RoundToFloat(dz / distXY) : Sentinel(dz);
+  const double slopeYXZ = distXZ != 0 ? RoundToFloat(dy / distXZ) : Sentinel(dy);
+  const float value = static_cast<int>(face) % 2 == 0 ? -kCubeHalfSide : kCubeHalfSide;
+  Vec3 h{};
+  switch (face) {
+    case Face::XMinus:
+    case Face::XPlus: {
+      h.x = value;
+      h.y = RoundToFloat((double(value) - F.x) * slopeYX + F.y);
+      const double r = Hypot2(double(h.x) - F.x, double(h.y) - F.y);
+      h.z = RoundToFloat(r * (Sigma(double(h.x) - F.x) * Sigma(dx)) * slopeZXY + F.z);
+      break;
+    }
+    case Face::YMinus:
+    case Face::YPlus: {
+      h.y = value;
+      h.x = RoundToFloat((double(value) - F.y) / slopeYX + F.x);
+      const double r = Hypot2(double(h.x) - F.x, double(h.y) - F.y);
+      h.z = RoundToFloat(r * (Sigma(double(h.y) - F.y) * Sigma(dy)) * slopeZXY + F.z);
+      break;
+    }
+    default: {
+      h.z = value;
+      h.x = RoundToFloat((double(value) - F.z) / slopeZX + F.x);
+      const double r = Hypot2(double(h.x) - F.x, double(h.z) - F.z);
+      h.y = RoundToFloat(r * (Sigma(double(h.z) - F.z) * Sigma(dz)) * slopeYXZ + F.y);
+      break;
+    }
+  }
+  return h;
 }
 
 }  // namespace quorvex

@@ -1,5 +1,6 @@
 // IntersectLineBox: where the infinite line through two points crosses the surface of
-// the fixed cube with corners at -100 and +100 on every axis.
+// the fixed cube with corners at -100 and +100 on every axis; and the slope method it
+// starts from, step by step.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +18,16 @@ struct BoxHits {
 };
 
 // The whole line through F and G is intersected, not the segment: two points beyond
-// the same face still give both crossings. The method works with four slopes of the
-// line (a large finite sentinel of +-1e30, or 0, where a slope's divisor is zero) and
-// tries the faces x = -100, x = +100, y = -100, y = +100, z = -100, z = +100 in this
-// order; a candidate is accepted when both of its free coordinates lie in the
-// half-open range -100 <= v < 100, and the first two accepted candidates are returned.
+// the same face still give both crossings. The hits follow the face order x-, x+, y-,
+// y+, z-, z+, not the direction from F to G.
 //
-// The consequences are defined behaviour, not faults:
-// - the hits follow the face order, not the direction from F to G;
-// - a point on an edge or corner is accepted by every face through it whose face
-//   value is -100 ... and by a +100 face only where the other coordinates are inside,
-//   so a line through the edge x = y = -100 reports that point twice and may never
-//   report its exit point, and a line touching the cube at a +100 edge gives count 1;
-// - a line in a face plane with F on that face reports F itself;
-// - F == G behaves as the line through F parallel to the x axis.
-// A non-finite coordinate in F or G meets nothing: count 0. Every reported hit is
-// finite and lies on the cube's surface.
+// Where the line runs a positive length through the half-open cube, the result is its
+// two ends, one hit on a face through each (CheckChord in chord_mend.h). Elsewhere it is
+// the slope method's (SlopeMethod, below): a line that misses the cube gives count 0;
+// one that touches it in one point gives count 1, or two equal points on an edge where
+// two -100 faces meet; one in a +100 face plane gives count 1 or 0. F == G behaves as
+// the line through F parallel to the x axis. A non-finite coordinate in F or G meets
+// nothing: count 0. Every reported hit is finite and lies on the cube's surface.
 BoxHits IntersectLineBox(Vec3 F, Vec3 G);
 
 // IntersectLineBox(F, G[k]) into out[k] for n lines through the same point F: the ray
@@ -54,12 +49,37 @@ struct BoxHitsOnFaces {
   BoxFaces faces;
 };
 
-// IntersectLineBox with the face of each hit; the hits are bit for bit those of
-// IntersectLineBox, work space included.
+// IntersectLineBox with the face of each hit: the face the method was trying when it
+// accepted it, or, for an end of the line's stretch in the cube that replaced the method's
+// result, the face it was placed on.
 BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G);
 
 // IntersectLineBoxes with the faces of line k in faces[k].
 void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces);
+
+// The slope method as it reads, without the mend. It works with four slopes of the line
+// (a large finite sentinel of +-1e30, or 0, where a slope's divisor is zero) and tries
+// the faces x = -100, x = +100, y = -100, y = +100, z = -100, z = +100 in this order; a
+// candidate is accepted when both of its free coordinates lie in the half-open range
+// -100 <= v < 100, and the first two accepted candidates are returned.
+//
+// That is wrong for some lines through edges and corners, or close to them, which
+// IntersectLineBox mends:
+// - a point on an edge or corner is accepted by every face through it whose face value
+//   is -100 ... and by a +100 face only where the other coordinates are inside, so a
+//   line through the edge x = y = -100 reports that point twice and may never report
+//   its exit point, and a line that leaves through a +100 edge gives count 1;
+// - rounding can put two faces' candidates in range at one end, or both candidates of
+//   a line through the cube just outside their faces;
+// - a line in a -100 face plane with F on that face reports F itself.
+// Its hits are those of IntersectLineBox wherever no mend applies, work space included.
+BoxHitsOnFaces SlopeMethod(Vec3 F, Vec3 G);
+
+// The slope method's candidate on one face, worked out as the method works it out: the
+// face's own coordinate, the second by its slope and the third from the distance within
+// the face's plane, each rounded where the method rounds it. Where the method accepts a
+// candidate on that face, this is it, bit for bit.
+Vec3 FaceCandidate(Vec3 F, Vec3 G, Face face);
 
 // The four slopes the method works with, as it stores them: y over x and z over x (over
 // dx), z over the distance in the xy-plane and y over the distance in the xz-plane.
@@ -88,8 +108,8 @@ class IntersectionWatcher {
   ~IntersectionWatcher() = default;
 };
 
-// IntersectLineBoxOnFaces, telling watcher every step; the result is bit for bit that of
-// IntersectLineBoxOnFaces. Calls that do not watch compile without any of it.
+// SlopeMethod, telling watcher every step; the result is bit for bit that of
+// SlopeMethod. Calls that do not watch compile without any of it.
 BoxHitsOnFaces IntersectLineBoxWatched(Vec3 F, Vec3 G, IntersectionWatcher& watcher);
 
 }  // namespace quorvex

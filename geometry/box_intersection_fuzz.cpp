@@ -1,9 +1,11 @@
 // libFuzzer harness of IntersectLineBox: any two points, NaN, infinities, denormals and
 // the largest floats included, give 0, 1 or 2 finite hits on the cube's surface; hits lie
-// on the line; and a line well through the cube, away from its edges, gives both of its
-// crossings. The count and the hits it counts are those of the plain one-face-at-a-time
-// method, bit for bit, also when the faces of the hits are asked for, and each hit lies
-// in the plane of its face. The sanitizers of the fuzz build turn any undefined behaviour into a finding.
+// on the line; a line through the cube gives two hits, near its crossings, and well
+// through the cube, away from its edges, exactly the method's. The slope method's count
+// and the hits it counts are those of the plain one-face-at-a-time method, bit for bit;
+// IntersectLineBox is the exact check of the method's result, also when the faces of the
+// hits are asked for, and each hit lies in the plane of its face. The sanitizers of the
+// fuzz build turn any undefined behaviour into a finding.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +16,7 @@
 
 #include "geometry/box_intersection.h"
 #include "geometry/box_intersection_plain_test.h"
+#include "geometry/chord_mend.h"
 
 namespace {
 
@@ -53,6 +56,18 @@ bool OnSurface(Vec3 h) {
   const auto face = [](float v) { return v == -100.0f || v == 100.0f; };
   return (face(h.x) && Free(h.y) && Free(h.z)) || (face(h.y) && Free(h.x) && Free(h.z)) ||
          (face(h.z) && Free(h.x) && Free(h.y));
+}
+
+// On the closed surface: one coordinate +-100, the others within [-100, 100]. An end of
+// the line's stretch in the cube may lie on a +100 edge.
+bool OnClosedSurface(Vec3 h) {
+  const float c[3] = {h.x, h.y, h.z};
+  int faces = 0;
+  for (float v : c) {
+    if (!(v >= -100.0f && v <= 100.0f)) return false;
+    faces += v == -100.0f || v == 100.0f;
+  }
+  return faces >= 1;
 }
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -120,15 +135,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Vec3 F = Decode(data, size, grid);
   const Vec3 G = Decode(data, size, grid);
 
-  const BoxHits h = quorvex::IntersectLineBox(F, G);
+  const quorvex::BoxHitsOnFaces method = quorvex::SlopeMethod(F, G);
   const BoxHits plain = quorvex::plain::IntersectLineBox(F, G);
-  const auto samePlain = [&](const BoxHits& r) {
-    return r.count == plain.count &&
-           std::memcmp(r.hits, plain.hits, sizeof(Vec3) * std::size_t(std::clamp(plain.count, 0, 2))) == 0;
+  const auto same = [](const BoxHits& r, const BoxHits& want) {
+    return r.count == want.count &&
+           std::memcmp(r.hits, want.hits, sizeof(Vec3) * std::size_t(std::clamp(want.count, 0, 2))) == 0;
   };
-  if (!samePlain(h)) Fail("differs from the plain method", F, G, h);
+  if (!same(method.hits, plain)) Fail("the slope method differs from the plain method", F, G, method.hits);
+  for (int k = 0; k < method.hits.count; ++k) {
+    if (!OnSurface(method.hits.hits[k])) Fail("method's hit not on the cube's surface", F, G, method.hits);
+  }
+
+  const BoxHits h = quorvex::IntersectLineBox(F, G);
+  const quorvex::ChordCheck check = quorvex::CheckChord(F, G, method);
+  if (!same(h, check.hits.hits)) Fail("differs from the exact check of the method", F, G, h);
   const quorvex::BoxHitsOnFaces faced = quorvex::IntersectLineBoxOnFaces(F, G);
-  if (!samePlain(faced.hits)) Fail("asking for the faces changed the hits", F, G, faced.hits);
+  if (!same(faced.hits, h)) Fail("asking for the faces changed the hits", F, G, faced.hits);
   for (int k = 0; k < h.count; ++k) {
     const int face = int(faced.faces.face[k]);
     const float c[3] = {h.hits[k].x, h.hits[k].y, h.hits[k].z};
@@ -138,7 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((!Finite(F) || !Finite(G)) && h.count != 0) Fail("hit from a non-finite point", F, G, h);
   for (int k = 0; k < h.count; ++k) {
     if (!Finite(h.hits[k])) Fail("hit not finite", F, G, h);
-    if (!OnSurface(h.hits[k])) Fail("hit not on the cube's surface", F, G, h);
+    if (!OnClosedSurface(h.hits[k])) Fail("hit not on the cube's surface", F, G, h);
+  }
+  if (check.line == quorvex::LineInCube::RunsThrough && h.count != 2) {
+    Fail("a line through the cube has no chord", F, G, h);
   }
 
   // The geometry checks below hold where float rounding stays far below their tolerances.
@@ -159,9 +184,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool through = std::fabs(mid.x) <= 99 && std::fabs(mid.y) <= 99 && std::fabs(mid.z) <= 99;
   if (!through || !WellConditioned(in, d) || !WellConditioned(out, d)) return 0;
   if (h.count != 2) Fail("a line through the cube lost a crossing", F, G, h);
+  if (check.mended) Fail("a line well through the cube was mended", F, G, h);
   const D3 a = Of(h.hits[0]), b = Of(h.hits[1]);
-  const bool same = Distance(a, in) < 0.01 && Distance(b, out) < 0.01;
+  const bool inOrder = Distance(a, in) < 0.01 && Distance(b, out) < 0.01;
   const bool swapped = Distance(a, out) < 0.01 && Distance(b, in) < 0.01;
-  if (!same && !swapped) Fail("hits are not the line's crossings", F, G, h);
+  if (!inOrder && !swapped) Fail("hits are not the line's crossings", F, G, h);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "geometry/box_intersection_plain_test.h"
+#include "geometry/chord_mend.h"
 
 namespace quorvex {
 namespace {
@@ -64,15 +65,76 @@ TEST(IntersectLineBox, RangeIsHalfOpenOnFacesEdgesAndCorners) {
       {"along edge y = z = -100", {-200, -100, -100}, {200, -100, -100}, 2,
        {-100, -100, -100}, {100, -100, -100}},
       {"along edge y = -100, z = +100", {-200, -100, 100}, {200, -100, 100}, 0, kAny, kAny},
+      {"touching a +100 edge", {-300, 0, 0}, {100, 0, 200}, 1, {-100, 0, 100}, kAny},
+      {"touching the edge x = y = -100 from outside: its one point twice", {-200, 0, 0},
+       {0, -200, 0}, 2, {-100, -100, 0}, {-100, -100, 0}},
+      {"touching the corner (-100, -100, -100) from outside", {-200, 0, 0}, {0, -200, -200}, 2,
+       {-100, -100, -100}, {-100, -100, -100}},
+  };
+  for (const Case& c : cases) ExpectHits(c);
+}
+
+// Where the line runs through the cube and the slope method misses an end of its stretch
+// there, the two ends replace the method's hits: each on the first face through it, in
+// face order.
+TEST(IntersectLineBox, LinesThroughEdgesAndCornersGetBothEnds) {
+  const Case cases[] = {
+      {"through the edge x = y = -100 and out through x = y = +100", {-200, -200, 0}, {0, 0, 0}, 2,
+       {-100, -100, 0}, {100, 100, 0}},
+      // z = +100 rounded as x = +100's formula rounds it (its slope z/xy is just below
+      // 1/sqrt(2)), as the method would have.
+      {"the space diagonal", {-200, -200, -200}, {200, 200, 200}, 2, {-100, -100, -100},
+       {100, 100, 99.9999924f}},
+      {"in through x = -100, out through the edge x = y = +100", {-300, -100, 0}, {100, 100, 0}, 2,
+       {-100, 0, 0}, {100, 100, 0}},
+      {"in the face x = -100 with F on it, along y", {-100, 0, 0}, {-100, 300, 0}, 2,
+       {-100, -100, 0}, {-100, 100, 0}},
+      {"in the face x = -100 with F on it, along z", {-100, 50, 20}, {-100, 50, 300}, 2,
+       {-100, 50, -100}, {-100, 50, 100}},
+      {"along the edge x = y = -100", {-100, -100, -300}, {-100, -100, 300}, 2,
+       {-100, -100, -100}, {-100, -100, 100}},
+  };
+  for (const Case& c : cases) ExpectHits(c);
+
+  // In through the edge x = y = -100 at z = -50, out through z = +100 at (-50, -50, 100):
+  // the method stops with that edge point twice and never tries z = +100.
+  const BoxHitsOnFaces r = IntersectLineBoxOnFaces({-200, -200, -350}, {0, 0, 250});
+  ASSERT_EQ(r.hits.count, 2);
+  EXPECT_EQ(r.faces.face[0], Face::XMinus);
+  EXPECT_EQ(r.faces.face[1], Face::ZPlus);
+  EXPECT_EQ(r.hits.hits[0].x, -100.0f);
+  EXPECT_EQ(r.hits.hits[0].y, -100.0f);
+  EXPECT_NEAR(r.hits.hits[0].z, -50.0f, 1e-4f);
+  EXPECT_NEAR(r.hits.hits[1].x, -50.0f, 1e-4f);
+  EXPECT_NEAR(r.hits.hits[1].y, -50.0f, 1e-4f);
+  EXPECT_EQ(r.hits.hits[1].z, 100.0f);
+}
+
+// The slope method itself keeps what it reads as: the same point twice, a later face not
+// tried, F itself from a line in a face plane, one hit at a +100 edge.
+TEST(SlopeMethod, KeepsItsOwnResultsAtEdgesAndCorners) {
+  const Case cases[] = {
       {"through edge x = y = -100 twice", {-200, -200, 0}, {0, 0, 0}, 2,
        {-100, -100, 0}, {-100, -100, 0}},
       {"space diagonal", {-200, -200, -200}, {200, 200, 200}, 2,
        {-100, -100, -100}, {-100, -100, -100}},
       {"exit point never reported", {-200, -200, -350}, {0, 0, 250}, 2,
        {-100, -100, -50.000015f}, {-100, -100, -50.000015f}},
-      {"touching a +100 edge", {-300, 0, 0}, {100, 0, 200}, 1, {-100, 0, 100}, kAny},
+      {"leaving through the edge x = y = +100", {-300, -100, 0}, {100, 100, 0}, 1, {-100, 0, 0}, kAny},
+      {"face x = -100, along y", {-100, 0, 0}, {-100, 300, 0}, 2, {-100, 0, 0}, {-100, -100, 0}},
+      {"face x = -100, along z", {-100, 50, 20}, {-100, 50, 300}, 2, {-100, 50, 20}, {-100, 50, -100}},
   };
-  for (const Case& c : cases) ExpectHits(c);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BoxHits h = SlopeMethod(c.F, c.G).hits;
+    ASSERT_EQ(h.count, c.count);
+    const Vec3 expected[2] = {c.hit0, c.hit1};
+    for (int k = 0; k < c.count; ++k) {
+      EXPECT_EQ(h.hits[k].x, expected[k].x) << "hit " << k;
+      EXPECT_EQ(h.hits[k].y, expected[k].y) << "hit " << k;
+      EXPECT_EQ(h.hits[k].z, expected[k].z) << "hit " << k;
+    }
+  }
 }
 
 TEST(IntersectLineBox, LinesParallelToAnAxisUseTheSentinel) {
@@ -94,12 +156,10 @@ TEST(IntersectLineBox, LinesParallelToAnAxisUseTheSentinel) {
   EXPECT_EQ(h.hits[1].z, 0.0f);
 }
 
-TEST(IntersectLineBox, LineInAFacePlaneWithFOnThatFace) {
+TEST(IntersectLineBox, LineInAPlusFacePlaneKeepsTheMethodsResult) {
   const Case cases[] = {
-      {"face x = -100, along y", {-100, 0, 0}, {-100, 300, 0}, 2, {-100, 0, 0}, {-100, -100, 0}},
       {"face x = +100, along y", {100, 0, 0}, {100, 300, 0}, 1, {100, 0, 0}, kAny},
-      {"face x = -100, along z", {-100, 50, 20}, {-100, 50, 300}, 2,
-       {-100, 50, 20}, {-100, 50, -100}},
+      {"face y = +100, along x", {-200, 100, 30}, {200, 100, 30}, 0, kAny, kAny},
   };
   for (const Case& c : cases) ExpectHits(c);
 }
@@ -182,35 +242,77 @@ void ExpectPlainResult(const BoxHits& h, Vec3 F, Vec3 G) {
   }
 }
 
-// The result must be the plain method's bit for bit, its count and the hits it counts,
-// for one line and for a batch of lines through one point.
-TEST(IntersectLineBox, GivesThePlainMethodsResultBitForBit) {
+// The slope method must be the plain method's bit for bit, its count and the hits it
+// counts; and the faces it names are those whose candidates FaceCandidate works out.
+TEST(SlopeMethod, GivesThePlainMethodsResultBitForBit) {
   std::mt19937 rng(515);
   for (int k = 0; k < 100000; ++k) {
     const Vec3 F{Steering(rng), Steering(rng), Steering(rng)};
+    Vec3 G{Steering(rng), Steering(rng), Steering(rng)};
+    // Lines along an axis or in a plane of the cube: G shares coordinates with F.
+    const int share = std::uniform_int_distribution<int>(0, 7)(rng);
+    if (share & 1) G.x = F.x;
+    if (share & 2) G.y = F.y;
+    if ((share & 4) && share != 7) G.z = F.z;
+    const BoxHitsOnFaces method = SlopeMethod(F, G);
+    ExpectPlainResult(method.hits, F, G);
+    for (int i = 0; i < method.hits.count; ++i) {
+      const Vec3 c = FaceCandidate(F, G, method.faces.face[i]);
+      ASSERT_EQ(std::memcmp(&c, &method.hits.hits[i], sizeof(Vec3)), 0)
+          << F.x << " " << F.y << " " << F.z << " / " << G.x << " " << G.y << " " << G.z;
+    }
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// A coordinate on the cube's planes and edges, or near them, to make lines through
+// edges and corners common; otherwise Steering's.
+float OnTheGrid(std::mt19937& rng) {
+  if (std::uniform_int_distribution<int>(0, 2)(rng) == 0) return Steering(rng);
+  return 50.0f * float(std::uniform_int_distribution<int>(-6, 6)(rng));
+}
+
+// Every line's result, for one line and for a batch of lines through one point, with and
+// without the faces, is the exact check of the slope method's result: the filter in
+// front of the check lets through every line the check would mend.
+TEST(IntersectLineBox, IsTheExactCheckOfTheSlopeMethodForEveryLine) {
+  std::mt19937 rng(2512);
+  int mended = 0;
+  for (int k = 0; k < 100000; ++k) {
+    const Vec3 F{OnTheGrid(rng), OnTheGrid(rng), OnTheGrid(rng)};
     Vec3 G[3];
     for (Vec3& g : G) {
-      g = {Steering(rng), Steering(rng), Steering(rng)};
-      // Lines along an axis or in a plane of the cube: G shares coordinates with F.
+      g = {OnTheGrid(rng), OnTheGrid(rng), OnTheGrid(rng)};
       const int share = std::uniform_int_distribution<int>(0, 7)(rng);
       if (share & 1) g.x = F.x;
       if (share & 2) g.y = F.y;
       if ((share & 4) && share != 7) g.z = F.z;
     }
-    ExpectPlainResult(IntersectLineBox(F, G[0]), F, G[0]);
-    BoxHits batch[3];
-    IntersectLineBoxes(F, G, 3, batch);
-    for (int i = 0; i < 3; ++i) ExpectPlainResult(batch[i], F, G[i]);
-
-    // Asking for the faces changes no hit.
-    const BoxHitsOnFaces one = IntersectLineBoxOnFaces(F, G[0]);
-    ExpectPlainResult(one.hits, F, G[0]);
-    BoxHits facedBatch[3];
+    BoxHits batch[3], facedBatch[3];
     BoxFaces faces[3];
+    IntersectLineBoxes(F, G, 3, batch);
     IntersectLineBoxes(F, G, 3, facedBatch, faces);
-    for (int i = 0; i < 3; ++i) ExpectPlainResult(facedBatch[i], F, G[i]);
-    if (testing::Test::HasFatalFailure()) return;
+    for (int i = 0; i < 3; ++i) {
+      const ChordCheck check = CheckChord(F, G[i], SlopeMethod(F, G[i]));
+      mended += check.mended;
+      const BoxHits& want = check.hits.hits;
+      const BoxHitsOnFaces one = IntersectLineBoxOnFaces(F, G[i]);
+      const BoxHits* results[] = {&batch[i], &facedBatch[i], &one.hits};
+      for (const BoxHits* got : results) {
+        ASSERT_EQ(got->count, want.count) << F.x << " " << F.y << " " << F.z << " / " << G[i].x
+                                          << " " << G[i].y << " " << G[i].z;
+        for (int h = 0; h < want.count; ++h) {
+          ASSERT_EQ(std::memcmp(&got->hits[h], &want.hits[h], sizeof(Vec3)), 0);
+        }
+      }
+      for (int h = 0; h < want.count; ++h) {
+        ASSERT_EQ(faces[i].face[h], check.hits.faces.face[h]);
+        ASSERT_EQ(one.faces.face[h], check.hits.faces.face[h]);
+      }
+    }
   }
+  // The sample must reach the mend, or it shows nothing about the filter.
+  EXPECT_GT(mended, 1000);
 }
 
 // --- The face that accepted each hit ---
@@ -245,29 +347,32 @@ TEST(IntersectLineBoxOnFaces, NamesTheFaceEachHitWasAcceptedOn) {
       {"enters x = -100, leaves z = +100", {-300, 20, -60}, {100, 20, 140}, 2, XMinus, ZPlus},
       {"parallel to y", {0, -200, 0}, {0, 200, 0}, 2, YMinus, YPlus},
       {"parallel to z", {30, 40, -200}, {30, 40, 200}, 2, ZMinus, ZPlus},
-      {"in the face x = -100, along z", {-100, 50, 20}, {-100, 50, 300}, 2, XMinus, ZMinus},
+      {"in the face x = -100, along z", {-100, 50, 20}, {-100, 50, 300}, 2, ZMinus, ZPlus},
       {"misses", {-200, 0, 0}, {0, 300, 0}, 0, kNoFace, kNoFace},
   };
   for (const FaceCase& c : cases) ExpectFaces(c);
 }
 
 // On an edge or a corner the point's coordinates would name two or three faces; the face
-// is the one the method was trying, and the half-open range decides which of them accept.
+// is the one the method was trying, and the half-open range decides which of them accept,
+// or, for an end that replaced the method's hits, the first face through it.
 TEST(IntersectLineBoxOnFaces, EdgesAndCornersGiveTheFacesThatAccepted) {
   using enum Face;
   const FaceCase cases[] = {
       {"along edge y = z = -100: both ends on x faces", {-200, -100, -100}, {200, -100, -100}, 2,
        XMinus, XPlus},
       {"line in plane y = -100", {-200, -100, 0}, {200, -100, 0}, 2, XMinus, XPlus},
-      {"through edge x = y = -100: the same point from x = -100 and y = -100", {-200, -200, 0},
-       {0, 0, 0}, 2, XMinus, YMinus},
-      {"space diagonal: corner (-100, -100, -100) from x = -100 and y = -100",
-       {-200, -200, -200}, {200, 200, 200}, 2, XMinus, YMinus},
-      {"exit point never reported", {-200, -200, -350}, {0, 0, 250}, 2, XMinus, YMinus},
+      {"through edge x = y = -100: the first face through each end", {-200, -200, 0},
+       {0, 0, 0}, 2, XMinus, XPlus},
+      {"space diagonal: the corners from x = -100 and x = +100", {-200, -200, -200},
+       {200, 200, 200}, 2, XMinus, XPlus},
+      {"in through an edge, out through z = +100", {-200, -200, -350}, {0, 0, 250}, 2, XMinus, ZPlus},
+      {"touching the edge x = y = -100 from outside: both faces accept", {-200, 0, 0},
+       {0, -200, 0}, 2, XMinus, YMinus},
       {"touching the edge x = -100, z = +100: only z = +100 accepts", {-300, 0, 0},
        {100, 0, 200}, 1, ZPlus, kNoFace},
-      {"in the face x = -100 from F on it: F, then y = -100", {-100, 0, 0}, {-100, 300, 0}, 2,
-       XMinus, YMinus},
+      {"in the face x = -100 from F on it: the ends on y = -100 and y = +100", {-100, 0, 0},
+       {-100, 300, 0}, 2, YMinus, YPlus},
       {"in the face x = +100: only x = +100 accepts F", {100, 0, 0}, {100, 300, 0}, 1, XPlus,
        kNoFace},
   };
