@@ -1,7 +1,11 @@
 // The method's steps for one ray, from the intersection's own watcher calls.
 #include "products/ray_explanation.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "products/hits_csv.h"
 #include "render/number_text.h"
@@ -59,6 +63,157 @@ double AlongRay(Vec3 h, Vec3 F, Vec3 G) {
   return (hx * dx + hy * dy + hz * dz) / (dx * dx + dy * dy + dz * dz);
 }
 
+
+// "x-", "the edge where x- and y- meet", "the corner where x-, y- and z- meet".
+std::string PlaceOf(FaceSet faces) {
+  std::string names[3];
+  int n = 0;
+  for (int f = 0; f < 6; ++f) {
+    if (faces & (1u << f)) names[n++] = FaceName(static_cast<Face>(f));
+  }
+  if (n == 1) return names[0];
+  if (n == 2) return "the edge where " + names[0] + " and " + names[1] + " meet";
+  return "the corner where " + names[0] + ", " + names[1] + " and " + names[2] + " meet";
+}
+
+Face FirstOf(FaceSet faces) { return static_cast<Face>(std::countr_zero(unsigned(faces))); }
+
+std::string PlaneOf(Face face) {
+  const FaceAxes axes = AxesOf(face);
+  return std::string("the plane ") + AxisName(axes.own) +
+         (static_cast<int>(face) % 2 == 0 ? " = -100" : " = +100");
+}
+
+// Why a line the method accepts once has no chord, where no mend applies.
+std::string OneHitReason(LineInCube line, Vec3 F, Vec3 G) {
+  switch (line) {
+    case LineInCube::Touches: return "the line touches the cube at one point.";
+    case LineInCube::InPlusPlane: {
+      const float f[3] = {F.x, F.y, F.z}, g[3] = {G.x, G.y, G.z};
+      for (int a = 0; a < 3; ++a) {
+        if (f[a] == g[a] && f[a] == 100.0f) {
+          return std::string("the line lies in the plane ") + AxisName(a) +
+                 " = +100, which the half-open rule counts as outside.";
+        }
+      }
+      return "the line lies in a +100 face plane, which the half-open rule counts as outside.";
+    }
+    default: return "the line passes the cube, and rounding put one candidate on a face.";
+  }
+}
+
+// Why a face through an end of the line's stretch in the cube gave no hit there.
+enum class Missed : std::uint8_t { NotTried, Skipped, HalfOpen, Rounded };
+
+Missed HowMissed(const MethodStep& step) {
+  if (step.kind == MethodStep::Kind::Skipped) {
+    return step.why == FaceSkip::TwoHits ? Missed::NotTried : Missed::Skipped;
+  }
+  // Rejected exactly on the +100 side of an edge or corner, or a rounding off the face.
+  const FaceAxes axes = AxesOf(step.face);
+  const float v = Coordinate(step.point, step.known == 2 ? axes.first : axes.second);
+  return v == 100.0f ? Missed::HalfOpen : Missed::Rounded;
+}
+
+// Why the method holds no hit at an end through faces: one reason for all its faces, or
+// each face's own.
+std::string WhyMissed(const MethodTrace& trace, FaceSet faces) {
+  Missed how[3];
+  Face face[3];
+  int n = 0;
+  for (int f = 0; f < 6; ++f) {
+    if (!(faces & (1u << f))) continue;
+    face[n] = static_cast<Face>(f);
+    how[n++] = HowMissed(trace.steps[f]);
+  }
+  bool alike = true;
+  for (int k = 1; k < n; ++k) alike &= how[k] == how[0];
+  if (alike) {
+    switch (how[0]) {
+      case Missed::NotTried: return ", where the method tried no face once it had two hits";
+      case Missed::Skipped: return n == 1 ? ", a face the method skipped" : ", faces the method skipped";
+      case Missed::HalfOpen:
+        return n == 1 ? ", which the half-open rule counts as outside"
+                      : ", which the half-open rule counts as outside for each face taken alone";
+      case Missed::Rounded:
+        if (n == 1) return std::string(", but its candidate on ") + FaceName(face[0]) + " rounds just outside the face";
+        return ", but its candidates round just outside their faces";
+    }
+  }
+  std::string why = ":";
+  for (int k = 0; k < n; ++k) {
+    why += k == 0 ? " " : (k + 1 == n ? " and " : ", ");
+    why += FaceName(face[k]);
+    switch (how[k]) {
+      case Missed::NotTried: why += " is not tried once the method has two hits"; break;
+      case Missed::Skipped: why += " is skipped"; break;
+      case Missed::HalfOpen: why += " rejects it by the half-open rule"; break;
+      case Missed::Rounded: why += " rejects it by a rounding"; break;
+    }
+  }
+  return why;
+}
+
+// The sentences of a mended result: the method's hits that stand for no end, then each
+// end the method missed, then the chord.
+void AppendMend(std::string& out, const MethodTrace& trace) {
+  const ChordCheck& check = trace.check;
+  const BoxHits& method = trace.result.hits;
+  out += method.count == 0   ? "\nThe method stops with no hit, but the line runs through the cube:"
+         : method.count == 1 ? "\nThe method stops with 1 hit, but the line runs through the cube:"
+                             : "\nThe method stops with 2 hits, but they are not the two ends of "
+                               "the line's stretch in the cube:";
+
+  // The ends are in face order, as the method orders its hits.
+  const FaceSet endFaces[2] = {check.entryFaces, check.exitFaces};
+  const int entryHit = FirstOf(check.entryFaces) < FirstOf(check.exitFaces) ? 1 : 2;
+  const int endHit[2] = {entryHit, 3 - entryHit};
+  const char* const verb[2] = {"enters", "leaves"};
+
+  bool held[2] = {false, false};  // a hit of the method's is that end
+  for (int k = 0; k < method.count; ++k) {
+    const HitPlace place = check.place[k];
+    const Face face = trace.result.faces.face[k];
+    const std::string hit = "Hit " + std::to_string(k + 1) + " on " + FaceName(face);
+    if (place == HitPlace::Entry || place == HitPlace::Exit) {
+      const int end = place == HitPlace::Entry ? 0 : 1;
+      if (!held[end]) {
+        held[end] = true;
+        continue;
+      }
+      // Only hit 2 can repeat an end hit 1 already holds.
+      const bool same = std::memcmp(&method.hits[0], &method.hits[1], sizeof(Vec3)) == 0;
+      out += same ? "\nHit 2 is the same point as hit 1" : "\nHit 2 is hit 1's point, a rounding apart,";
+      out += std::string(" because the line ") + verb[end] + " through " + PlaceOf(endFaces[end]) +
+             ", so it is not a second hit.";
+    } else if (place == HitPlace::InPlane) {
+      out += "\n" + hit + " is no crossing: the line lies in " + PlaneOf(face) + ", so it is not a hit.";
+    } else {
+      out += "\n" + hit + " is not where the line enters or leaves the cube: the line crosses " +
+             PlaneOf(face) + " just off the face, and rounding put the candidate on it, so it is "
+             "not a hit.";
+    }
+  }
+
+  // Both ends lost to a rounding on one face each: the issue is the same at both.
+  const auto roundedOnOneFace = [&](int end) {
+    return !held[end] && std::popcount(unsigned(endFaces[end])) == 1 &&
+           HowMissed(trace.steps[static_cast<int>(FirstOf(endFaces[end]))]) == Missed::Rounded;
+  };
+  if (roundedOnOneFace(0) && roundedOnOneFace(1)) {
+    out += "\nBoth candidates round just outside the face, but the line runs through the cube: it "
+           "enters through " + PlaceOf(endFaces[0]) + " and leaves through " + PlaceOf(endFaces[1]) +
+           ", so those points are hits " + (entryHit == 1 ? "1 and 2." : "2 and 1.");
+  } else {
+    for (int end = 0; end < 2; ++end) {
+      if (held[end]) continue;
+      out += std::string("\nThe line ") + verb[end] + " through " + PlaceOf(endFaces[end]) +
+             WhyMissed(trace, endFaces[end]) + ", so that point is hit " + std::to_string(endHit[end]) + ".";
+    }
+  }
+  out += "\nThe chord runs from hit 1 to hit 2, the line's two ends in the cube.";
+}
+
 }  // namespace
 
 MethodTrace TraceMethod(Vec3 F, Vec3 G) {
@@ -67,6 +222,7 @@ MethodTrace TraceMethod(Vec3 F, Vec3 G) {
   trace.grid = G;
   Collector collector(trace);
   trace.result = IntersectLineBoxWatched(F, G, collector);
+  trace.check = CheckChord(F, G, trace.result);
   trace.finite = true;
   for (float v : {F.x, F.y, F.z, G.x, G.y, G.z}) trace.finite &= std::isfinite(v);
   return trace;
@@ -130,17 +286,20 @@ std::string ExplainMethod(const MethodTrace& trace) {
     }
   }
 
-  const BoxHits& hits = trace.result.hits;
-  switch (hits.count) {
-    case 0: out += "\nThe method stops with no hit: the line misses the cube."; break;
-    case 1:
-      out +=
-          "\nThe method stops with 1 hit, so there is no chord: its half-open rule counts the "
-          "planes x, y, z = +100 as outside, so a line that leaves through an edge or a corner, "
-          "or lies in such a plane, is accepted once.";
-      break;
-    default: out += "\nThe method stops with 2 hits: the chord runs from hit 1 to hit 2."; break;
+  const BoxHits& method = trace.result.hits;
+  if (trace.check.mended) {
+    AppendMend(out, trace);
+  } else {
+    switch (method.count) {
+      case 0: out += "\nThe method stops with no hit: the line misses the cube."; break;
+      case 1:
+        out += "\nThe method stops with 1 hit, so there is no chord: ";
+        out += OneHitReason(trace.check.line, trace.focal, trace.grid);
+        break;
+      default: out += "\nThe method stops with 2 hits: the chord runs from hit 1 to hit 2."; break;
+    }
   }
+  const BoxHits& hits = trace.check.hits.hits;
 
   const Vec3 F = trace.focal, G = trace.grid;
   if (hits.count == 0) return out;

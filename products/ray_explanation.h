@@ -1,11 +1,13 @@
 // The intersection method step by step for one ray: every face it tries or skips, what
-// it worked out there and what it decided, as the method itself reports it.
+// it worked out there and what it decided, as the method itself reports it; then, where
+// the method misses an end of the line's stretch in the cube, what mends it.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "geometry/box_intersection.h"
+#include "geometry/chord_mend.h"
 #include "geometry/vec3.h"
 
 namespace quorvex {
@@ -27,7 +29,8 @@ struct MethodTrace {
   bool finite;          // a non-finite coordinate meets nothing, and the method tries no face
   BoxSlopes slopes;
   std::array<MethodStep, 6> steps;  // the faces x-, x+, y-, y+, z-, z+, each once
-  BoxHitsOnFaces result;  // bit for bit IntersectLineBoxOnFaces(F, G)
+  BoxHitsOnFaces result;  // the method's own, bit for bit SlopeMethod(F, G)
+  ChordCheck check;       // its exact check: check.hits is IntersectLineBoxOnFaces(F, G)
 };
 
 MethodTrace TraceMethod(Vec3 F, Vec3 G);
@@ -47,7 +50,11 @@ MethodTrace TraceMethod(Vec3 F, Vec3 G);
 //   hit 2 at t 0.75, the exit
 // A rejected candidate says which coordinate fails the half-open rule -100 <= v < 100 and
 // how; one rejected on its first free coordinate says it has no third. With one hit the
-// stop line says why there is no chord; the hits along the ray are left out when F == G.
+// stop line says why there is no chord. Where the check mends the method's result, the
+// stop line gives the method's count alone, and sentences follow that say, in plain
+// words, which of its hits stand for no end of the line's stretch in the cube and why,
+// how each end it missed was missed, and where the chord runs. The hits along the ray
+// are the result's, and are left out when F == G.
 std::string ExplainMethod(const MethodTrace& trace);
 
 }  // namespace quorvex
