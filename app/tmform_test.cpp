@@ -1558,11 +1558,13 @@ void FormTest::rayTextOfKnownRays_data() {
   QTest::newRow("two hits") << Positions{0, 0, 0, 200, 5, 200, 200, 0, 0, 0} << 2 << 3
                             << "Ray row 2, column 3\nFocal point (-200, 0, 0)\nGrid point (200, 40, 0)\n"
                                "Hit 1 on x- at (-100, 10, 0)\nHit 2 on x+ at (100, 30, 0)\nChord 200.99751";
-  QTest::newRow("one hit") << Positions{0, 0, 0, 200, 5, 200, 0, 0, 0, 0} << 4 << 4
-                           << "Ray row 4, column 4\nFocal point (-200, 0, 0)\nGrid point (0, 80, 80)\n"
-                              "Hit 1 on x- at (-100, 40, 40.000004)\nThe method accepted only this point: its "
-                              "half-open rule counts the planes x, y, z = +100 as outside, so a line that "
-                              "leaves through an edge or a corner, or lies in such a plane, meets the cube once.";
+  QTest::newRow("one hit") << Positions{0, 0, 0, 300, 3, 600, 100, 0, 0, 0} << 1 << 2
+                           << "Ray row 1, column 2\nFocal point (-300, 0, 0)\nGrid point (100, 200, 0)\n"
+                              "Hit 1 on y+ at (-100, 100, 0)\nNo chord: the line touches the cube at one point.";
+  QTest::newRow("out through an edge") << Positions{0, 0, 0, 200, 5, 200, 0, 0, 0, 0} << 4 << 4
+                                       << "Ray row 4, column 4\nFocal point (-200, 0, 0)\nGrid point (0, 80, 80)\n"
+                                          "Hit 1 on x- at (-100, 40, 40.000004)\n"
+                                          "Hit 2 on y+ at (49.999996, 100, 100)\nChord 172.33687";
   QTest::newRow("none") << Positions{0, 0, 0, 1000, 2, 1000, 0, 0, 0, 0} << 1 << 0
                         << "Ray row 1, column 0\nFocal point (-1000, 0, 0)\nGrid point (0, -250, 250)\n"
                            "Misses the cube";
@@ -1930,16 +1932,19 @@ void FormTest::methodOfThePin() {
 }
 
 void FormTest::longTextsFit() {
-  // A ray through the edge of a wide grid has the one-hit sentence: in the panel it wraps
-  // (no horizontal scroll bar), its numbers stay one line each; in the tooltip no line is
-  // wider than 480 pixels.
+  // A ray that touches the cube at an edge has the one-hit sentence: in a panel at its
+  // narrowest it wraps (no horizontal scroll bar), its numbers stay one line each; in the
+  // tooltip, at twice the usual font, no line is wider than 480 pixels.
   std::unique_ptr<TMForm> owner;
-  TMForm& form = *Started({"--grid-size", "500", "--grid-dist", "0"}, owner);
+  TMForm& form = *Started({"--focal-dist", "300", "--grid-dist", "100", "--grid-size", "600",
+                           "--grid-res", "3"}, owner);
   QVERIFY(Show(form));
-  form.pinning->PinCell({3, 3});
+  form.pinning->PinCell({1, 2});
   RayPanel* panel = form.pinning->panel;
   QVERIFY(QTest::qWaitForWindowExposed(panel));
-  QVERIFY(panel->Text().contains(QStringLiteral("meets the cube once")));
+  QVERIFY(panel->Text().contains(QStringLiteral("touches the cube at one point")));
+  panel->resize(1, panel->height());
+  QTRY_COMPARE(panel->width(), panel->minimumSizeHint().width());
   QCOMPARE(panel->text->horizontalScrollBar()->maximum(), 0);
   QTextDocument* document = panel->text->document();
   int wrapped = 0;
@@ -1951,8 +1956,13 @@ void FormTest::longTextsFit() {
     }
   }
   QCOMPARE(wrapped, 1);  // the sentence
-  const QString tip = form.pinning->ToolTipText({3, 3});
-  const QFontMetrics metrics(QToolTip::font());
+  const QFont usual = QToolTip::font();
+  QFont large = usual;
+  large.setPointSizeF(usual.pointSizeF() * 2);
+  QToolTip::setFont(large);
+  const QString tip = form.pinning->ToolTipText({1, 2});
+  QToolTip::setFont(usual);
+  const QFontMetrics metrics(large);
   QVERIFY(tip.count(QLatin1Char('\n')) > panel->Text().count(QLatin1Char('\n')));
   for (const QString& line : tip.split(QLatin1Char('\n'))) {
     QVERIFY2(metrics.horizontalAdvance(line) <= RayPinning::kToolTipMaxWidth, qPrintable(line));

@@ -69,15 +69,19 @@ TEST(ProjectChords, ColorsTheStartFrameByChordLength) {
 }
 
 TEST(ProjectChords, RaysWithoutAChordAreBlack) {
+  // A far focal point and a wide grid through the centre: all rays but the centre one
+  // pass by.
   SliderPositions s;
-  s.TBmd = 0;  // the corner rays leave through an edge: one hit only
+  s.TBfd = 1000;
+  s.TBmd = 0;
+  s.TBmsz = 1000;
   const ChordProjection p = ProjectFrame(s);
   ASSERT_EQ(p.pixels.size(), 510u * 510u);
   for (const auto& [row, column] : {std::pair{0, 0}, {0, 4}, {4, 0}, {4, 4}}) {
     EXPECT_EQ(At(p, row * 102 + 7, column * 102 + 90), kBlack);
   }
-  EXPECT_NE(At(p, 0, 102), kBlack);
-  EXPECT_NE(At(p, 101, 101 + 102), kBlack);
+  // Only the centre ray runs through the cube.
+  EXPECT_NE(At(p, 2 * 102 + 7, 2 * 102 + 90), kBlack);
 }
 
 TEST(ProjectChords, CellSizeIs512DivNAtLeastOne) {
@@ -184,7 +188,8 @@ TEST(ChordLengthGrid, ChordsAtTheirCellsZeroWithout) {
 }
 
 // The start frame's centre ray runs 200 through the cube, its corner rays sqrt(43200);
-// with the grid at distance 0 the corner rays leave through an edge and have no chord.
+// with the grid at distance 0 the corner rays leave through an edge, and run from
+// (-100, -40, -40) to (50, -100, -100), sqrt(29700).
 TEST(ChordLengthGrid, TheFramesChords) {
   SliderPositions s;
   for (const int distance : {200, 0}) {
@@ -199,7 +204,9 @@ TEST(ChordLengthGrid, TheFramesChords) {
       EXPECT_EQ(grid[12], 200.0f);
       EXPECT_NEAR(grid[0], std::sqrt(43200.0), 1e-4);
     } else {
-      for (const int corner : {0, 4, 20, 24}) EXPECT_EQ(grid[std::size_t(corner)], 0.0f) << corner;
+      for (const int corner : {0, 4, 20, 24}) {
+        EXPECT_NEAR(grid[std::size_t(corner)], std::sqrt(29700.0), 1e-4) << corner;
+      }
       EXPECT_GT(grid[12], 0.0f);
     }
   }

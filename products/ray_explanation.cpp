@@ -84,22 +84,13 @@ std::string PlaneOf(Face face) {
          (static_cast<int>(face) % 2 == 0 ? " = -100" : " = +100");
 }
 
-// Why a line the method accepts once has no chord, where no mend applies.
-std::string OneHitReason(LineInCube line, Vec3 F, Vec3 G) {
-  switch (line) {
-    case LineInCube::Touches: return "the line touches the cube at one point.";
-    case LineInCube::InPlusPlane: {
-      const float f[3] = {F.x, F.y, F.z}, g[3] = {G.x, G.y, G.z};
-      for (int a = 0; a < 3; ++a) {
-        if (f[a] == g[a] && f[a] == 100.0f) {
-          return std::string("the line lies in the plane ") + AxisName(a) +
-                 " = +100, which the half-open rule counts as outside.";
-        }
-      }
-      return "the line lies in a +100 face plane, which the half-open rule counts as outside.";
-    }
-    default: return "the line passes the cube, and rounding put one candidate on a face.";
-  }
+// "the line lies in the plane y = +100, ...", for a line in a +100 face plane.
+std::string InPlusPlane(Vec3 F, Vec3 G) {
+  const float f[3] = {F.x, F.y, F.z}, g[3] = {G.x, G.y, G.z};
+  int a = 0;
+  while (a < 2 && !(f[a] == g[a] && f[a] == 100.0f)) ++a;
+  return std::string("the line lies in the plane ") + AxisName(a) +
+         " = +100, which the half-open rule counts as outside.";
 }
 
 // Why a face through an end of the line's stretch in the cube gave no hit there.
@@ -140,15 +131,34 @@ std::string WhyMissed(const MethodTrace& trace, FaceSet faces) {
         return ", but its candidates round just outside their faces";
     }
   }
+  // Faces with the same reason together, the reasons in the order of their first face.
   std::string why = ":";
+  bool told[3] = {false, false, false};
   for (int k = 0; k < n; ++k) {
-    why += k == 0 ? " " : (k + 1 == n ? " and " : ", ");
-    why += FaceName(face[k]);
+    if (told[k]) continue;
+    std::string group;
+    int size = 0;
+    for (int m = k; m < n; ++m) {
+      if (how[m] != how[k]) continue;
+      told[m] = true;
+      ++size;
+    }
+    for (int m = k, seen = 0; m < n; ++m) {
+      if (how[m] != how[k]) continue;
+      group += seen == 0 ? "" : (seen + 1 == size ? " and " : ", ");
+      group += FaceName(face[m]);
+      ++seen;
+    }
+    why += k == 0 ? " " : ", and ";
+    why += group;
     switch (how[k]) {
-      case Missed::NotTried: why += " is not tried once the method has two hits"; break;
-      case Missed::Skipped: why += " is skipped"; break;
-      case Missed::HalfOpen: why += " rejects it by the half-open rule"; break;
-      case Missed::Rounded: why += " rejects it by a rounding"; break;
+      case Missed::NotTried:
+        why += size == 1 ? " is not tried" : " are not tried";
+        why += " once the method has two hits";
+        break;
+      case Missed::Skipped: why += size == 1 ? " is skipped" : " are skipped"; break;
+      case Missed::HalfOpen: why += size == 1 ? " rejects it by the half-open rule" : " reject it by the half-open rule"; break;
+      case Missed::Rounded: why += size == 1 ? " rejects it by a rounding" : " reject it by a rounding"; break;
     }
   }
   return why;
@@ -215,6 +225,14 @@ void AppendMend(std::string& out, const MethodTrace& trace) {
 }
 
 }  // namespace
+
+std::string OneHitReason(Vec3 F, Vec3 G) {
+  switch (SpanInCube(ExactLine(F, G, 1)).kind) {
+    case LineInCube::Touches: return "the line touches the cube at one point.";
+    case LineInCube::InPlusPlane: return InPlusPlane(F, G);
+    default: return "the line passes the cube, and rounding put one candidate on a face.";
+  }
+}
 
 MethodTrace TraceMethod(Vec3 F, Vec3 G) {
   MethodTrace trace{};
@@ -291,10 +309,14 @@ std::string ExplainMethod(const MethodTrace& trace) {
     AppendMend(out, trace);
   } else {
     switch (method.count) {
-      case 0: out += "\nThe method stops with no hit: the line misses the cube."; break;
+      case 0:
+        out += trace.check.line == LineInCube::InPlusPlane
+                   ? "\nThe method stops with no hit: " + InPlusPlane(trace.focal, trace.grid)
+                   : std::string("\nThe method stops with no hit: the line misses the cube.");
+        break;
       case 1:
         out += "\nThe method stops with 1 hit, so there is no chord: ";
-        out += OneHitReason(trace.check.line, trace.focal, trace.grid);
+        out += OneHitReason(trace.focal, trace.grid);
         break;
       default: out += "\nThe method stops with 2 hits: the chord runs from hit 1 to hit 2."; break;
     }

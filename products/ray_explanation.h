@@ -57,4 +57,10 @@ MethodTrace TraceMethod(Vec3 F, Vec3 G);
 // are the result's, and are left out when F == G.
 std::string ExplainMethod(const MethodTrace& trace);
 
+// Why the line through F and G meets the cube in one hit and has no chord, as a clause
+// ending in ".": "the line touches the cube at one point.", or that it lies in a +100
+// face plane, or that it passes the cube and rounding put one candidate on a face. Only
+// for lines IntersectLineBox gives one hit.
+std::string OneHitReason(Vec3 F, Vec3 G);
+
 }  // namespace quorvex

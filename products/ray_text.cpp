@@ -5,6 +5,7 @@
 
 #include "products/hits_csv.h"
 #include "products/line_integrals.h"
+#include "products/ray_explanation.h"
 #include "render/number_text.h"
 
 namespace quorvex {
@@ -41,10 +42,7 @@ std::string RayText(const RayRecord& ray) {
     out += "\nChord ";
     AppendFloat(out, *chord);
   } else {
-    out +=
-        "\nThe method accepted only this point: its half-open rule counts the planes x, y, z = "
-        "+100 as outside, so a line that leaves through an edge or a corner, or lies in such a "
-        "plane, meets the cube once.";
+    out += "\nNo chord: " + OneHitReason(ray.focal, ray.grid);
   }
   return out;
 }

@@ -18,8 +18,8 @@ namespace quorvex {
 //   Hit 1 on x- at (-100, 10, 0)
 //   Hit 2 on x+ at (100, 30, 0)
 //   Chord 200.997513
-// With one accepted hit the second hit and the chord give way to a sentence saying why
-// there is only one; with none, "Misses the cube".
+// With one hit the second hit and the chord give way to "No chord: " and why there is
+// only one (OneHitReason); with none, "Misses the cube".
 std::string RayText(const RayRecord& ray);
 
 // The same text followed by the ray's path through the voxels x voxels x voxels grid

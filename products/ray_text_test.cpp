@@ -1,5 +1,5 @@
-// Tests of a ray's text: the three cases of the method (two hits, one, none), each from
-// the record the ray pass leaves; the lines of its voxel path, from lines along an axis
+// Tests of a ray's text: two hits, one and none, from the record the ray pass leaves or
+// from lines chosen for it; the lines of its voxel path, from lines along an axis
 // whose voxels and lengths are known, and from paths made by hand.
 #include "products/ray_text.h"
 
@@ -33,19 +33,46 @@ TEST(RayText, TwoHitsAndTheChord) {
             "Chord 200.99751");
 }
 
+// A ray on the line through F and G, as the pass would record it.
+RayRecord OnLine(Vec3 F, Vec3 G) {
+  const BoxHitsOnFaces h = IntersectLineBoxOnFaces(F, G);
+  return {0, 0, F, G, h.hits, h.faces};
+}
+
 TEST(RayText, OneHitSaysWhy) {
-  // With the grid through the cube's centre, the corner rays leave through an edge; the
-  // method's own rounding shows in the last digit.
+  struct Row {
+    const char* name;
+    RayRecord ray;
+    const char* last;
+  };
+  const Row rows[] = {
+      {"touching the cube at its edge x = -100, z = +100", OnLine({-300, 0, 0}, {100, 0, 200}),
+       "Hit 1 on z+ at (-100, 0, 100)\nNo chord: the line touches the cube at one point."},
+      {"in the plane x = +100", OnLine({100, 0, 0}, {100, 300, 0}),
+       "Hit 1 on x+ at (100, 0, 0)\nNo chord: the line lies in the plane x = +100, which the "
+       "half-open rule counts as outside."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string text = RayText(r.ray);
+    EXPECT_EQ(text.substr(text.find("\nHit") + 1), r.last);
+  }
+}
+
+// With the grid through the cube's centre, the corner rays leave through an edge, which
+// the slope method accepts on no face: the exit is the second hit, on the first face
+// through it, rounded as that face's formula rounds it.
+TEST(RayText, ARayLeavingThroughAnEdgeHasItsChord) {
   SliderPositions s;
   s.TBmd = 0;
+  // The exact exit is (50, -100, -100), and the chord from (-100, -40, -40) sqrt(29700).
   EXPECT_EQ(RayText(Recorded(s, 0, 0)),
             "Ray row 0, column 0\n"
             "Focal point (-200, 0, 0)\n"
             "Grid point (0, -80, -80)\n"
             "Hit 1 on x- at (-100, -40, -40.000004)\n"
-            "The method accepted only this point: its half-open rule counts the planes x, y, "
-            "z = +100 as outside, so a line that leaves through an edge or a corner, or lies "
-            "in such a plane, meets the cube once.");
+            "Hit 2 on y- at (49.999996, -100, -100)\n"
+            "Chord 172.33687");
 }
 
 TEST(RayText, AMissIsSaid) {

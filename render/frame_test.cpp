@@ -74,17 +74,15 @@ TEST(DrawFrame, StartValuesGiveTheCubeThenTwentyFiveRaysChordsAndMarkers) {
             CountEnding(lines, kMarker));
 }
 
-TEST(DrawFrame, GridThroughTheCentreLosesTheFourCornerChords) {
+// The grid's plane through the cube's centre: the chords run on beyond the grid points,
+// and the four corner rays, which leave the cube exactly through one of its edges, get
+// their chords too.
+TEST(DrawFrame, GridThroughTheCentreGivesEveryRayItsChord) {
   SliderPositions s;
   s.TBmd = 0;
   const std::string pattern = RayPattern(TraceFrame(s));
   std::string expected;
-  for (int i = 0; i < 5; ++i) {
-    for (int j = 0; j < 5; ++j) {
-      const bool corner = (i == 0 || i == 4) && (j == 0 || j == 4);
-      expected += corner ? "rm " : "rcm ";
-    }
-  }
+  for (int k = 0; k < 25; ++k) expected += "rcm ";
   EXPECT_EQ(pattern, expected);
 }
 

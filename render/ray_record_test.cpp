@@ -80,7 +80,9 @@ TEST(RayRecord, DefaultFrameEntersEveryRayAtXMinusAndLeavesAtXPlus) {
   }
 }
 
-TEST(RayRecord, GridThroughTheCentreLeavesTheCornerRaysOneHit) {
+// The four corner rays leave the cube exactly through an edge: the slope method accepts
+// them once, and the exit, on the first face through that edge, is their second hit.
+TEST(RayRecord, GridThroughTheCentreGivesTheCornerRaysBothEnds) {
   SliderPositions s;
   s.TBmd = 0;
   const std::vector<RayRecord> record = RecordFrame(s);
@@ -88,8 +90,11 @@ TEST(RayRecord, GridThroughTheCentreLeavesTheCornerRaysOneHit) {
   for (const RayRecord& r : record) {
     SCOPED_TRACE(testing::Message() << r.row << ", " << r.column);
     const bool corner = (r.row == 0 || r.row == 4) && (r.column == 0 || r.column == 4);
-    EXPECT_EQ(r.hits.count, corner ? 1 : 2);
-    EXPECT_EQ(ChordLength(r.hits).has_value(), !corner);
+    EXPECT_EQ(SlopeMethod(r.focal, r.grid).hits.count, corner ? 1 : 2);
+    ASSERT_EQ(r.hits.count, 2);
+    ASSERT_TRUE(ChordLength(r.hits).has_value());
+    // From (-100, -40, -40) to (50, -100, -100) and its mirror images.
+    if (corner) EXPECT_NEAR(*ChordLength(r.hits), std::sqrt(29700.0), 1e-4);
   }
 }
 

@@ -68,7 +68,9 @@ TEST(QuorvexRenderHits, StartFrameEntersAtXMinusAndLeavesAtXPlus) {
 
 // With the grid through the cube's centre the four corner rays leave through an edge that
 // only one face accepts: one hit, its fields and the chord's empty.
-TEST(QuorvexRenderHits, CornerRaysOfAGridThroughTheCentreHaveOneHit) {
+// The corner rays of a grid through the centre leave the cube exactly through an edge:
+// their exit is the second hit, and their chords are alike.
+TEST(QuorvexRenderHits, CornerRaysOfAGridThroughTheCentreHaveTheirChords) {
   const ToolRun run = RunRenderer({"--grid-dist", "0", "--hits", "-", "--no-rays"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
@@ -77,12 +79,11 @@ TEST(QuorvexRenderHits, CornerRaysOfAGridThroughTheCentreHaveOneHit) {
     SCOPED_TRACE(lines[k]);
     const std::vector<std::string> f = Fields(lines[k]);
     ASSERT_EQ(f.size(), 18u);
+    EXPECT_EQ(f[8], "2");
+    EXPECT_FALSE(f[17].empty());
+    // From (-100, -40, -40) to (50, -100, -100) and its mirror images: sqrt(29700).
     const bool corner = k == 1 || k == 5 || k == 21 || k == 25;
-    EXPECT_EQ(f[8], corner ? "1" : "2");
-    EXPECT_EQ(f[17].empty(), corner);
-    if (corner) {
-      for (std::size_t e = 13; e < 18; ++e) EXPECT_EQ(f[e], "") << "field " << e;
-    }
+    if (corner) EXPECT_EQ(f[17], "172.33687");
   }
 }
 
@@ -199,6 +200,20 @@ TEST(QuorvexRenderExplain, AgreesWithTheHitsOfEveryRay) {
       ASSERT_EQ(run.status, 0) << run.err;
       SCOPED_TRACE(rows[r] + "\n" + run.out);
       const int count = std::stoi(f[8]);
+      // The ray's own lines hold the hits of --hits.
+      for (int k = 0; k < count; ++k) {
+        const std::string line = "\nHit " + std::to_string(k + 1) + " on " + f[12 + 4 * k] +
+                                 " at (" + f[9 + 4 * k] + ", " + f[10 + 4 * k] + ", " +
+                                 f[11 + 4 * k] + ")\n";
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+      }
+      // Where the method's own hits are the result, its steps accept exactly them.
+      if (run.out.find("\nThe method stops with 2 hits:") == std::string::npos &&
+          run.out.find("\nThe method stops with 1 hit, so") == std::string::npos &&
+          run.out.find("\nThe method stops with no hit:") == std::string::npos) {
+        EXPECT_NE(run.out.find(", but "), std::string::npos);
+        continue;
+      }
       for (int k = 0; k < count; ++k) {
         const std::string x = f[9 + 4 * k], y = f[10 + 4 * k], z = f[11 + 4 * k], face = f[12 + 4 * k];
         // The face's own coordinate is its plane; the other two follow in the method's order.
@@ -223,7 +238,10 @@ TEST(QuorvexRenderExplain, AgreesWithTheHitsOfEveryRay) {
 TEST(QuorvexRenderOutputs, ProjectionPngShowsTheChordLengths) {
   ScratchFolder dir;
   ASSERT_EQ(RunRenderer({"--projection", dir / "p.png"}).status, 0);
-  ASSERT_EQ(RunRenderer({"--grid-dist", "0", "--projection", dir / "q.png"}).status, 0);
+  // A far focal point and a wide grid: only the centre ray meets the cube.
+  ASSERT_EQ(RunRenderer({"--focal-dist", "1000", "--grid-dist", "0", "--grid-size", "1000",
+                         "--projection", dir / "q.png"}).status,
+            0);
   const auto p = ReadPng(dir / "p.png");
   const auto q = ReadPng(dir / "q.png");
   ASSERT_EQ(p.error, "");
@@ -236,7 +254,7 @@ TEST(QuorvexRenderOutputs, ProjectionPngShowsTheChordLengths) {
   EXPECT_EQ(p.At(2 * 102 + 51, 2 * 102 + 51), 0xFFE7E419u);
   EXPECT_EQ(q.At(0, 0), 0xFF000000u);
   EXPECT_EQ(q.At(509, 0), 0xFF000000u);
-  EXPECT_NE(q.At(102, 0), 0xFF000000u);
+  EXPECT_NE(q.At(2 * 102 + 51, 2 * 102 + 51), 0xFF000000u);
 }
 
 // A program run for its status alone, standard output and error discarded.

@@ -127,7 +127,9 @@ def main():
         for settings, N in FRAMES:
             p, integrals = check(settings, N, folder)
             if settings == FRAMES[1][0]:
-                assert p[3, 3] == 0
+                # Ray (3, 3) leaves through the edge y = z = +100: its chord and its line
+                # integral are the same length.
+                assert abs(p[3, 3] - math.sqrt(60000) / 2) < 1e-3, p[3, 3]
                 assert abs(integrals[3, 3] - math.sqrt(60000) / 2) < 1e-3, integrals[3, 3]
     print("read back: the matrix, the CSV and both arrays agree")
 

@@ -22,6 +22,8 @@ SETTINGS = [
     {"focal_z": 45, "grid_size": 400, "grid_res": 3},
     {"grid_res": 1, "focal_dist": 1000, "grid_dist": 1000},
     {"rays": False, "chords": False, "focal_y": -17, "grid_res": 8},
+    # Rays that touch the cube at an edge, on its -100 and on its +100 side.
+    {"focal_dist": 300, "grid_dist": 100, "grid_size": 600, "grid_res": 3},
 ]
 
 
