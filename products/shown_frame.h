@@ -83,7 +83,8 @@ class ShownFrame {
   std::string MethodText(RayCell cell);
 
   // Where the method's rejected candidates that have all three coordinates land in the
-  // picture: points in a face's plane that the half-open rule turned away.
+  // picture: points in a face's plane that the half-open rule turned away. Those that land
+  // within a pixel of one of the ray's hits, which are ringed, are left out.
   std::vector<Pixel> RejectedOf(RayCell cell);
 
   // The span of the projection view's colors, the window's choice like the voxel grid.

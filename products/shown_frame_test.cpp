@@ -69,6 +69,37 @@ TEST(ShownFrame, PicksOnThePictureItDrew) {
   }
 }
 
+// Crossed out: candidates the method turned away, but none where the ray's hits are
+// ringed. Each row's method rejects candidates with all three coordinates.
+TEST(ShownFrame, RejectedCandidatesOnAHitAreNotCrossedOut) {
+  struct Row {
+    const char* name;
+    int focalDist, gridSize, gridDist, gridRes;
+    RayCell cell;
+    std::size_t crosses;
+  };
+  const Row rows[] = {
+      // y- rejects (92.3077, -100, 100) on z, which z+ accepts as hit 2.
+      {"an edge point one face rejects and another accepts", 100, 130, 0, 5, {4, 0}, 0},
+      // z- rejects (49.999996, -100, -100.00001) by a rounding: the exit, hit 2.
+      {"an end the check restores", 200, 200, 0, 5, {0, 0}, 0},
+      // x- and x+ reject z = -360 and -440: the line passes under the cube.
+      {"a miss", 1000, 1000, 0, 5, {0, 2}, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FrameSettings s;
+    s.sliders.TBfd = r.focalDist;
+    s.sliders.TBmsz = r.gridSize;
+    s.sliders.TBmd = r.gridDist;
+    s.sliders.TBmn = r.gridRes;
+    ShownFrame frame;
+    RasterCanvas bitmap;
+    frame.Draw(s, MakeScene(s.sliders), bitmap, false, nullptr);
+    EXPECT_EQ(frame.RejectedOf(r.cell).size(), r.crosses);
+  }
+}
+
 }  // namespace
 }  // namespace quorvex
 
