@@ -40,4 +40,8 @@ struct Line {
 // grid, a focal point inside the cube, and a grid through the cube's centre.
 std::vector<Line> RealFrameLines();
 
+// The lines of the rays of four frames full of ties at grid resolution 32, 4,096 in all:
+// 45 and 90 degree angles, which send many rays through the cube's edges and corners.
+std::vector<Line> EdgeFrameLines();
+
 }  // namespace quorvex::bench

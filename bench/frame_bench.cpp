@@ -158,6 +158,47 @@ void BM_IntersectLineBox(benchmark::State& state) {
   state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
 }
 
+// The intersection with the faces of its hits, the mended one against the slope method
+// it starts from: one call per iteration, going round the 4,096 lines in order.
+template <BoxHitsOnFaces (*Intersect)(Vec3, Vec3)>
+void BM_Intersect(benchmark::State& state, std::vector<Line> (*frameLines)()) {
+  const std::vector<Line> lines = frameLines();
+  if (lines.size() != 4096) {
+    state.SkipWithError("the lines of the four frames are not 4,096");
+    return;
+  }
+  std::size_t k = 0;
+  long long hits = 0;
+  for (auto _ : state) {
+    const Line& line = lines[k];
+    k = (k + 1) & 4095;
+    const BoxHitsOnFaces result = Intersect(line.F, line.G);
+    benchmark::DoNotOptimize(result);
+    hits += result.hits.count;
+  }
+  state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
+}
+
+// The same, as the ray pass works: the rays of one frame a batch of 16 at a time, all
+// 4,096 lines per iteration.
+template <void (*Intersect)(Vec3, const Vec3*, int, BoxHits*, BoxFaces*)>
+void BM_IntersectBatches(benchmark::State& state, std::vector<Line> (*frameLines)()) {
+  const std::vector<Line> lines = frameLines();
+  std::vector<Vec3> grid;
+  for (const Line& line : lines) grid.push_back(line.G);
+  BoxHits hits[16];
+  BoxFaces faces[16];
+  long long count = 0;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < lines.size(); k += 16) {
+      Intersect(lines[k].F, &grid[k], 16, hits, faces);
+      benchmark::DoNotOptimize(hits);
+      for (const BoxHits& h : hits) count += h.count;
+    }
+  }
+  state.counters["hits"] = benchmark::Counter(double(count) / 4096, benchmark::Counter::kAvgIterations);
+}
+
 // One pick per iteration, the pointer going round a grid of points over the picture
 // (some on rays, some between them, some where no ray is drawn).
 void BM_PickRay(benchmark::State& state, Size size) {
@@ -195,6 +236,19 @@ void RegisterAll() {
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("BM_IntersectLineBox", BM_IntersectLineBox);
+  benchmark::RegisterBenchmark("BM_Intersect/SlopeMethod/frames", BM_Intersect<SlopeMethod>,
+                               RealFrameLines);
+  benchmark::RegisterBenchmark("BM_Intersect/Mended/frames", BM_Intersect<IntersectLineBoxOnFaces>,
+                               RealFrameLines);
+  benchmark::RegisterBenchmark("BM_IntersectBatches/SlopeMethod/frames", BM_IntersectBatches<SlopeMethods>,
+                               RealFrameLines)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_IntersectBatches/Mended/frames",
+                               BM_IntersectBatches<IntersectLineBoxes>, RealFrameLines)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_Intersect/SlopeMethod/edges", BM_Intersect<SlopeMethod>,
+                               EdgeFrameLines);
+  benchmark::RegisterBenchmark("BM_Intersect/Mended/edges", BM_Intersect<IntersectLineBoxOnFaces>,
+                               EdgeFrameLines);
   benchmark::RegisterBenchmark("BM_Hits/64", BM_Hits)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_Svg/64", BM_Svg)->Unit(benchmark::kMicrosecond);
   for (const Size& s : kSizes) {

@@ -143,6 +143,14 @@ std::string RatioSummary(const MedianReporter& r) {
       "BM_DrawScene/1600x1200", "<= 4", +[](double q) { return q <= 4; });
   add("Hits / Trace", "64x64", 1, "x", "BM_Hits/64", "BM_Frame/Trace/400x300", "<= 1.5",
       +[](double q) { return q <= 1.5; });
+  // The exact check behind the slope method, on the rays of ordinary frames (judged) and
+  // of frames full of edges and corners (reported).
+  add("Mended / method", "frames", 1, "x", "BM_Intersect/Mended/frames",
+      "BM_Intersect/SlopeMethod/frames", "<= 1.10", +[](double q) { return q <= 1.10; });
+  add("Mended / method", "batches", 1, "x", "BM_IntersectBatches/Mended/frames",
+      "BM_IntersectBatches/SlopeMethod/frames", "", nullptr);
+  add("Mended / method", "edges", 1, "x", "BM_Intersect/Mended/edges",
+      "BM_Intersect/SlopeMethod/edges", "", nullptr);
   for (const char* size : {"400x300", "1600x1200", "3840x2160"}) {
     const std::string s = size;
     add("Raster / PixelFloor", size, 1, "x", "BM_Frame/Raster/" + s, "BM_PixelFloor/" + s, "",

@@ -6,7 +6,9 @@
 // step is still the plain method's step, and so is every result, work space included.
 #include "geometry/box_intersection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 
@@ -50,30 +52,35 @@ constexpr double kDoubleUnit = 0x1p-53;
 // Below every rounding error the bounds below leave out: those of subnormal results.
 constexpr double kTinyError = 0x1p-120;
 
-// A slope the error bounds hold for: worked out by a division and rounded to a normal
-// float, or exactly 0 because its numerator is. A sentinel, a slope rounded to a
-// subnormal or to 0, or one that overflowed, is not.
-bool PlainSlope(double slope, double numerator) {
-  if (slope == 0) return numerator == 0;
-  return std::abs(slope) >= 0x1p-126 && std::abs(slope) < 0x1p127;
+// Whether the line surely misses the closed cube. The line F + t d and the cube are
+// apart exactly when one of the axes d x e_i separates them: the line projects onto it
+// at the single value c_i of c = F x d, the cube onto |v| <= 100 (|d_j| + |d_k|). Each
+// c_i is two products and a difference, rounded with a relative error of a few
+// kDoubleUnit of |F|_1 |d|_1, which the margin covers many times over.
+bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
+  const double fx = F.x, fy = F.y, fz = F.z;
+  const double ax = std::abs(dx), ay = std::abs(dy), az = std::abs(dz);
+  const double margin = 0x1p-46 * (std::abs(fx) + std::abs(fy) + std::abs(fz) + kCubeHalfSide) * (ax + ay + az);
+  // Bitwise: no branch to mispredict.
+  return (std::abs(fy * dz - fz * dy) > kCubeHalfSide * (ay + az) + margin) |
+         (std::abs(fz * dx - fx * dz) > kCubeHalfSide * (az + ax) + margin) |
+         (std::abs(fx * dy - fy * dx) > kCubeHalfSide * (ax + ay) + margin);
 }
 
-// Whether the line may come near the closed cube: it passes within its circumscribed
-// sphere, of radius 100 sqrt(3), or too close to it for the rounded distance to tell.
-// The squared distance from the origin is |F x d|^2 / |d|^2; each product and sum below
-// rounds with a relative error of a few kDoubleUnit of the magnitudes involved, all of
-// them below P = |F|_1 |d|_1 for the cross product, which the margin covers many times.
-bool NearCube(Vec3 F, double dx, double dy, double dz) {
-  const double cx = F.y * dz - F.z * dy, cy = F.z * dx - F.x * dz, cz = F.x * dy - F.y * dx;
-  const double cross2 = cx * cx + cy * cy + cz * cz;
-  const double d2 = dx * dx + dy * dy + dz * dz;
-  const double P = (std::abs(double(F.x)) + std::abs(double(F.y)) + std::abs(double(F.z))) *
-                   (std::abs(dx) + std::abs(dy) + std::abs(dz));
-  const double r2 = 3.0 * kCubeHalfSide * kCubeHalfSide;
-  return cross2 <= r2 * d2 * (1 + 0x1p-40) + 64 * kDoubleUnit * P * P;
+// How many of the six coordinates of the two hits lie at |v| >= inside: four and two at
+// a time. The spare lanes hold 0, at the border only when inside is not above 0, when
+// every line goes on anyway.
+[[gnu::always_inline]] inline int AtTheBorder(const BoxHits& hits, float inside) {
+  using Float4 = float __attribute__((vector_size(16)));
+  using Int4 = int __attribute__((vector_size(16)));
+  Float4 first, rest = {0, 0, 0, 0};
+  std::memcpy(&first, &hits.hits[0], sizeof first);           // x0 y0 z0 x1
+  std::memcpy(&rest, &hits.hits[1].y, 2 * sizeof(float));      // y1 z1
+  const Int4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  const Float4 limit = {inside, inside, inside, inside};
+  const Int4 at = (Float4(Int4(first) & magnitude) >= limit) + (Float4(Int4(rest) & magnitude) >= limit);
+  return -(at[0] + at[1] + at[2] + at[3]);
 }
-
-double Along(Vec3 p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
 
 // Whether the method's result may be wrong, and the line must go to the exact check.
 //
@@ -82,42 +89,44 @@ double Along(Vec3 p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z
 // square of a face enters the cube's inside, meets its surface in exactly two points,
 // and two different faces' open squares give two different points, so the hits are
 // the ends of the line's stretch in the cube, one at each. The method computes each
-// free coordinate v with a bounded error e: the second from a slope rounded once,
-//   e_b <= 4 u (|v - F.v| + |v| + |F.v|),
-// the third from r, which inherits e_b, times a slope rounded twice, plus F.v,
-//   e_c <= 1.25 |slope| (e_b + 2^-50 r) + 6 u (|v - F.v| + |v| + |F.v|),
+// free coordinate v with a bounded error: the second from a slope rounded once,
+//   e_b <= 4 u (|v - F.v| + |v| + |F.v|) <= 4 u K,   K = 200 + 2 max|F|,
+// the third from r <= K, which inherits e_b, times a slope s rounded twice, plus F.v,
+//   e_c <= 1.25 |s| (e_b + 2^-50 r) + 6 u (|v - F.v| + |v| + |F.v|)
+//       <= |s| 1.25 (4 u + 2^-50) K + 6 u K,
 // with u the float unit roundoff and margins of about two over the roundings counted.
-// Where |v| + e stays below 100 on both coordinates of both hits, nothing can be
-// wrong. Anything else is sent on: one hit, a hit near an edge, slopes the bounds do not
-// hold for, and no hit from a line that passes near the cube.
-bool Suspect(Vec3 F, double dx, double dy, double dz, double slopeYX, double slopeZX,
-             double slopeZXY, double slopeYXZ, const BoxHits& hits, const BoxFaces& faces) {
-  if (hits.count == 0) return NearCube(F, dx, dy, dz);
-  if (hits.count == 1) return true;
-  if (dx == 0 || !PlainSlope(slopeYX, dy) || !PlainSlope(slopeZX, dz) ||
-      !PlainSlope(slopeZXY, dz) || !PlainSlope(slopeYXZ, dy)) {
-    return true;
+// A slope that overflowed, or one multiplied by that is subnormal or rounded to 0, errs
+// by less than 2^-126 in absolute terms and moves a coordinate by less than 2^-120 K,
+// which the bound adds. A subnormal slope divided by (y/x, z/x) puts a hit on the face
+// only from F on its plane, where the quotient is exactly 0, or from |F| above 2^108,
+// where 6 u K alone exceeds the cube. The distances in the xy- and xz-planes that the
+// slopes z/xy and y/xz divide by must be normal floats: rounded to a subnormal float
+// they lose most of their digits, and such lines go on. So E bounds every free coordinate of both hits,
+// with |s| the larger of the two slopes the third coordinates use. A hit's own face
+// coordinate is exactly +-100; where the other two stay below 100 - E in size, on both
+// hits, nothing can be wrong. Anything else is sent on: one hit, a hit near an edge, a
+// line parallel to the x faces (whose hits on them are no crossings), and no hit from a
+// line that may meet the cube.
+[[gnu::always_inline]] inline bool Suspect(Vec3 F, double dx, double dy, double dz, double dist,
+                                           double slopeZXY, double slopeYXZ, const BoxHits& hits) {
+  if (hits.count != 2) [[unlikely]] {
+    return hits.count == 1 || !SurelyMisses(F, dx, dy, dz);
   }
-  for (int k = 0; k < 2; ++k) {
-    const int own = static_cast<int>(faces.face[k]) / 2;
-    const int b = own == 0 ? 1 : 0, c = own == 2 ? 1 : 2;
-    const double slope = own == 2 ? slopeYXZ : slopeZXY;
-    const Vec3 h = hits.hits[k];
-    const double hb = Along(h, b), fb = Along(F, b), hc = Along(h, c), fc = Along(F, c);
-    const double eb = 4 * kFloatUnit * (std::abs(hb - fb) + std::abs(hb) + std::abs(fb)) + kTinyError;
-    const double r = std::abs(Along(h, own) - Along(F, own)) + std::abs(hb - fb);
-    const double ec = 1.25 * std::abs(slope) * (eb + 0x1p-50 * r) +
-                      6 * kFloatUnit * (std::abs(hc - fc) + std::abs(hc) + std::abs(fc)) + kTinyError;
-    if (std::abs(hb) + eb >= kCubeHalfSide || std::abs(hc) + ec >= kCubeHalfSide) return true;
-  }
-  return false;
+  const float K = 200 + 2 * std::max({std::abs(F.x), std::abs(F.y), std::abs(F.z)});
+  const double slope = std::max(std::abs(slopeZXY), std::abs(slopeYXZ));
+  const double E = (slope * (1.25 * (4 * kFloatUnit + 0x1p-50)) + (6 * kFloatUnit + 0x1p-120)) *
+                       (double(K) * (1 + kFloatUnit)) + kTinyError;
+  // Rounded to a float no larger: the comparisons are the hits' own floats.
+  const float inside = static_cast<float>((kCubeHalfSide - E) * (1 - 4 * kFloatUnit));
+  return (AtTheBorder(hits, inside) != 2) | (dx == 0) | (dist < 0x1p-126);
 }
 
 // The method itself, expanded into every entry point: in IntersectLineBoxes' loop the
 // work that depends on F alone then moves out of the loop. With kFaces, each acceptance
 // also notes its face in faces; with a watcher, every step is told to it; with suspect,
-// the result is also judged by Suspect. Without them, the code is the same as if none
-// existed, so a caller that asks for nothing pays nothing for them.
+// each accepted candidate is held to Inside and the result judged by Suspect. Without
+// them, the code is the same as if none existed, so a caller that asks for nothing pays
+// nothing for them.
 template <bool kFaces, class Watch = NoWatch>
 [[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G, BoxFaces* faces,
                                                 Watch* watch = nullptr,
@@ -254,41 +263,54 @@ template <bool kFaces, class Watch = NoWatch>
     watch->Skipped(Face::ZPlus, FaceSkip::SlopeZero);
   }
   result.count = count;
-  if (suspect) *suspect = Suspect(F, dx, dy, dz, slopeYX, slopeZX, slopeZXY, slopeYXZ, result, *faces);
+  if (suspect) *suspect = Suspect(F, dx, dy, dz, std::min(dist[0], dist[1]), slopeZXY, slopeYXZ, result);
   return result;
 }
 
-// The method, then the exact check where Suspect sends the line to it.
-[[gnu::always_inline]] inline BoxHitsOnFaces Mended(Vec3 F, Vec3 G) {
-  BoxHitsOnFaces result;
+// The method, then the exact check where Suspect sends the line to it, into out and
+// faces: written in place, as the method writes them, a batch stays as fast as the
+// method alone.
+[[gnu::always_inline]] inline void Mended(Vec3 F, Vec3 G, BoxHits& out, BoxFaces& faces) {
   bool suspect;
-  result.hits = Intersect<true>(F, G, &result.faces, static_cast<NoWatch*>(nullptr), &suspect);
-  if (suspect) [[unlikely]] result = CheckChord(F, G, result).hits;
-  return result;
+  out = Intersect<true>(F, G, &faces, static_cast<NoWatch*>(nullptr), &suspect);
+  if (suspect) [[unlikely]] {
+    const ChordCheck check = CheckChord(F, G, {out, faces});
+    out = check.hits.hits;
+    faces = check.hits.faces;
+  }
 }
 
 }  // namespace
 
-BoxHits IntersectLineBox(Vec3 F, Vec3 G) { return Mended(F, G).hits; }
-
-void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out) {
-  for (int k = 0; k < n; ++k) out[k] = Mended(F, G[k]).hits;
+BoxHits IntersectLineBox(Vec3 F, Vec3 G) {
+  BoxHitsOnFaces result;
+  Mended(F, G, result.hits, result.faces);
+  return result.hits;
 }
 
-BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G) { return Mended(F, G); }
+void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out) {
+  BoxFaces faces;
+  for (int k = 0; k < n; ++k) Mended(F, G[k], out[k], faces);
+}
+
+BoxHitsOnFaces IntersectLineBoxOnFaces(Vec3 F, Vec3 G) {
+  BoxHitsOnFaces result;
+  Mended(F, G, result.hits, result.faces);
+  return result;
+}
 
 void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces) {
-  for (int k = 0; k < n; ++k) {
-    const BoxHitsOnFaces r = Mended(F, G[k]);
-    out[k] = r.hits;
-    faces[k] = r.faces;
-  }
+  for (int k = 0; k < n; ++k) Mended(F, G[k], out[k], faces[k]);
 }
 
 BoxHitsOnFaces SlopeMethod(Vec3 F, Vec3 G) {
   BoxHitsOnFaces result{};
   result.hits = Intersect<true>(F, G, &result.faces);
   return result;
+}
+
+void SlopeMethods(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces) {
+  for (int k = 0; k < n; ++k) out[k] = Intersect<true>(F, G[k], &faces[k]);
 }
 
 BoxHitsOnFaces IntersectLineBoxWatched(Vec3 F, Vec3 G, IntersectionWatcher& watcher) {

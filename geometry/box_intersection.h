@@ -75,6 +75,10 @@ void IntersectLineBoxes(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* fa
 // Its hits are those of IntersectLineBox wherever no mend applies, work space included.
 BoxHitsOnFaces SlopeMethod(Vec3 F, Vec3 G);
 
+// SlopeMethod(F, G[k]) into out[k] and faces[k], for n lines through the same point F,
+// as IntersectLineBoxes works a batch.
+void SlopeMethods(Vec3 F, const Vec3* G, int n, BoxHits* out, BoxFaces* faces);
+
 // The slope method's candidate on one face, worked out as the method works it out: the
 // face's own coordinate, the second by its slope and the third from the distance within
 // the face's plane, each rounded where the method rounds it. Where the method accepts a

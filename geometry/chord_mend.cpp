@@ -13,9 +13,6 @@ namespace {
 
 int AxisOf(Face face) { return static_cast<int>(face) / 2; }
 
-// The plane of a face on the grid of one voxel: 0 for -100, 1 for +100.
-int PlaneOf(Face face) { return static_cast<int>(face) % 2; }
-
 Face FaceOf(int axis, int plane) { return static_cast<Face>(2 * axis + plane); }
 
 Face FirstFace(FaceSet faces) { return static_cast<Face>(std::countr_zero(unsigned(faces))); }
@@ -46,24 +43,20 @@ ChordCheck CheckChord(Vec3 F, Vec3 G, const BoxHitsOnFaces& method) {
   if (span.kind != LineInCube::RunsThrough) return check;
 
   for (int a = 0; a < 3; ++a) {
-    if (line.d(a) == 0) continue;
-    const int in = line.EntryPlane(a), out = line.ExitPlane(a);
-    if (line.Compare(line.Cross(a, in), span.enter) == 0) check.entryFaces |= 1u << int(FaceOf(a, in));
-    if (line.Compare(line.Cross(a, out), span.exit) == 0) check.exitFaces |= 1u << int(FaceOf(a, out));
+    if (span.enterAxes & (1u << a)) check.entryFaces |= 1u << int(FaceOf(a, line.EntryPlane(a)));
+    if (span.exitAxes & (1u << a)) check.exitFaces |= 1u << int(FaceOf(a, line.ExitPlane(a)));
   }
 
+  // A face's plane is its axis's entry plane or its exit plane, crossed once: at the
+  // stretch's end exactly when its face is among those of that end.
   const BoxHits& hits = method.hits;
   for (int k = 0; k < hits.count; ++k) {
     const Face face = method.faces.face[k];
-    const int a = AxisOf(face);
-    if (line.d(a) == 0) {
-      check.place[k] = HitPlace::InPlane;
-      continue;
-    }
-    const Crossing c = line.Cross(a, PlaneOf(face));
-    check.place[k] = line.Compare(c, span.enter) == 0  ? HitPlace::Entry
-                     : line.Compare(c, span.exit) == 0 ? HitPlace::Exit
-                                                       : HitPlace::Elsewhere;
+    const FaceSet bit = FaceSet(1u << int(face));
+    check.place[k] = line.d(AxisOf(face)) == 0   ? HitPlace::InPlane
+                     : (check.entryFaces & bit) ? HitPlace::Entry
+                     : (check.exitFaces & bit)  ? HitPlace::Exit
+                                                : HitPlace::Elsewhere;
   }
   if (hits.count == 2 && ((check.place[0] == HitPlace::Entry && check.place[1] == HitPlace::Exit) ||
                           (check.place[0] == HitPlace::Exit && check.place[1] == HitPlace::Entry))) {

@@ -81,7 +81,7 @@ float ExactLine::ExactLength(const Crossing& a, const Crossing& b) const {
 }
 
 CubeSpan SpanInCube(const ExactLine& line) {
-  CubeSpan span{LineInCube::Misses, {}, {}};
+  CubeSpan span{LineInCube::Misses, {}, {}, 0, 0};
   for (int a = 0; a < 3; ++a) {
     if (!std::isfinite(line.f(a)) || !std::isfinite(line.g(a))) return span;
   }
@@ -104,12 +104,16 @@ CubeSpan SpanInCube(const ExactLine& line) {
   }
   span.enter = line.Cross(moving[0], line.EntryPlane(moving[0]));
   span.exit = line.Cross(moving[0], line.ExitPlane(moving[0]));
+  span.enterAxes = span.exitAxes = std::uint8_t(1u << moving[0]);
   for (int m = 1; m < count; ++m) {
     const int a = moving[m];
     const Crossing in = line.Cross(a, line.EntryPlane(a));
     const Crossing out = line.Cross(a, line.ExitPlane(a));
-    if (line.Compare(in, span.enter) > 0) span.enter = in;
-    if (line.Compare(out, span.exit) < 0) span.exit = out;
+    const int later = line.Compare(in, span.enter), earlier = line.Compare(out, span.exit);
+    if (later > 0) span.enter = in, span.enterAxes = 0;
+    if (later >= 0) span.enterAxes |= std::uint8_t(1u << a);
+    if (earlier < 0) span.exit = out, span.exitAxes = 0;
+    if (earlier <= 0) span.exitAxes |= std::uint8_t(1u << a);
   }
   const int order = line.Compare(span.enter, span.exit);
   if (order > 0) return span;

@@ -58,6 +58,7 @@ class ExactLine {
   // kBoundOnly, 0 also where the rounded parameters alone cannot tell.
   static constexpr bool kBoundOnly = true;
   int Compare(const Crossing& a, const Crossing& b, bool boundOnly = false) const {
+    if (a.axis == b.axis && a.plane == b.plane) return 0;  // one crossing
     const double diff = a.alpha - b.alpha;
     const double bound = (std::abs(a.alpha) + std::abs(b.alpha)) * kAlphaError;
     if (diff > bound) return 1;
@@ -103,11 +104,13 @@ enum class LineInCube : std::uint8_t {
 
 // The stretch of the line in the closed cube: from the last of the entries into the
 // slabs of the axes it moves along, to the first of their exits. enter and exit are
-// those crossings, for Touches, InPlusPlane and RunsThrough. A non-finite coordinate
-// meets nothing.
+// those crossings, for Touches, InPlusPlane and RunsThrough; enterAxes and exitAxes hold
+// bit a for every axis a whose entry (exit) crossing is exactly there: more than one at
+// an edge or a corner. A non-finite coordinate meets nothing.
 struct CubeSpan {
   LineInCube kind;
   Crossing enter, exit;
+  std::uint8_t enterAxes, exitAxes;
 };
 
 CubeSpan SpanInCube(const ExactLine& line);
