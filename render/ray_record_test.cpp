@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "geometry/ray_grid.h"
+#include "geometry/voxel_path.h"
+#include "render/canvas_fan_out.h"
 #include "render/frame.h"
 #include "render/ray_pass.h"
 #include "render/recording_canvas_test.h"
@@ -96,6 +98,60 @@ TEST(RayRecord, GridThroughTheCentreGivesTheCornerRaysBothEnds) {
     // From (-100, -40, -40) to (50, -100, -100) and its mirror images.
     if (corner) EXPECT_NEAR(*ChordLength(r.hits), std::sqrt(29700.0), 1e-4);
   }
+}
+
+// Frames full of ties: 45 and 90 degree turns on each focal angle, grids from 1 to 64
+// rays a side, narrow and wide, in front of the cube and through its centre. Every ray
+// whose line runs a positive length through the cube has a chord that long, within the
+// roundings of its ends: its one-voxel path is its exact length inside the cube. Every
+// other ray has no path, and no chord longer than 0.
+TEST(RayRecord, EveryLineThroughTheCubeHasItsChordInFramesFullOfTies) {
+  struct Grid {
+    int res, size, distance;
+  };
+  const Grid grids[] = {{1, 200, 200}, {2, 200, 0},   {3, 400, 0},  {5, 200, 200},
+                        {5, 200, 0},   {5, 100, 0},   {8, 400, 200}, {8, 200, 0},
+                        {16, 200, 0},  {32, 400, 200}, {64, 200, 0}};
+  const int angles[] = {-90, -45, 0, 45, 90};
+  std::vector<SliderPositions> frames;
+  for (const int z : angles) {
+    for (const int y : angles) {
+      for (const int x : angles) {
+        for (const Grid& g : grids) {
+          SliderPositions s;
+          s.TBfaz = z, s.TBfay = y, s.TBfax = x;
+          s.TBmn = g.res, s.TBmsz = g.size, s.TBmd = g.distance;
+          frames.push_back(s);
+        }
+      }
+    }
+  }
+  const auto Describe = [](const SliderPositions& s) {
+    return testing::Message() << "focal angles " << s.TBfaz << ", " << s.TBfay << ", " << s.TBfax
+                              << ", grid " << s.TBmn << " size " << s.TBmsz << " distance " << s.TBmd;
+  };
+  CanvasFanOut nowhere;
+  std::vector<RayRecord> record;
+  std::vector<VoxelStep> path;
+  int through = 0;
+  for (const SliderPositions& s : frames) {
+    DrawFrame(nowhere, 1, 1, MakeScene(s), {}, &record);
+    for (const RayRecord& r : record) {
+      VoxelPath(r.focal, r.grid, 1, path);
+      const std::optional<float> chord = ChordLength(r.hits);
+      if (path.empty()) {
+        ASSERT_TRUE(!chord || *chord == 0.0f)
+            << Describe(s) << " ray " << r.row << "," << r.column << " chord " << *chord;
+        continue;
+      }
+      ++through;
+      const float L = path[0].length;
+      ASSERT_TRUE(chord.has_value()) << Describe(s) << " ray " << r.row << "," << r.column << " L " << L;
+      ASSERT_LE(std::abs(*chord - L), 1e-5f * L + 1e-4f)
+          << Describe(s) << " ray " << r.row << "," << r.column << " chord " << *chord << " L " << L;
+    }
+  }
+  EXPECT_GT(through, 100000);
 }
 
 // Every ray is recorded whatever the boxes say, and the record is each ray's own grid
