@@ -101,10 +101,10 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
 // only from F on its plane, where the quotient is exactly 0, or from |F| above 2^108,
 // where 6 u K alone exceeds the cube. The distances in the xy- and xz-planes that the
 // slopes z/xy and y/xz divide by must be normal floats: rounded to a subnormal float
-// they lose most of their digits, and such lines go on. So E bounds every free coordinate of both hits,
-// with |s| the larger of the two slopes the third coordinates use. A hit's own face
-// coordinate is exactly +-100; where the other two stay below 100 - E in size, on both
-// hits, nothing can be wrong. Anything else is sent on: one hit, a hit near an edge, a
+// they lose most of their digits, and such lines go on. So E bounds every free
+// coordinate of both hits, with |s| the larger of the two slopes the third coordinates
+// use. A hit's own face coordinate is exactly +-100; where the other two stay below
+// 100 - E in size, on both hits, nothing can be wrong. Anything else is sent on: one hit, a hit near an edge, a
 // line parallel to the x faces (whose hits on them are no crossings), and no hit from a
 // line that may meet the cube.
 [[gnu::always_inline]] inline bool Suspect(Vec3 F, double dx, double dy, double dz, double dist,
@@ -117,7 +117,8 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
   const double E = (slope * (1.25 * (4 * kFloatUnit + 0x1p-50)) + (6 * kFloatUnit + 0x1p-120)) *
                        (double(K) * (1 + kFloatUnit)) + kTinyError;
   // Rounded to a float no larger: the comparisons are the hits' own floats.
-  const float inside = static_cast<float>((kCubeHalfSide - E) * (1 - 4 * kFloatUnit));
+  // Never below -1: a bound past the cube sends every line on, and stays a float.
+  const float inside = static_cast<float>(std::max((kCubeHalfSide - E) * (1 - 4 * kFloatUnit), -1.0));
   return (AtTheBorder(hits, inside) != 2) | (dx == 0) | (dist < 0x1p-126);
 }
 
