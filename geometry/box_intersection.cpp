@@ -61,10 +61,9 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
   const double fx = F.x, fy = F.y, fz = F.z;
   const double ax = std::abs(dx), ay = std::abs(dy), az = std::abs(dz);
   const double margin = 0x1p-46 * (std::abs(fx) + std::abs(fy) + std::abs(fz) + kCubeHalfSide) * (ax + ay + az);
-  // Bitwise: no branch to mispredict.
-  return (std::abs(fy * dz - fz * dy) > kCubeHalfSide * (ay + az) + margin) |
-         (std::abs(fz * dx - fx * dz) > kCubeHalfSide * (az + ax) + margin) |
-         (std::abs(fx * dy - fy * dx) > kCubeHalfSide * (ax + ay) + margin);
+  return std::abs(fy * dz - fz * dy) > kCubeHalfSide * (ay + az) + margin ||
+         std::abs(fz * dx - fx * dz) > kCubeHalfSide * (az + ax) + margin ||
+         std::abs(fx * dy - fy * dx) > kCubeHalfSide * (ax + ay) + margin;
 }
 
 // How many of the six coordinates of the two hits lie at |v| >= inside: four and two at
@@ -119,7 +118,7 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
   // Rounded to a float no larger: the comparisons are the hits' own floats.
   // Never below -1: a bound past the cube sends every line on, and stays a float.
   const float inside = static_cast<float>(std::max((kCubeHalfSide - E) * (1 - 4 * kFloatUnit), -1.0));
-  return (AtTheBorder(hits, inside) != 2) | (dx == 0) | (dist < 0x1p-126);
+  return AtTheBorder(hits, inside) != 2 || dx == 0 || dist < 0x1p-126;
 }
 
 // The method itself, expanded into every entry point: in IntersectLineBoxes' loop the

@@ -100,6 +100,8 @@ RayPixels PixelsOfRay(const Scene& scene, int W, int H, RayCell cell) {
   if (b.hits[0].count == 2) {
     r.entry = b.from[0];
     r.exit = b.to[0];
+  } else if (b.hits[0].count == 1) {
+    r.entry = PixelOf(camera, b.hits[0].hits[0]);
   }
   return r;
 }

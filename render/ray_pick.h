@@ -31,11 +31,12 @@ std::optional<int> LineDistance2(Pixel a, Pixel b, int penWidth, Pixel p, int W,
 // none is that close.
 std::optional<RayCell> PickRay(const Scene& scene, int W, int H, CheckBoxes boxes, Pixel p);
 
-// Where one ray is drawn: the pixels of its green line's ends and of its chord's ends,
-// each missing when the pass would not draw it (no 32-bit pixel, or no chord).
+// Where one ray is drawn: the pixels of its green line's ends and of its hits, each
+// missing when it has none (no 32-bit pixel, or no such hit). With two hits, entry and
+// exit are the chord's ends; a single hit is entry, with no exit and no chord.
 struct RayPixels {
   std::optional<Pixel> focal, grid;
-  std::optional<Pixel> entry, exit;  // the chord, when the line has two crossings
+  std::optional<Pixel> entry, exit;
 };
 RayPixels PixelsOfRay(const Scene& scene, int W, int H, RayCell cell);
 

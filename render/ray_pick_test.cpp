@@ -209,6 +209,23 @@ TEST(PickRay, AgreesWithTheFrameAtEveryPixel) {
   }
 }
 
+// A ray that touches the cube at one point has that hit, to be ringed, and no chord.
+TEST(PixelsOfRay, ASingleHitIsTheEntryAlone) {
+  SliderPositions s;
+  s.TBfd = 300, s.TBmd = 100, s.TBmsz = 600, s.TBmn = 3;
+  const Scene scene = MakeScene(s);
+  const RayPixels touching = PixelsOfRay(scene, 400, 300, {1, 2});  // touches the edge x = -100, y = +100
+  ASSERT_TRUE(touching.entry.has_value());
+  EXPECT_FALSE(touching.exit.has_value());
+  const Camera camera = MakeCamera(scene.params.CamX, scene.params.CamY, scene.params.CamZ, 400, 300);
+  const std::optional<Pixel> corner = PixelOf(camera, {-100, 100, 0});
+  ASSERT_TRUE(corner.has_value());
+  EXPECT_EQ(touching.entry->x, corner->x);
+  EXPECT_EQ(touching.entry->y, corner->y);
+  const RayPixels through = PixelsOfRay(scene, 400, 300, {1, 1});
+  EXPECT_TRUE(through.entry && through.exit);
+}
+
 TEST(PickRay, KnownRaysOfTheStartFrame) {
   // At 400 x 300 the rays of row 2 lie in the plane z = 0, on the picture's centre row
   // y = 150 from the focal point on the left; their chords are drawn 3 pixels wide

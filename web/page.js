@@ -172,14 +172,12 @@
     for (const e of pin.voxels) line(e, 1, kPinColor);
     line(pin.ray, kRayWidth, kPinColor);
     line(pin.chord, kChordWidth, kPinColor);
-    if (pin.chord) {
-      ctx.strokeStyle = kPinColor;
-      ctx.lineWidth = 2;
-      for (const [x, y] of [[pin.chord[0], pin.chord[1]], [pin.chord[2], pin.chord[3]]]) {
-        ctx.beginPath();
-        ctx.arc(x + 0.5, y + 0.5, 5, 0, 2 * Math.PI);
-        ctx.stroke();
-      }
+    ctx.strokeStyle = kPinColor;
+    ctx.lineWidth = 2;
+    for (const [x, y] of pin.hits) {
+      ctx.beginPath();
+      ctx.arc(x + 0.5, y + 0.5, 5, 0, 2 * Math.PI);
+      ctx.stroke();
     }
     for (const [x, y] of pin.rejected) {
       line([x - 4, y - 4, x + 4, y + 4], 2, kRejectedColor);

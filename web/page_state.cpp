@@ -142,6 +142,18 @@ std::string PageState::PinJson() {
   AppendSegment(out, ray.focal, ray.grid);
   out += ",\"chord\":";
   AppendSegment(out, ray.entry, ray.exit);
+  // The hits to ring: both ends of the chord, or a single hit.
+  out += ",\"hits\":[";
+  bool firstHit = true;
+  for (const std::optional<Pixel>& hit : {ray.entry, ray.exit}) {
+    if (!hit) continue;
+    if (!firstHit) out += ',';
+    firstHit = false;
+    out += '[';
+    AppendPixel(out, *hit);
+    out += ']';
+  }
+  out += ']';
   out += ",\"voxels\":[";
   bool first = true;
   for (const PixelSegment& e : frame_.VoxelWireOf(*cell)) {

@@ -112,6 +112,7 @@ TEST(PageState, PickedRayTextsAreTheWindowsAndThePinFollowsTheGrid) {
   const std::string pin = page.PinJson();
   EXPECT_EQ(pin.rfind("{\"ray\":[", 0), 0u) << pin;
   EXPECT_NE(pin.find("\"voxels\":[["), std::string::npos) << pin;
+  EXPECT_NE(pin.find("\"hits\":[["), std::string::npos) << pin;
   page.SetSlider(4, 3);  // grid 3 x 3 has no row 4
   page.Draw();
   EXPECT_FALSE(page.Pinned());
