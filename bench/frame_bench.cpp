@@ -139,27 +139,11 @@ void BM_Clear(benchmark::State& state, Size size) {
   state.SetBytesProcessed(state.iterations() * int64_t(size.W) * size.H * 4);
 }
 
-// One call per iteration, going round the lines in order.
-void BM_IntersectLineBox(benchmark::State& state) {
-  const std::vector<Line> lines = RealFrameLines();
-  if (lines.size() != 4096) {
-    state.SkipWithError("the lines of the four frames are not 4,096");
-    return;
-  }
-  std::size_t k = 0;
-  long long hits = 0;
-  for (auto _ : state) {
-    const Line& line = lines[k];
-    k = (k + 1) & 4095;
-    const BoxHits result = IntersectLineBox(line.F, line.G);
-    benchmark::DoNotOptimize(result);
-    hits += result.count;
-  }
-  state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
-}
+// IntersectLineBox, which names no faces, in the form the benchmark below takes.
+BoxHitsOnFaces HitsAlone(Vec3 F, Vec3 G) { return {IntersectLineBox(F, G), {}}; }
 
-// The intersection with the faces of its hits, the mended one against the slope method
-// it starts from: one call per iteration, going round the 4,096 lines in order.
+// One intersection per iteration, going round the 4,096 lines in order: the mended one
+// with and without the faces of its hits, and the slope method it starts from.
 template <BoxHitsOnFaces (*Intersect)(Vec3, Vec3)>
 void BM_Intersect(benchmark::State& state, std::vector<Line> (*frameLines)()) {
   const std::vector<Line> lines = frameLines();
@@ -235,7 +219,7 @@ void RegisterAll() {
     benchmark::RegisterBenchmark((std::string("BM_Clear/") + s.name).c_str(), BM_Clear, s)
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::RegisterBenchmark("BM_IntersectLineBox", BM_IntersectLineBox);
+  benchmark::RegisterBenchmark("BM_IntersectLineBox", BM_Intersect<HitsAlone>, RealFrameLines);
   benchmark::RegisterBenchmark("BM_Intersect/SlopeMethod/frames", BM_Intersect<SlopeMethod>,
                                RealFrameLines);
   benchmark::RegisterBenchmark("BM_Intersect/Mended/frames", BM_Intersect<IntersectLineBoxOnFaces>,

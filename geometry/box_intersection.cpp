@@ -48,7 +48,6 @@ bool AllFinite(Vec3 a, Vec3 b) {
 struct NoWatch {};
 
 constexpr double kFloatUnit = 0x1p-24;  // the unit roundoff of float
-constexpr double kDoubleUnit = 0x1p-53;
 // Below every rounding error the bounds below leave out: those of subnormal results.
 constexpr double kTinyError = 0x1p-120;
 
@@ -56,7 +55,7 @@ constexpr double kTinyError = 0x1p-120;
 // apart exactly when one of the axes d x e_i separates them: the line projects onto it
 // at the single value c_i of c = F x d, the cube onto |v| <= 100 (|d_j| + |d_k|). Each
 // c_i is two products and a difference, rounded with a relative error of a few
-// kDoubleUnit of |F|_1 |d|_1, which the margin covers many times over.
+// double unit roundoffs (2^-53) of |F|_1 |d|_1, which the margin covers many times over.
 bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
   const double fx = F.x, fy = F.y, fz = F.z;
   const double ax = std::abs(dx), ay = std::abs(dy), az = std::abs(dz);

@@ -21,9 +21,11 @@ struct Case {
   Vec3 hit0, hit1;  // only the first `count` are compared
 };
 
-void ExpectHits(const Case& c) {
+BoxHits SlopeMethodHits(Vec3 F, Vec3 G) { return SlopeMethod(F, G).hits; }
+
+void ExpectHits(const Case& c, BoxHits (*intersect)(Vec3, Vec3) = IntersectLineBox) {
   SCOPED_TRACE(c.name);
-  const BoxHits h = IntersectLineBox(c.F, c.G);
+  const BoxHits h = intersect(c.F, c.G);
   ASSERT_EQ(h.count, c.count);
   const Vec3 expected[2] = {c.hit0, c.hit1};
   for (int k = 0; k < c.count; ++k) {
@@ -124,17 +126,7 @@ TEST(SlopeMethod, KeepsItsOwnResultsAtEdgesAndCorners) {
       {"face x = -100, along y", {-100, 0, 0}, {-100, 300, 0}, 2, {-100, 0, 0}, {-100, -100, 0}},
       {"face x = -100, along z", {-100, 50, 20}, {-100, 50, 300}, 2, {-100, 50, 20}, {-100, 50, -100}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const BoxHits h = SlopeMethod(c.F, c.G).hits;
-    ASSERT_EQ(h.count, c.count);
-    const Vec3 expected[2] = {c.hit0, c.hit1};
-    for (int k = 0; k < c.count; ++k) {
-      EXPECT_EQ(h.hits[k].x, expected[k].x) << "hit " << k;
-      EXPECT_EQ(h.hits[k].y, expected[k].y) << "hit " << k;
-      EXPECT_EQ(h.hits[k].z, expected[k].z) << "hit " << k;
-    }
-  }
+  for (const Case& c : cases) ExpectHits(c, SlopeMethodHits);
 }
 
 TEST(IntersectLineBox, LinesParallelToAnAxisUseTheSentinel) {
