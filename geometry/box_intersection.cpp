@@ -93,19 +93,24 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
 //   e_c <= 1.25 |s| (e_b + 2^-50 r) + 6 u (|v - F.v| + |v| + |F.v|)
 //       <= |s| 1.25 (4 u + 2^-50) K + 6 u K,
 // with u the float unit roundoff and margins of about two over the roundings counted.
-// A slope that overflowed, or one multiplied by that is subnormal or rounded to 0, errs
-// by less than 2^-126 in absolute terms and moves a coordinate by less than 2^-120 K,
-// which the bound adds. A subnormal slope divided by (y/x, z/x) puts a hit on the face
-// only from F on its plane, where the quotient is exactly 0, or from |F| above 2^108,
-// where 6 u K alone exceeds the cube. The distances in the xy- and xz-planes that the
-// slopes z/xy and y/xz divide by must be normal floats: rounded to a subnormal float
-// they lose most of their digits, and such lines go on. So E bounds every free
-// coordinate of both hits, with |s| the larger of the two slopes the third coordinates
-// use. A hit's own face coordinate is exactly +-100; where the other two stay below
-// 100 - E in size, on both hits, nothing can be wrong. Anything else is sent on: one hit, a hit near an edge, a
-// line parallel to the x faces (whose hits on them are no crossings), and no hit from a
-// line that may meet the cube.
-[[gnu::always_inline]] inline bool Suspect(Vec3 F, double dx, double dy, double dz, double dist,
+// These hold where the method's stored floats are normal and finite, with these
+// exceptions, each bounded or sent on:
+// - a slope multiplied by (y/x, z/x for the x faces; z/xy, y/xz) that is subnormal or
+//   rounded to 0 errs by less than 2^-126 in absolute terms, and one divided by (y/x,
+//   z/x for the y and z faces) that overflowed gives the quotient 0 where the true one is
+//   below 2^-128 K: either moves a coordinate by less than 2^-120 K, which E adds;
+// - a subnormal slope divided by puts a hit on the face only from F on its plane, where
+//   the quotient is exactly 0, or from |F| above 2^108, where 6 u K alone exceeds the
+//   cube;
+// - the distances in the xy- and xz-planes that z/xy and y/xz divide by must be normal,
+//   finite floats: rounded to a subnormal float they lose most of their digits, rounded
+//   past the largest float they make the slope 0, and such lines go on.
+// So E bounds every free coordinate of both hits, with |s| the larger of the two slopes
+// the third coordinates use. A hit's own face coordinate is exactly +-100; where the
+// other two stay below 100 - E in size, on both hits, nothing can be wrong. Anything
+// else is sent on: one hit, a hit near an edge, a line parallel to the x faces (whose
+// hits on them are no crossings), and no hit from a line that may meet the cube.
+[[gnu::always_inline]] inline bool Suspect(Vec3 F, double dx, double dy, double dz, Double2 dist,
                                            double slopeZXY, double slopeYXZ, const BoxHits& hits) {
   if (hits.count != 2) [[unlikely]] {
     return hits.count == 1 || !SurelyMisses(F, dx, dy, dz);
@@ -117,7 +122,8 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
   // Rounded to a float no larger: the comparisons are the hits' own floats.
   // Never below -1: a bound past the cube sends every line on, and stays a float.
   const float inside = static_cast<float>(std::max((kCubeHalfSide - E) * (1 - 4 * kFloatUnit), -1.0));
-  return AtTheBorder(hits, inside) != 2 || dx == 0 || dist < 0x1p-126;
+  return AtTheBorder(hits, inside) != 2 || dx == 0 || !(std::min(dist[0], dist[1]) >= 0x1p-126) ||
+         !(std::max(dist[0], dist[1]) < INFINITY);
 }
 
 // The method itself, expanded into every entry point: in IntersectLineBoxes' loop the
@@ -262,7 +268,7 @@ template <bool kFaces, class Watch = NoWatch>
     watch->Skipped(Face::ZPlus, FaceSkip::SlopeZero);
   }
   result.count = count;
-  if (suspect) *suspect = Suspect(F, dx, dy, dz, std::min(dist[0], dist[1]), slopeZXY, slopeYXZ, result);
+  if (suspect) *suspect = Suspect(F, dx, dy, dz, dist, slopeZXY, slopeYXZ, result);
   return result;
 }
 

@@ -264,6 +264,25 @@ float OnTheGrid(std::mt19937& rng) {
   return 50.0f * float(std::uniform_int_distribution<int>(-6, 6)(rng));
 }
 
+// Lines the fuzzer found where the filter once let a wrong result through: distances in
+// the xy- and xz-planes that round to a subnormal float, or past the largest one.
+TEST(IntersectLineBox, IsTheExactCheckWhereTheMethodsDistancesLeaveTheNormalFloats) {
+  const struct {
+    Vec3 F, G;
+  } lines[] = {
+      {{0x1p-145f, 0, 0x1.fep-142f}, {0x1.b2p-142f, 0x1.fep-142f, 0}},
+      {{-0x1.f00072p-12f, -0x1.000014p+7f, 0x1.f00072p-106f},
+       {-0x1.560202p+127f, -0x1.fef2p+127f, 0x1.62a1eep+127f}},
+  };
+  for (const auto& line : lines) {
+    const BoxHits got = IntersectLineBox(line.F, line.G);
+    const BoxHits want = CheckChord(line.F, line.G, SlopeMethod(line.F, line.G)).hits.hits;
+    ASSERT_EQ(got.count, want.count);
+    EXPECT_EQ(got.count, 2);  // both lines run through the cube
+    for (int h = 0; h < want.count; ++h) EXPECT_EQ(std::memcmp(&got.hits[h], &want.hits[h], sizeof(Vec3)), 0);
+  }
+}
+
 // Every line's result, for one line and for a batch of lines through one point, with and
 // without the faces, is the exact check of the slope method's result: the filter in
 // front of the check lets through every line the check would mend.
