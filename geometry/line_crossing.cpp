@@ -95,8 +95,8 @@ CubeSpan SpanInCube(const ExactLine& line) {
     // Along an axis the line does not move along, it stays at one value v: inside the
     // closed cube only for -100 <= v <= 100, and at v = 100 outside C.
     const double v = line.f(a);
-    if (!(v >= -100.0 && v <= 100.0)) return span;
-    onPlusPlane |= v == 100.0;
+    if (!(v >= -kCubeHalfSide && v <= kCubeHalfSide)) return span;
+    onPlusPlane |= v == kCubeHalfSide;
   }
   if (count == 0) {
     span.kind = LineInCube::NoLine;

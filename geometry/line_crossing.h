@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geometry/cube.h"
 #include "geometry/vec3.h"
 
 namespace quorvex {
@@ -41,7 +42,9 @@ class ExactLine {
   int N() const { return n_; }
 
   // The plane's value times N, an integer: exact in double.
-  double ScaledPlane(int plane) const { return 200.0 * plane - 100.0 * n_; }
+  double ScaledPlane(int plane) const {
+    return 2.0 * kCubeHalfSide * plane - double(kCubeHalfSide) * n_;
+  }
 
   // The plane of the cube's surface through which the line enters, or leaves, the slab of
   // axis a (only for an axis it moves along): 0 is the -100 plane, N the +100 plane.

@@ -246,7 +246,7 @@ TEST(ExplainMethod, SaysWhereTheMendAppliesAndWhy) {
     // Mended exactly where the text says so, and then with both ends.
     const bool mended = std::string(c.text).find(", but ") < std::string(c.text).find('\n');
     EXPECT_EQ(trace.check.mended, mended);
-    if (mended) EXPECT_EQ(trace.check.hits.hits.count, 2);
+    if (mended) { EXPECT_EQ(trace.check.hits.hits.count, 2); }
   }
 }
 
@@ -295,7 +295,7 @@ TEST(TraceMethod, AgreesWithTheRayRecordOfWholeFrames) {
         EXPECT_EQ(step.face, trace.result.faces.face[step.hit]);
       }
       EXPECT_EQ(accepted, trace.result.hits.count);
-      if (!trace.check.mended) EXPECT_EQ(trace.result.hits.count, ray.hits.count);
+      if (!trace.check.mended) { EXPECT_EQ(trace.result.hits.count, ray.hits.count); }
     }
   }
 }

@@ -96,7 +96,7 @@ TEST(RayRecord, GridThroughTheCentreGivesTheCornerRaysBothEnds) {
     ASSERT_EQ(r.hits.count, 2);
     ASSERT_TRUE(ChordLength(r.hits).has_value());
     // From (-100, -40, -40) to (50, -100, -100) and its mirror images.
-    if (corner) EXPECT_NEAR(*ChordLength(r.hits), std::sqrt(29700.0), 1e-4);
+    if (corner) { EXPECT_NEAR(*ChordLength(r.hits), std::sqrt(29700.0), 1e-4); }
   }
 }
 

@@ -61,7 +61,7 @@ TEST(QuorvexRenderHits, StartFrameEntersAtXMinusAndLeavesAtXPlus) {
     EXPECT_EQ(f[12], "x-");
     EXPECT_EQ(f[16], "x+");
     const bool corner = k == 1 || k == 5 || k == 21 || k == 25;
-    if (corner) EXPECT_EQ(f[17], longest);
+    if (corner) { EXPECT_EQ(f[17], longest); }
     else EXPECT_LT(std::stof(f[17]), std::stof(longest));
   }
 }
@@ -83,7 +83,7 @@ TEST(QuorvexRenderHits, CornerRaysOfAGridThroughTheCentreHaveTheirChords) {
     EXPECT_FALSE(f[17].empty());
     // From (-100, -40, -40) to (50, -100, -100) and its mirror images: sqrt(29700).
     const bool corner = k == 1 || k == 5 || k == 21 || k == 25;
-    if (corner) EXPECT_EQ(f[17], "172.33687");
+    if (corner) { EXPECT_EQ(f[17], "172.33687"); }
   }
 }
 
