@@ -129,9 +129,8 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
 // The method itself, expanded into every entry point: in IntersectLineBoxes' loop the
 // work that depends on F alone then moves out of the loop. With kFaces, each acceptance
 // also notes its face in faces; with a watcher, every step is told to it; with suspect,
-// each accepted candidate is held to Inside and the result judged by Suspect. Without
-// them, the code is the same as if none existed, so a caller that asks for nothing pays
-// nothing for them.
+// the result is judged by Suspect. Without them, the code is the same as if none
+// existed, so a caller that asks for nothing pays nothing for them.
 template <bool kFaces, class Watch = NoWatch>
 [[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G, BoxFaces* faces,
                                                 Watch* watch = nullptr,

@@ -2,7 +2,6 @@
 #include "geometry/chord_mend.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "geometry/cube.h"
@@ -14,8 +13,6 @@ namespace {
 int AxisOf(Face face) { return static_cast<int>(face) / 2; }
 
 Face FaceOf(int axis, int plane) { return static_cast<Face>(2 * axis + plane); }
-
-Face FirstFace(FaceSet faces) { return static_cast<Face>(std::countr_zero(unsigned(faces))); }
 
 float& Along(Vec3& p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
 

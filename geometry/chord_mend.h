@@ -2,6 +2,7 @@
 // cube, decided exactly, and mended where the method misses an end of that stretch.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "geometry/box_intersection.h"
@@ -21,6 +22,9 @@ enum class HitPlace : std::uint8_t {
 // crosses at one end of its stretch in the cube (one face, two at an edge, three at a
 // corner).
 using FaceSet = std::uint8_t;
+
+// The first face of a non-empty set, in the method's order.
+inline Face FirstFace(FaceSet faces) { return static_cast<Face>(std::countr_zero(unsigned(faces))); }
 
 // Let C be the half-open cube -100 <= x, y, z < 100 and S the points of the line through
 // F and G inside C. The method's result is right when it has two hits, each where the

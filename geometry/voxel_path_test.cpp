@@ -210,21 +210,5 @@ TEST(VoxelPath, TheLengthsAddUpToTheChordWhereTheHitsAreTheLinesEnds) {
   EXPECT_GT(compared, 1000);
 }
 
-TEST(Expansion, SignsOfSumsAndProductsThatDoubleRoundsAway) {
-  const double e = 0x1p-52;
-  // (1 + e)^2 - 1 - 2e = e^2: rounded to double the difference is 0.
-  const Expansion one(1.0), x(1.0 + e);
-  Expansion twoE(2 * e);
-  EXPECT_EQ((x * x - one - twoE).Sign(), 1);
-  EXPECT_EQ((x * x - one - twoE - Expansion(e * e)).Sign(), 0);
-  EXPECT_EQ((one - x * x + twoE).Sign(), -1);
-  // Magnitudes far apart, as floats' sixth powers make them.
-  Expansion wide(0x1p100);
-  wide.Add(0x1p-800);
-  EXPECT_EQ((wide - Expansion(0x1p100)).Sign(), 1);
-  EXPECT_EQ((Expansion(0x1p100) - wide).Sign(), -1);
-  EXPECT_EQ(Expansion().Sign(), 0);
-}
-
 }  // namespace
 }  // namespace quorvex

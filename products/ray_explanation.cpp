@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "geometry/cube.h"
 #include "products/hits_csv.h"
 #include "render/number_text.h"
 
@@ -63,7 +64,6 @@ double AlongRay(Vec3 h, Vec3 F, Vec3 G) {
   return (hx * dx + hy * dy + hz * dz) / (dx * dx + dy * dy + dz * dz);
 }
 
-
 // "x-", "the edge where x- and y- meet", "the corner where x-, y- and z- meet".
 std::string PlaceOf(FaceSet faces) {
   std::string names[3];
@@ -76,8 +76,6 @@ std::string PlaceOf(FaceSet faces) {
   return "the corner where " + names[0] + ", " + names[1] + " and " + names[2] + " meet";
 }
 
-Face FirstOf(FaceSet faces) { return static_cast<Face>(std::countr_zero(unsigned(faces))); }
-
 std::string PlaneOf(Face face) {
   const FaceAxes axes = AxesOf(face);
   return std::string("the plane ") + AxisName(axes.own) +
@@ -88,7 +86,7 @@ std::string PlaneOf(Face face) {
 std::string InPlusPlane(Vec3 F, Vec3 G) {
   const float f[3] = {F.x, F.y, F.z}, g[3] = {G.x, G.y, G.z};
   int a = 0;
-  while (a < 2 && !(f[a] == g[a] && f[a] == 100.0f)) ++a;
+  while (a < 2 && !(f[a] == g[a] && f[a] == kCubeHalfSide)) ++a;
   return std::string("the line lies in the plane ") + AxisName(a) +
          " = +100, which the half-open rule counts as outside.";
 }
@@ -103,7 +101,7 @@ Missed HowMissed(const MethodStep& step) {
   // Rejected exactly on the +100 side of an edge or corner, or a rounding off the face.
   const FaceAxes axes = AxesOf(step.face);
   const float v = Coordinate(step.point, step.known == 2 ? axes.first : axes.second);
-  return v == 100.0f ? Missed::HalfOpen : Missed::Rounded;
+  return v == kCubeHalfSide ? Missed::HalfOpen : Missed::Rounded;
 }
 
 // Why the method holds no hit at an end through faces: one reason for all its faces, or
@@ -176,7 +174,7 @@ void AppendMend(std::string& out, const MethodTrace& trace) {
 
   // The ends are in face order, as the method orders its hits.
   const FaceSet endFaces[2] = {check.entryFaces, check.exitFaces};
-  const int entryHit = FirstOf(check.entryFaces) < FirstOf(check.exitFaces) ? 1 : 2;
+  const int entryHit = FirstFace(check.entryFaces) < FirstFace(check.exitFaces) ? 1 : 2;
   const int endHit[2] = {entryHit, 3 - entryHit};
   const char* const verb[2] = {"enters", "leaves"};
 
@@ -208,7 +206,7 @@ void AppendMend(std::string& out, const MethodTrace& trace) {
   // Both ends lost to a rounding on one face each: the issue is the same at both.
   const auto roundedOnOneFace = [&](int end) {
     return !held[end] && std::popcount(unsigned(endFaces[end])) == 1 &&
-           HowMissed(trace.steps[static_cast<int>(FirstOf(endFaces[end]))]) == Missed::Rounded;
+           HowMissed(trace.steps[static_cast<int>(FirstFace(endFaces[end]))]) == Missed::Rounded;
   };
   if (roundedOnOneFace(0) && roundedOnOneFace(1)) {
     out += "\nBoth candidates round just outside the face, but the line runs through the cube: it "

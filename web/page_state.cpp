@@ -2,6 +2,7 @@
 #include "web/page_state.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
@@ -23,6 +24,18 @@ void AppendPixel(std::string& out, Pixel p) {
   AppendInt(out, p.x);
   out += ',';
   AppendInt(out, p.y);
+}
+
+// [[x,y],...]
+void AppendPixels(std::string& out, const std::vector<Pixel>& points) {
+  out += '[';
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    if (k > 0) out += ',';
+    out += '[';
+    AppendPixel(out, points[k]);
+    out += ']';
+  }
+  out += ']';
 }
 
 void AppendSegment(std::string& out, const std::optional<Pixel>& a, const std::optional<Pixel>& b) {
@@ -143,17 +156,12 @@ std::string PageState::PinJson() {
   out += ",\"chord\":";
   AppendSegment(out, ray.entry, ray.exit);
   // The hits to ring: both ends of the chord, or a single hit.
-  out += ",\"hits\":[";
-  bool firstHit = true;
+  std::vector<Pixel> hits;
   for (const std::optional<Pixel>& hit : {ray.entry, ray.exit}) {
-    if (!hit) continue;
-    if (!firstHit) out += ',';
-    firstHit = false;
-    out += '[';
-    AppendPixel(out, *hit);
-    out += ']';
+    if (hit) hits.push_back(*hit);
   }
-  out += ']';
+  out += ",\"hits\":";
+  AppendPixels(out, hits);
   out += ",\"voxels\":[";
   bool first = true;
   for (const PixelSegment& e : frame_.VoxelWireOf(*cell)) {
@@ -161,16 +169,9 @@ std::string PageState::PinJson() {
     first = false;
     AppendSegment(out, e.a, e.b);
   }
-  out += "],\"rejected\":[";
-  first = true;
-  for (const Pixel& p : frame_.RejectedOf(*cell)) {
-    if (!first) out += ',';
-    first = false;
-    out += '[';
-    AppendPixel(out, p);
-    out += ']';
-  }
-  out += "]}";
+  out += "],\"rejected\":";
+  AppendPixels(out, frame_.RejectedOf(*cell));
+  out += '}';
   return out;
 }
 
