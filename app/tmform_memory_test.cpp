@@ -85,7 +85,7 @@ void MemoryTest::redrawWithoutMemory() {
     form.TBfaz->setValue(30);
     QCOMPARE(form.redrawCount(), beforeSlider + 1);
     quorvex::SliderPositions turned;
-    turned.TBfaz = 30;
+    turned.focalZDegrees = 30;
     QVERIFY(SameFrame(form.img->Picture(), turned, 400, 300));
   }
   QCOMPARE(int(probe.boxes().size()), 1);

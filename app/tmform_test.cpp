@@ -415,17 +415,17 @@ void FormTest::captionsFitLeftOfSliders() {
   };
   for (int p = -180; p <= 180; ++p) {
     SliderPositions s;
-    s.TBfaz = s.TBfay = s.TBfax = s.TBax = s.TBay = s.TBaz = p;
+    s.focalZDegrees = s.focalYDegrees = s.focalXDegrees = s.camXDegrees = s.camYDegrees = s.camZDegrees = p;
     measure(s);
   }
   for (int p = 0; p <= 1000; ++p) {
     SliderPositions s;
-    s.TBfd = s.TBmsz = s.TBmd = p;
+    s.focalDist = s.gridSize = s.gridDist = p;
     measure(s);
   }
   for (int p = 1; p <= 64; ++p) {
     SliderPositions s;
-    s.TBmn = p;
+    s.gridRes = p;
     measure(s);
   }
   QVERIFY2(8 + metrics.horizontalAdvance(widest) <= 104,
@@ -1140,7 +1140,7 @@ void FormTest::pinFollowsItsRay() {
   form.TBmd->setValue(150);
   QCOMPARE(form.pinning->PinnedRay(), (std::optional<quorvex::RayCell>{{2, 4}}));
   SliderPositions s;
-  s.TBmd = 150;
+  s.gridDist = 150;
   const quorvex::RayPixels expected = quorvex::PixelsOfRay(quorvex::MakeScene(s), 400, 300, {2, 4});
   QVERIFY(form.img->Pin().has_value());
   QCOMPARE(form.img->Pin()->exit->x, expected.exit->x);
@@ -1284,7 +1284,7 @@ void FormTest::savePicture() {
   form.actions->SavePicture(path);
   // The frame as quorvex-render draws it: no pin.
   SliderPositions s;
-  s.TBfaz = 30;
+  s.focalZDegrees = 30;
   QVERIFY(SamePixels(QImage(path), ExpectedFrame(s, 400, 300)));
 }
 
@@ -1320,7 +1320,7 @@ void FormTest::copyPicture() {
   QGuiApplication::clipboard()->clear();
   form.actions->copyPictureAction->trigger();
   SliderPositions s;
-  s.TBaz = -45;
+  s.camZDegrees = -45;
   QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), ExpectedFrame(s, 400, 300)));
   // Ctrl+C with a slider focused does the same.
   QGuiApplication::clipboard()->clear();
@@ -1708,7 +1708,7 @@ void FormTest::savePictureAsSvg() {
   QVERIFY(file.open(QIODevice::ReadOnly));
   // The frame's calls on the vector canvas, without the pin.
   SliderPositions s;
-  s.TBax = 20;
+  s.camXDegrees = 20;
   quorvex::SvgCanvas svg;
   quorvex::DrawFrame(svg, 400, 300, quorvex::MakeScene(s), {false, true});
   QCOMPARE(file.readAll(), QByteArray::fromStdString(svg.Document()));
@@ -1894,8 +1894,8 @@ void FormTest::methodOfThePin() {
   TMForm& form = *Started({"--grid-size", "500", "--grid-dist", "0"}, owner);
   QVERIFY(Show(form));
   SliderPositions wide;
-  wide.TBmsz = 500;
-  wide.TBmd = 0;
+  wide.gridSize = 500;
+  wide.gridDist = 0;
   std::vector<quorvex::RayRecord> rays;
   quorvex::ProductTargets to;
   to.rays = &rays;
@@ -2179,7 +2179,7 @@ void FormTest::saveAnimation() {
   QVERIFY(file.open(QIODevice::ReadOnly));
   const QByteArray written = file.readAll();
   quorvex::FrameSettings shown;
-  shown.sliders.TBaz = 30;
+  shown.sliders.camZDegrees = 30;
   shown.boxes.CBray = false;
   QByteArray expected;
   const quorvex::WriteResult made = quorvex::EncodeAnimation(shown, sweep, {}, [&](std::span<const std::byte> b) {
@@ -2190,8 +2190,8 @@ void FormTest::saveAnimation() {
   QCOMPARE(written, expected);
   // The still picture a viewer without APNG shows is the first frame.
   SliderPositions first;
-  first.TBaz = 30;
-  first.TBfd = 100;
+  first.camZDegrees = 30;
+  first.focalDist = 100;
   QVERIFY(SamePixels(QImage(path), ExpectedFrame(first, 400, 300, {false, true})));
   // The window itself is as it was.
   QCOMPARE(form.TBfd->value(), 200);

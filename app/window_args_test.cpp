@@ -28,8 +28,8 @@ std::string Error(const Args& args) {
 TEST(ParseWindowArgs, NothingStartsAsDesigned) {
   const WindowStart s = Start({});
   EXPECT_FALSE(s.sizeGiven);
-  EXPECT_EQ(s.settings.sliders.TBfd, 200);
-  EXPECT_EQ(s.settings.sliders.TBmn, 5);
+  EXPECT_EQ(s.settings.sliders.focalDist, 200);
+  EXPECT_EQ(s.settings.sliders.gridRes, 5);
   EXPECT_TRUE(s.settings.boxes.CBray);
   EXPECT_TRUE(s.settings.boxes.CBrisc);
   EXPECT_EQ(s.voxels, 0);
@@ -47,15 +47,15 @@ TEST(ParseWindowArgs, VoxelsFromOneTo64) {
       {{"--voxels", "8", "--voxels", "16"}, 16},  // the last of a repeated option
   };
   for (const Row& r : rows) EXPECT_EQ(Start(r.args).voxels, r.voxels) << r.args[0] << " " << r.voxels;
-  EXPECT_EQ(Start({"--voxels", "5", "--grid-res", "9"}).settings.sliders.TBmn, 9);
+  EXPECT_EQ(Start({"--voxels", "5", "--grid-res", "9"}).settings.sliders.gridRes, 9);
 }
 
 TEST(ParseWindowArgs, SettingsAsQuorvexRenderReadsThem) {
   const WindowStart s = Start({"--focal-z", "30", "--grid-res=9", "--cam-x", "-10", "--no-rays",
                                "--size", "640x480", "--focal-z", "-45"});
-  EXPECT_EQ(s.settings.sliders.TBfaz, -45);  // the last of a repeated option
-  EXPECT_EQ(s.settings.sliders.TBmn, 9);
-  EXPECT_EQ(s.settings.sliders.TBax, -10);
+  EXPECT_EQ(s.settings.sliders.focalZDegrees, -45);  // the last of a repeated option
+  EXPECT_EQ(s.settings.sliders.gridRes, 9);
+  EXPECT_EQ(s.settings.sliders.camXDegrees, -10);
   EXPECT_FALSE(s.settings.boxes.CBray);
   EXPECT_TRUE(s.settings.boxes.CBrisc);
   EXPECT_TRUE(s.sizeGiven);
@@ -66,7 +66,7 @@ TEST(ParseWindowArgs, SettingsAsQuorvexRenderReadsThem) {
 TEST(ParseWindowArgs, QtOptionsPassWithTheirValues) {
   const WindowStart s = Start({"-platform", "offscreen", "--grid-dist", "0", "--style", "Fusion",
                                "-reverse", "-display", ":1", "--no-chords"});
-  EXPECT_EQ(s.settings.sliders.TBmd, 0);
+  EXPECT_EQ(s.settings.sliders.gridDist, 0);
   EXPECT_FALSE(s.settings.boxes.CBrisc);
   EXPECT_FALSE(s.sizeGiven);
 }

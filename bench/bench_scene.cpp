@@ -12,7 +12,7 @@ std::vector<Line> FrameLines(std::vector<SliderPositions>& frames) {
   std::vector<Line> lines;
   lines.reserve(frames.size() * 1024);
   for (SliderPositions& s : frames) {
-    s.TBmn = 32;
+    s.gridRes = 32;
     const Scene scene = MakeScene(s);
     const SceneParams& p = scene.params;
     for (int i = 0; i < p.GridRes; ++i) {
@@ -29,30 +29,30 @@ std::vector<Line> FrameLines(std::vector<SliderPositions>& frames) {
 
 std::vector<Line> RealFrameLines() {
   std::vector<SliderPositions> frames(4);
-  frames[1].TBfaz = 30;
-  frames[1].TBfay = 20;
-  frames[1].TBfd = 500;
-  frames[1].TBmsz = 600;
-  frames[2].TBfd = 50;
-  frames[2].TBmsz = 1000;
-  frames[3].TBfax = 45;
-  frames[3].TBfay = -60;
-  frames[3].TBmd = 0;
-  frames[3].TBmsz = 400;
+  frames[1].focalZDegrees = 30;
+  frames[1].focalYDegrees = 20;
+  frames[1].focalDist = 500;
+  frames[1].gridSize = 600;
+  frames[2].focalDist = 50;
+  frames[2].gridSize = 1000;
+  frames[3].focalXDegrees = 45;
+  frames[3].focalYDegrees = -60;
+  frames[3].gridDist = 0;
+  frames[3].gridSize = 400;
 
   return FrameLines(frames);
 }
 
 std::vector<Line> EdgeFrameLines() {
   std::vector<SliderPositions> frames(4);
-  frames[0].TBfaz = 45;
-  frames[1].TBfaz = 45;
-  frames[1].TBfay = 45;
-  frames[2].TBfaz = -90;
-  frames[2].TBfax = 45;
-  frames[3].TBfaz = 45;
-  frames[3].TBmd = 0;
-  frames[3].TBmsz = 400;
+  frames[0].focalZDegrees = 45;
+  frames[1].focalZDegrees = 45;
+  frames[1].focalYDegrees = 45;
+  frames[2].focalZDegrees = -90;
+  frames[2].focalXDegrees = 45;
+  frames[3].focalZDegrees = 45;
+  frames[3].gridDist = 0;
+  frames[3].gridSize = 400;
   return FrameLines(frames);
 }
 

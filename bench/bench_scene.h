@@ -16,9 +16,9 @@ namespace quorvex::bench {
 // values: 4,096 rays, 4,096 chords and 4,096 markers.
 inline SliderPositions FrameSliders() {
   SliderPositions s;
-  s.TBmn = 64;
-  s.TBax = 20;
-  s.TBaz = 30;
+  s.gridRes = 64;
+  s.camXDegrees = 20;
+  s.camZDegrees = 30;
   return s;
 }
 

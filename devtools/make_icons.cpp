@@ -20,13 +20,13 @@ namespace {
 // The scene of the icon: the cube turned towards the viewer, a 3 x 3 bundle of rays.
 quorvex::SliderPositions IconScene() {
   quorvex::SliderPositions s;
-  s.TBfaz = 35;
-  s.TBfay = -20;
-  s.TBfd = 170;
-  s.TBmn = 3;
-  s.TBmsz = 160;
-  s.TBax = -25;
-  s.TBaz = 30;
+  s.focalZDegrees = 35;
+  s.focalYDegrees = -20;
+  s.focalDist = 170;
+  s.gridRes = 3;
+  s.gridSize = 160;
+  s.camXDegrees = -25;
+  s.camZDegrees = 30;
   return s;
 }
 

@@ -63,7 +63,7 @@ TEST(Animation, EachFrameIsThePictureOfItsSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FrameSettings settings;
-    settings.sliders.TBax = 20;  // a camera that shows depth
+    settings.sliders.camXDegrees = 20;  // a camera that shows depth
     settings.boxes.CBray = c.rays;
     settings.width = c.width;
     settings.height = c.height;
@@ -137,7 +137,7 @@ TEST(Animation, AmongTheOutputsOfARun) {
   // the still.
   ScratchFolder dir;
   OutputRequest request;
-  request.sliders.TBfaz = 45;
+  request.sliders.focalZDegrees = 45;
   request.width = 60;
   request.height = 40;
   request.output = dir / "still.png";
@@ -157,7 +157,7 @@ TEST(Animation, AmongTheOutputsOfARun) {
   ASSERT_EQ(apng.frames.size(), 3u);
   for (int k = 0; k < 3; ++k) {
     FrameSettings own = request;
-    own.sliders.TBfaz = -20 + 20 * k;
+    own.sliders.focalZDegrees = -20 + 20 * k;
     EXPECT_EQ(apng.frames[std::size_t(k)].pixels, SingleFrame(own)) << k;
   }
 

@@ -72,9 +72,9 @@ TEST(ProjectChords, RaysWithoutAChordAreBlack) {
   // A far focal point and a wide grid through the centre: all rays but the centre one
   // pass by.
   SliderPositions s;
-  s.TBfd = 1000;
-  s.TBmd = 0;
-  s.TBmsz = 1000;
+  s.focalDist = 1000;
+  s.gridDist = 0;
+  s.gridSize = 1000;
   const ChordProjection p = ProjectFrame(s);
   ASSERT_EQ(p.pixels.size(), 510u * 510u);
   for (const auto& [row, column] : {std::pair{0, 0}, {0, 4}, {4, 0}, {4, 4}}) {
@@ -193,7 +193,7 @@ TEST(ChordLengthGrid, ChordsAtTheirCellsZeroWithout) {
 TEST(ChordLengthGrid, TheFramesChords) {
   SliderPositions s;
   for (const int distance : {200, 0}) {
-    s.TBmd = distance;
+    s.gridDist = distance;
     const Scene scene = MakeScene(s);
     RecordingCanvas canvas;
     std::vector<RayRecord> rays;

@@ -139,7 +139,7 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
     if (!out) fail(onStandardOutput("the trace"));
   }
   if (request.explain) {
-    const int n = request.sliders.TBmn;
+    const int n = request.sliders.gridRes;
     const RayCell cell = *request.explain;
     const RayRecord& ray = rays[std::size_t(cell.row) * std::size_t(n) + std::size_t(cell.column)];
     out << RayText(ray, request.voxels) << '\n'

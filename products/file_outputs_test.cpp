@@ -60,9 +60,9 @@ struct OutputRun {
 
 OutputRequest Turned() {
   OutputRequest r;
-  r.sliders.TBfaz = 30;
-  r.sliders.TBmn = 7;
-  r.sliders.TBax = 20;
+  r.sliders.focalZDegrees = 30;
+  r.sliders.gridRes = 7;
+  r.sliders.camXDegrees = 20;
   r.width = 120;
   r.height = 90;
   return r;

@@ -29,12 +29,12 @@ struct Frame {
 
 SliderPositions Turned() {
   SliderPositions p;
-  p.TBfaz = 30;
-  p.TBfay = -20;
-  p.TBmn = 9;
-  p.TBmd = 0;
-  p.TBax = 20;
-  p.TBaz = 30;
+  p.focalZDegrees = 30;
+  p.focalYDegrees = -20;
+  p.gridRes = 9;
+  p.gridDist = 0;
+  p.camXDegrees = 20;
+  p.camZDegrees = 30;
   return p;
 }
 

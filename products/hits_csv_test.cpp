@@ -123,12 +123,12 @@ void ExpectReadsBack(const std::vector<RayRecord>& rays) {
 TEST(HitsCsv, FramesReadBackToTheSameFloats) {
   for (const int distance : {200, 0, 37}) {
     SliderPositions s;
-    s.TBmn = 17;
-    s.TBfaz = 33;
-    s.TBfay = -71;
-    s.TBfax = 12;
-    s.TBmsz = 777;
-    s.TBmd = distance;
+    s.gridRes = 17;
+    s.focalZDegrees = 33;
+    s.focalYDegrees = -71;
+    s.focalXDegrees = 12;
+    s.gridSize = 777;
+    s.gridDist = distance;
     RecordingCanvas canvas;
     std::vector<RayRecord> rays;
     DrawFrame(canvas, 10, 10, MakeScene(s), {}, &rays);

@@ -22,10 +22,10 @@ std::size_t Voxel(int N, int i, int j, int k) { return (std::size_t(k) * N + j) 
 // The rays of a real frame: focal point swung off the axes, so paths cross voxel edges.
 std::vector<RayRecord> FrameRays(int gridRes) {
   SliderPositions p;
-  p.TBfaz = 17;
-  p.TBfay = -29;
-  p.TBmn = gridRes;
-  p.TBmsz = 260;
+  p.focalZDegrees = 17;
+  p.focalYDegrees = -29;
+  p.gridRes = gridRes;
+  p.gridSize = 260;
   std::vector<RayRecord> rays;
   ProductTargets to;
   to.rays = &rays;

@@ -266,11 +266,11 @@ bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // a focal point inside, a far swung one, edges met head on.
 TEST(TraceMethod, AgreesWithTheRayRecordOfWholeFrames) {
   std::vector<SliderPositions> frames(5);
-  frames[0].TBmn = 9;
-  frames[1].TBmn = 16, frames[1].TBfaz = 30, frames[1].TBfay = 20, frames[1].TBmsz = 100;
-  frames[2].TBmn = 12, frames[2].TBmsz = 500, frames[2].TBmd = 0;
-  frames[3].TBmn = 7, frames[3].TBfaz = -180, frames[3].TBfax = 45, frames[3].TBmd = 0;
-  frames[4].TBmn = 20, frames[4].TBmsz = 0, frames[4].TBmd = 0, frames[4].TBfd = 50;
+  frames[0].gridRes = 9;
+  frames[1].gridRes = 16, frames[1].focalZDegrees = 30, frames[1].focalYDegrees = 20, frames[1].gridSize = 100;
+  frames[2].gridRes = 12, frames[2].gridSize = 500, frames[2].gridDist = 0;
+  frames[3].gridRes = 7, frames[3].focalZDegrees = -180, frames[3].focalXDegrees = 45, frames[3].gridDist = 0;
+  frames[4].gridRes = 20, frames[4].gridSize = 0, frames[4].gridDist = 0, frames[4].focalDist = 50;
   std::vector<RayRecord> rays;
   for (const SliderPositions& frame : frames) {
     ProductTargets to;

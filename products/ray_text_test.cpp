@@ -64,7 +64,7 @@ TEST(RayText, OneHitSaysWhy) {
 // through it, rounded as that face's formula rounds it.
 TEST(RayText, ARayLeavingThroughAnEdgeHasItsChord) {
   SliderPositions s;
-  s.TBmd = 0;
+  s.gridDist = 0;
   // The exact exit is (50, -100, -100), and the chord from (-100, -40, -40) sqrt(29700).
   EXPECT_EQ(RayText(Recorded(s, 0, 0)),
             "Ray row 0, column 0\n"
@@ -78,10 +78,10 @@ TEST(RayText, ARayLeavingThroughAnEdgeHasItsChord) {
 TEST(RayText, AMissIsSaid) {
   // A focal point far away and a wide grid through the centre: the corner ray passes by.
   SliderPositions s;
-  s.TBfd = 1000;
-  s.TBmd = 0;
-  s.TBmsz = 1000;
-  s.TBmn = 2;
+  s.focalDist = 1000;
+  s.gridDist = 0;
+  s.gridSize = 1000;
+  s.gridRes = 2;
   EXPECT_EQ(RayText(Recorded(s, 0, 0)),
             "Ray row 0, column 0\n"
             "Focal point (-1000, 0, 0)\n"
@@ -91,12 +91,12 @@ TEST(RayText, AMissIsSaid) {
 
 TEST(RayText, WithoutAGridItIsTheRaysText) {
   SliderPositions oneHit;
-  oneHit.TBmd = 0;
+  oneHit.gridDist = 0;
   SliderPositions miss;
-  miss.TBfd = 1000;
-  miss.TBmd = 0;
-  miss.TBmsz = 1000;
-  miss.TBmn = 2;
+  miss.focalDist = 1000;
+  miss.gridDist = 0;
+  miss.gridSize = 1000;
+  miss.gridRes = 2;
   for (const RayRecord& ray : {Recorded({}, 2, 3), Recorded(oneHit, 0, 0), Recorded(miss, 0, 0)}) {
     EXPECT_EQ(RayText(ray, 0), RayText(ray));
   }

@@ -30,9 +30,9 @@ TEST(ApplySetting, ASliderOptionSetsItsPositionWithinItsRange) {
   FrameSettings s;
   EXPECT_EQ(ApplySetting("--focal-z", "-180", s), std::nullopt);
   EXPECT_EQ(ApplySetting("--grid-res", "064", s), std::nullopt);
-  EXPECT_EQ(s.sliders.TBfaz, -180);
-  EXPECT_EQ(s.sliders.TBmn, 64);
-  EXPECT_EQ(s.sliders.TBfd, 200);  // untouched
+  EXPECT_EQ(s.sliders.focalZDegrees, -180);
+  EXPECT_EQ(s.sliders.gridRes, 64);
+  EXPECT_EQ(s.sliders.focalDist, 200);  // untouched
 
   struct Row {
     const char* name;
@@ -51,7 +51,7 @@ TEST(ApplySetting, ASliderOptionSetsItsPositionWithinItsRange) {
   for (const Row& r : rows) {
     FrameSettings before;
     EXPECT_EQ(ApplySetting(r.name, r.value, before), r.message) << r.name;
-    EXPECT_EQ(before.sliders.TBmsz, 200);
+    EXPECT_EQ(before.sliders.gridSize, 200);
   }
 }
 
@@ -135,16 +135,16 @@ TEST(RenderCommandLine, NamesWhatDiffersFromTheStartThenSizeAndOutput) {
   };
   FrameSettings start;
   FrameSettings turned;
-  turned.sliders.TBfaz = 30;
-  turned.sliders.TBmn = 9;
-  turned.sliders.TBax = -10;
+  turned.sliders.focalZDegrees = 30;
+  turned.sliders.gridRes = 9;
+  turned.sliders.camXDegrees = -10;
   turned.width = 640;
   turned.height = 480;
   FrameSettings bare = turned;
   bare.boxes = {false, false};
   FrameSettings chordsOnly;
   chordsOnly.boxes.CBray = false;
-  chordsOnly.sliders.TBmd = 0;
+  chordsOnly.sliders.gridDist = 0;
   chordsOnly.width = 1;
   chordsOnly.height = 1;
   FrameSettings looks = chordsOnly;

@@ -15,9 +15,9 @@ namespace {
 
 FrameSettings Turned() {
   FrameSettings s;
-  s.sliders.TBfaz = 40;
-  s.sliders.TBmn = 6;
-  s.sliders.TBaz = 30;
+  s.sliders.focalZDegrees = 40;
+  s.sliders.gridRes = 6;
+  s.sliders.camZDegrees = 30;
   s.width = 200;
   s.height = 150;
   return s;
@@ -43,7 +43,7 @@ TEST(ShownFrame, ANewFrameForgetsTheOldRecord) {
   RasterCanvas bitmap;
   frame.Draw(Turned(), MakeScene(Turned().sliders), bitmap, true, nullptr);
   FrameSettings other = Turned();
-  other.sliders.TBmn = 3;
+  other.sliders.gridRes = 3;
   frame.Draw(other, MakeScene(other.sliders), bitmap, false, nullptr);
   EXPECT_EQ(frame.Rays().size(), 9u);
   EXPECT_EQ(frame.scene().params.GridRes, 3);
@@ -89,10 +89,10 @@ TEST(ShownFrame, RejectedCandidatesOnAHitAreNotCrossedOut) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     FrameSettings s;
-    s.sliders.TBfd = r.focalDist;
-    s.sliders.TBmsz = r.gridSize;
-    s.sliders.TBmd = r.gridDist;
-    s.sliders.TBmn = r.gridRes;
+    s.sliders.focalDist = r.focalDist;
+    s.sliders.gridSize = r.gridSize;
+    s.sliders.gridDist = r.gridDist;
+    s.sliders.gridRes = r.gridRes;
     ShownFrame frame;
     RasterCanvas bitmap;
     frame.Draw(s, MakeScene(s.sliders), bitmap, false, nullptr);

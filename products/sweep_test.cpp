@@ -46,7 +46,7 @@ TEST(Sweep, TextGivesItsFrames) {
     EXPECT_FALSE(CheckSweep(sweep).has_value());
     ASSERT_EQ(SweepFrameCount(sweep), int(c.positions.size()));
     FrameSettings settings;
-    settings.sliders.TBmd = 333;  // another slider's position, which every frame keeps
+    settings.sliders.gridDist = 333;  // another slider's position, which every frame keeps
     settings.boxes.CBray = false;
     settings.width = 17;
     for (int k = 0; k < SweepFrameCount(sweep); ++k) {

@@ -226,7 +226,7 @@ py::array_t<std::uint8_t> Render(py::handle size, const py::kwargs& kwargs) {
 py::dict Rays(const py::kwargs& kwargs) {
   const FrameSettings settings = ReadSettings("rays", kwargs);
   const std::vector<RayRecord> rays = DrawRays(settings);
-  const int n = settings.sliders.TBmn;
+  const int n = settings.sliders.gridRes;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   auto focal = NewArray<float>({3});
   auto grid = NewArray<float>({n, n, 3});
@@ -394,7 +394,7 @@ Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs&
   p.threads = ReadThreads(threads);
   const FrameSettings settings = ReadSettings("Projector", kwargs);
   p.rays = DrawRays(settings);
-  p.n = settings.sliders.TBmn;
+  p.n = settings.sliders.gridRes;
   return p;
 }
 
@@ -454,7 +454,7 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
   std::vector<int> positions;
   for (py::handle a : py::iter(angles)) positions.push_back(SliderAngle(a));
   const int workers = ReadThreads(threads);
-  const int n = settings.sliders.TBmn;
+  const int n = settings.sliders.gridRes;
 
   int N = 0;
   py::array_t<float, py::array::c_style> in;

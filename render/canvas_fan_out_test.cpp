@@ -11,8 +11,8 @@ namespace {
 
 TEST(CanvasFanOut, EachCanvasGetsEveryCallInOrder) {
   SliderPositions s;
-  s.TBmn = 9;
-  s.TBax = 35;
+  s.gridRes = 9;
+  s.camXDegrees = 35;
   const Scene scene = MakeScene(s);
   RecordingCanvas alone, first, second;
   DrawFrame(alone, 320, 200, scene, {});

@@ -55,8 +55,8 @@ bool OnlyPictureColors(const RasterCanvas& c) {
 
 SliderPositions FocalBesideTheEye() {
   SliderPositions s;  // --focal-z 87 --focal-dist 534
-  s.TBfaz = 87;
-  s.TBfd = 534;
+  s.focalZDegrees = 87;
+  s.focalDist = 534;
   return s;
 }
 
@@ -141,17 +141,17 @@ TEST(PointsAtTheEye, ImageSidesAroundTheEyeDrawInNormalTime) {
     SliderPositions s;
   };
   SliderPositions turned;
-  turned.TBax = 90;  // the eye on the face z = +100 instead
+  turned.camXDegrees = 90;  // the eye on the face z = +100 instead
   SliderPositions dense;
-  dense.TBmn = 64;
+  dense.gridRes = 64;
   const Case cases[] = {
       {1599, 1599, {}}, {1600, 1600, {}},    {1601, 1601, {}},     {1600, 2000, {}},
       {1600, 1600, turned}, {1601, 1601, turned}, {1600, 1600, dense}, {1601, 1601, dense},
       {400, 300, FocalBesideTheEye()},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " cam-x " << c.s.TBax << " grid "
-                                    << c.s.TBmn);
+    SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " cam-x " << c.s.camXDegrees << " grid "
+                                    << c.s.gridRes);
     const Drawn d = Draw(c.s, c.W, c.H);
     EXPECT_LT(d.seconds, kFrameBudgetSeconds);
     EXPECT_EQ(d.canvas.Width(), c.W);

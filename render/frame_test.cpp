@@ -79,7 +79,7 @@ TEST(DrawFrame, StartValuesGiveTheCubeThenTwentyFiveRaysChordsAndMarkers) {
 // their chords too.
 TEST(DrawFrame, GridThroughTheCentreGivesEveryRayItsChord) {
   SliderPositions s;
-  s.TBmd = 0;
+  s.gridDist = 0;
   const std::string pattern = RayPattern(TraceFrame(s));
   std::string expected;
   for (int k = 0; k < 25; ++k) expected += "rcm ";
@@ -106,12 +106,12 @@ TEST(DrawFrame, CheckBoxesSwitchRaysAndChords) {
 
 TEST(DrawFrame, GridResolutionBoundsTheLoops) {
   SliderPositions s;
-  s.TBmn = 1;
+  s.gridRes = 1;
   EXPECT_EQ(RayPattern(TraceFrame(s)), "rcm ");
 
-  s.TBmn = 64;
-  s.TBax = 20;
-  s.TBaz = 30;
+  s.gridRes = 64;
+  s.camXDegrees = 20;
+  s.camZDegrees = 30;
   const Lines lines = TraceFrame(s);
   EXPECT_EQ(CountEnding(lines, kRay), 4096);
   EXPECT_EQ(CountEnding(lines, kMarker), 4096);

@@ -74,8 +74,8 @@ TEST(Theme, NamesReadBack) {
 
 TEST(DrawFrame, ALightFrameDrawsEachPartInItsLightColor) {
   SliderPositions s;
-  s.TBax = 20;
-  s.TBaz = 30;
+  s.camXDegrees = 20;
+  s.camZDegrees = 30;
   RecordingCanvas canvas;
   DrawFrame(canvas, 400, 300, MakeScene(s), {}, Look{.labels = true, .theme = Theme::Light});
   const Palette& light = PaletteOf(Theme::Light);

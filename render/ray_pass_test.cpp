@@ -55,9 +55,9 @@ void ExpectSameCalls(const Case& c) {
 
 TEST(DrawRayPass, IssuesTheCallsOfThePlainPass) {
   SliderPositions bench;
-  bench.TBmn = 64;
-  bench.TBax = 20;
-  bench.TBaz = 30;
+  bench.gridRes = 64;
+  bench.camXDegrees = 20;
+  bench.camZDegrees = 30;
   ExpectSameCalls({{}, {}, 400, 300});
   ExpectSameCalls({bench, {}, 400, 300});
   ExpectSameCalls({bench, {}, 3840, 2160});
@@ -71,11 +71,11 @@ TEST(DrawRayPass, IssuesTheCallsOfThePlainPass) {
 TEST(DrawRayPass, IssuesTheCallsOfThePlainPassForEveryBatchShape) {
   for (const int n : {1, 2, 15, 16, 17, 31, 33, 63, 64, 65, 70}) {
     SliderPositions s;
-    s.TBmn = n;
-    s.TBfaz = 25;
-    s.TBfay = -40;
-    s.TBax = 20;
-    s.TBaz = 30;
+    s.gridRes = n;
+    s.focalZDegrees = 25;
+    s.focalYDegrees = -40;
+    s.camXDegrees = 20;
+    s.camZDegrees = 30;
     SCOPED_TRACE(testing::Message() << "grid " << n << " x " << n);
     ExpectSameCalls({s, {}, 400, 300});
   }
@@ -85,8 +85,8 @@ TEST(DrawRayPass, IssuesTheCallsOfThePlainPassForEveryBatchShape) {
 // has no pixel, and the pass must then skip its rays and markers, as the plain pass does.
 TEST(DrawRayPass, SkipsRaysAndMarkersOfAFocalPointAtTheEye) {
   SliderPositions s;
-  s.TBfaz = 90;
-  s.TBfd = 100;
+  s.focalZDegrees = 90;
+  s.focalDist = 100;
   const Scene scene = MakeScene(s);
   const Camera camera = MakeCamera(0, 0, 0, 1600, 1600);
   ASSERT_FALSE(PixelOf(ProjectPoint(scene.focal, camera), 1600, 1600));

@@ -118,7 +118,7 @@ TEST(PixelsOfRay, AreThePixelsTheRayPassDraws) {
     int W, H;
   };
   SliderPositions gridThroughCentre;
-  gridThroughCentre.TBmd = 0;
+  gridThroughCentre.gridDist = 0;
   SliderPositions swung{37, -61, 112, 350, 9, 640, 80, 20, -15, 30};
   SliderPositions inside{0, 0, 0, 50, 7, 300, 150, 10, 0, 0};
   SliderPositions large{-120, 45, 10, 200, 64, 200, 200, 20, 0, 30};
@@ -212,7 +212,7 @@ TEST(PickRay, AgreesWithTheFrameAtEveryPixel) {
 // A ray that touches the cube at one point has that hit, to be ringed, and no chord.
 TEST(PixelsOfRay, ASingleHitIsTheEntryAlone) {
   SliderPositions s;
-  s.TBfd = 300, s.TBmd = 100, s.TBmsz = 600, s.TBmn = 3;
+  s.focalDist = 300, s.gridDist = 100, s.gridSize = 600, s.gridRes = 3;
   const Scene scene = MakeScene(s);
   const RayPixels touching = PixelsOfRay(scene, 400, 300, {1, 2});  // touches the edge x = -100, y = +100
   ASSERT_TRUE(touching.entry.has_value());

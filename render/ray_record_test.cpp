@@ -86,7 +86,7 @@ TEST(RayRecord, DefaultFrameEntersEveryRayAtXMinusAndLeavesAtXPlus) {
 // them once, and the exit, on the first face through that edge, is their second hit.
 TEST(RayRecord, GridThroughTheCentreGivesTheCornerRaysBothEnds) {
   SliderPositions s;
-  s.TBmd = 0;
+  s.gridDist = 0;
   const std::vector<RayRecord> record = RecordFrame(s);
   ASSERT_EQ(record.size(), 25u);
   for (const RayRecord& r : record) {
@@ -119,16 +119,16 @@ TEST(RayRecord, EveryLineThroughTheCubeHasItsChordInFramesFullOfTies) {
       for (const int x : angles) {
         for (const Grid& g : grids) {
           SliderPositions s;
-          s.TBfaz = z, s.TBfay = y, s.TBfax = x;
-          s.TBmn = g.res, s.TBmsz = g.size, s.TBmd = g.distance;
+          s.focalZDegrees = z, s.focalYDegrees = y, s.focalXDegrees = x;
+          s.gridRes = g.res, s.gridSize = g.size, s.gridDist = g.distance;
           frames.push_back(s);
         }
       }
     }
   }
   const auto Describe = [](const SliderPositions& s) {
-    return testing::Message() << "focal angles " << s.TBfaz << ", " << s.TBfay << ", " << s.TBfax
-                              << ", grid " << s.TBmn << " size " << s.TBmsz << " distance " << s.TBmd;
+    return testing::Message() << "focal angles " << s.focalZDegrees << ", " << s.focalYDegrees << ", " << s.focalXDegrees
+                              << ", grid " << s.gridRes << " size " << s.gridSize << " distance " << s.gridDist;
   };
   CanvasFanOut nowhere;
   std::vector<RayRecord> record;
@@ -158,12 +158,12 @@ TEST(RayRecord, EveryLineThroughTheCubeHasItsChordInFramesFullOfTies) {
 // point, intersection and faces; recording changes no call the canvas receives.
 TEST(RayRecord, ComesFromThePassThatDrawsWithoutChangingIt) {
   SliderPositions s;
-  s.TBmn = 37;  // rows of two batches, the second cut short
-  s.TBfaz = 40;
-  s.TBfay = -25;
-  s.TBmsz = 700;
-  s.TBmd = 30;
-  s.TBax = 20;
+  s.gridRes = 37;  // rows of two batches, the second cut short
+  s.focalZDegrees = 40;
+  s.focalYDegrees = -25;
+  s.gridSize = 700;
+  s.gridDist = 30;
+  s.camXDegrees = 20;
   const Scene scene = MakeScene(s);
   const SceneParams& p = scene.params;
   for (const CheckBoxes boxes : {CheckBoxes{true, true}, CheckBoxes{false, false}}) {

@@ -23,16 +23,16 @@ TEST(MakeCaptions, StartValues) {
 
 TEST(MakeCaptions, ExtremesAndSigns) {
   SliderPositions s;
-  s.TBfaz = -180;
-  s.TBfay = 180;
-  s.TBfax = -1;
-  s.TBfd = 0;
-  s.TBmn = 64;
-  s.TBmsz = 1000;
-  s.TBmd = 0;
-  s.TBax = -1;
-  s.TBay = 180;
-  s.TBaz = -180;
+  s.focalZDegrees = -180;
+  s.focalYDegrees = 180;
+  s.focalXDegrees = -1;
+  s.focalDist = 0;
+  s.gridRes = 64;
+  s.gridSize = 1000;
+  s.gridDist = 0;
+  s.camXDegrees = -1;
+  s.camYDegrees = 180;
+  s.camZDegrees = -180;
   const Captions expected = {
       "Foc. Z (-180 deg):", "Foc. Y (180 deg):", "Foc. X (-1 deg):", "Foc. dist. (0):",
       "Grid res. (64x64):", "Grid size (1000):", "Grid dist. (0):",  "Cam. X (-1):",
@@ -40,14 +40,14 @@ TEST(MakeCaptions, ExtremesAndSigns) {
   };
   EXPECT_EQ(MakeCaptions(MakeScene(s)), expected);
 
-  s.TBmn = 1;
+  s.gridRes = 1;
   EXPECT_EQ(MakeCaptions(MakeScene(s))[4], "Grid res. (1x1):");
 }
 
 TEST(MakeCaptions, EveryAnglePositionShowsItselfAndNeverMinusZero) {
   for (int d = -180; d <= 180; ++d) {
     SliderPositions s;
-    s.TBfaz = s.TBfay = s.TBfax = s.TBax = s.TBay = s.TBaz = d;
+    s.focalZDegrees = s.focalYDegrees = s.focalXDegrees = s.camXDegrees = s.camYDegrees = s.camZDegrees = d;
     const Captions c = MakeCaptions(MakeScene(s));
     const std::string n = std::to_string(d);
     EXPECT_EQ(c[0], "Foc. Z (" + n + " deg):");
@@ -77,7 +77,7 @@ TEST(MakeScene, DerivesTheGridValues) {
   const Row rows[] = {{1, 0.0f, 1.0f}, {5, 2.0f, 5.0f}, {64, 31.5f, 64.0f}};
   for (const Row& r : rows) {
     SliderPositions s;
-    s.TBmn = r.res;
+    s.gridRes = r.res;
     const SceneParams p = MakeScene(s).params;
     EXPECT_EQ(p.GridRes, r.res);
     EXPECT_EQ(p.GridCenter, r.center);
@@ -85,15 +85,15 @@ TEST(MakeScene, DerivesTheGridValues) {
   }
   // Each slider feeds its own field.
   SliderPositions s;
-  s.TBfaz = 1;
-  s.TBfay = 2;
-  s.TBfax = 3;
-  s.TBfd = 4;
-  s.TBmsz = 5;
-  s.TBmd = 6;
-  s.TBax = 7;
-  s.TBay = 8;
-  s.TBaz = 9;
+  s.focalZDegrees = 1;
+  s.focalYDegrees = 2;
+  s.focalXDegrees = 3;
+  s.focalDist = 4;
+  s.gridSize = 5;
+  s.gridDist = 6;
+  s.camXDegrees = 7;
+  s.camYDegrees = 8;
+  s.camZDegrees = 9;
   const SceneParams p = MakeScene(s).params;
   const float fields[] = {p.FocalZ, p.FocalY, p.FocalX, p.FocalDist, p.GridSize,
                           p.GridDist, p.CamX,   p.CamY,   p.CamZ};

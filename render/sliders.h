@@ -17,19 +17,20 @@ namespace quorvex {
 struct SliderPositions;
 constexpr int StartPosition(int SliderPositions::*position);
 
-// The ten slider positions, named after their sliders; a default-made one holds the start
-// positions of the table below.
+// The ten slider positions, named for the value each holds; the angles are whole degrees,
+// where the scene's are radians. A default-made one holds the start positions of the table
+// below. (The window's sliders keep their own names, TBfaz and so on: kSliders' control.)
 struct SliderPositions {
-  int TBfaz = StartPosition(&SliderPositions::TBfaz);
-  int TBfay = StartPosition(&SliderPositions::TBfay);
-  int TBfax = StartPosition(&SliderPositions::TBfax);
-  int TBfd = StartPosition(&SliderPositions::TBfd);
-  int TBmn = StartPosition(&SliderPositions::TBmn);
-  int TBmsz = StartPosition(&SliderPositions::TBmsz);
-  int TBmd = StartPosition(&SliderPositions::TBmd);
-  int TBax = StartPosition(&SliderPositions::TBax);
-  int TBay = StartPosition(&SliderPositions::TBay);
-  int TBaz = StartPosition(&SliderPositions::TBaz);
+  int focalZDegrees = StartPosition(&SliderPositions::focalZDegrees);
+  int focalYDegrees = StartPosition(&SliderPositions::focalYDegrees);
+  int focalXDegrees = StartPosition(&SliderPositions::focalXDegrees);
+  int focalDist = StartPosition(&SliderPositions::focalDist);
+  int gridRes = StartPosition(&SliderPositions::gridRes);
+  int gridSize = StartPosition(&SliderPositions::gridSize);
+  int gridDist = StartPosition(&SliderPositions::gridDist);
+  int camXDegrees = StartPosition(&SliderPositions::camXDegrees);
+  int camYDegrees = StartPosition(&SliderPositions::camYDegrees);
+  int camZDegrees = StartPosition(&SliderPositions::camZDegrees);
 };
 
 // The two check boxes: "Draw rays" and "Draw intersections".
@@ -115,32 +116,32 @@ struct Slider {
 // In the order of the captions, of the fields of SliderPositions and of the options in
 // --help; the window places them in its own order.
 inline constexpr std::array<Slider, 10> kSliders = {{
-    {"TBfaz", &SliderPositions::TBfaz, -180, 180, 0, 2, 4, "Focal Z angle", "--focal-z", "DEG",
+    {"TBfaz", &SliderPositions::focalZDegrees, -180, 180, 0, 2, 4, "Focal Z angle", "--focal-z", "DEG",
      "focal point's Z angle", SliderUnit::Degrees, &SceneParams::FocalZ, "LblFz", "Foc. Z (",
      " deg):"},
-    {"TBfay", &SliderPositions::TBfay, -180, 180, 0, 2, 4, "Focal Y angle", "--focal-y", "DEG",
+    {"TBfay", &SliderPositions::focalYDegrees, -180, 180, 0, 2, 4, "Focal Y angle", "--focal-y", "DEG",
      "focal point's Y angle", SliderUnit::Degrees, &SceneParams::FocalY, "LblFy", "Foc. Y (",
      " deg):"},
-    {"TBfax", &SliderPositions::TBfax, -180, 180, 0, 2, 4, "Focal X angle", "--focal-x", "DEG",
+    {"TBfax", &SliderPositions::focalXDegrees, -180, 180, 0, 2, 4, "Focal X angle", "--focal-x", "DEG",
      "focal point's X angle", SliderUnit::Degrees, &SceneParams::FocalX, "LblFx", "Foc. X (",
      " deg):"},
-    {"TBfd", &SliderPositions::TBfd, 0, 1000, 200, 2, 10, "Focal distance", "--focal-dist", "N",
+    {"TBfd", &SliderPositions::focalDist, 0, 1000, 200, 2, 10, "Focal distance", "--focal-dist", "N",
      "focal distance", SliderUnit::SceneUnits, &SceneParams::FocalDist, "LblFdst",
      "Foc. dist. (", "):"},
-    {"TBmn", &SliderPositions::TBmn, 1, 64, 5, 2, 1, "Grid resolution", "--grid-res", "N",
+    {"TBmn", &SliderPositions::gridRes, 1, 64, 5, 2, 1, "Grid resolution", "--grid-res", "N",
      "rays along each side of the grid", SliderUnit::RaysPerSide, &SceneParams::GridResF,
      "LblGres", "Grid res. (", "):"},
-    {"TBmsz", &SliderPositions::TBmsz, 0, 1000, 200, 2, 10, "Grid size", "--grid-size", "N",
+    {"TBmsz", &SliderPositions::gridSize, 0, 1000, 200, 2, 10, "Grid size", "--grid-size", "N",
      "grid size", SliderUnit::SceneUnits, &SceneParams::GridSize, "LblGsize", "Grid size (",
      "):"},
-    {"TBmd", &SliderPositions::TBmd, 0, 1000, 200, 2, 10, "Grid distance", "--grid-dist", "N",
+    {"TBmd", &SliderPositions::gridDist, 0, 1000, 200, 2, 10, "Grid distance", "--grid-dist", "N",
      "grid distance", SliderUnit::SceneUnits, &SceneParams::GridDist, "LblGdst", "Grid dist. (",
      "):"},
-    {"TBax", &SliderPositions::TBax, -180, 180, 0, 2, 4, "Camera X angle", "--cam-x", "DEG",
+    {"TBax", &SliderPositions::camXDegrees, -180, 180, 0, 2, 4, "Camera X angle", "--cam-x", "DEG",
      "camera X angle", SliderUnit::Degrees, &SceneParams::CamX, "LblCax", "Cam. X (", "):"},
-    {"TBay", &SliderPositions::TBay, -180, 180, 0, 2, 4, "Camera Y angle", "--cam-y", "DEG",
+    {"TBay", &SliderPositions::camYDegrees, -180, 180, 0, 2, 4, "Camera Y angle", "--cam-y", "DEG",
      "camera Y angle", SliderUnit::Degrees, &SceneParams::CamY, "LblCay", "Cam. Y (", "):"},
-    {"TBaz", &SliderPositions::TBaz, -180, 180, 0, 2, 4, "Camera Z angle", "--cam-z", "DEG",
+    {"TBaz", &SliderPositions::camZDegrees, -180, 180, 0, 2, 4, "Camera Z angle", "--cam-z", "DEG",
      "camera Z angle", SliderUnit::Degrees, &SceneParams::CamZ, "LblCaz", "Cam. Z (", "):"},
 }};
 

@@ -19,16 +19,16 @@ TEST(Sliders, EachRowHoldsItsSlidersRangeStartOptionAndCaption) {
     const char* tail;
   };
   const Row rows[] = {
-      {"TBfaz", &SliderPositions::TBfaz, -180, 180, 0, 4, "--focal-z", "LblFz", "Foc. Z (", " deg):"},
-      {"TBfay", &SliderPositions::TBfay, -180, 180, 0, 4, "--focal-y", "LblFy", "Foc. Y (", " deg):"},
-      {"TBfax", &SliderPositions::TBfax, -180, 180, 0, 4, "--focal-x", "LblFx", "Foc. X (", " deg):"},
-      {"TBfd", &SliderPositions::TBfd, 0, 1000, 200, 10, "--focal-dist", "LblFdst", "Foc. dist. (", "):"},
-      {"TBmn", &SliderPositions::TBmn, 1, 64, 5, 1, "--grid-res", "LblGres", "Grid res. (", "):"},
-      {"TBmsz", &SliderPositions::TBmsz, 0, 1000, 200, 10, "--grid-size", "LblGsize", "Grid size (", "):"},
-      {"TBmd", &SliderPositions::TBmd, 0, 1000, 200, 10, "--grid-dist", "LblGdst", "Grid dist. (", "):"},
-      {"TBax", &SliderPositions::TBax, -180, 180, 0, 4, "--cam-x", "LblCax", "Cam. X (", "):"},
-      {"TBay", &SliderPositions::TBay, -180, 180, 0, 4, "--cam-y", "LblCay", "Cam. Y (", "):"},
-      {"TBaz", &SliderPositions::TBaz, -180, 180, 0, 4, "--cam-z", "LblCaz", "Cam. Z (", "):"},
+      {"TBfaz", &SliderPositions::focalZDegrees, -180, 180, 0, 4, "--focal-z", "LblFz", "Foc. Z (", " deg):"},
+      {"TBfay", &SliderPositions::focalYDegrees, -180, 180, 0, 4, "--focal-y", "LblFy", "Foc. Y (", " deg):"},
+      {"TBfax", &SliderPositions::focalXDegrees, -180, 180, 0, 4, "--focal-x", "LblFx", "Foc. X (", " deg):"},
+      {"TBfd", &SliderPositions::focalDist, 0, 1000, 200, 10, "--focal-dist", "LblFdst", "Foc. dist. (", "):"},
+      {"TBmn", &SliderPositions::gridRes, 1, 64, 5, 1, "--grid-res", "LblGres", "Grid res. (", "):"},
+      {"TBmsz", &SliderPositions::gridSize, 0, 1000, 200, 10, "--grid-size", "LblGsize", "Grid size (", "):"},
+      {"TBmd", &SliderPositions::gridDist, 0, 1000, 200, 10, "--grid-dist", "LblGdst", "Grid dist. (", "):"},
+      {"TBax", &SliderPositions::camXDegrees, -180, 180, 0, 4, "--cam-x", "LblCax", "Cam. X (", "):"},
+      {"TBay", &SliderPositions::camYDegrees, -180, 180, 0, 4, "--cam-y", "LblCay", "Cam. Y (", "):"},
+      {"TBaz", &SliderPositions::camZDegrees, -180, 180, 0, 4, "--cam-z", "LblCaz", "Cam. Z (", "):"},
   };
   ASSERT_EQ(std::size(rows), kSliders.size());
   for (std::size_t k = 0; k < kSliders.size(); ++k) {
@@ -51,7 +51,7 @@ TEST(Sliders, EachRowHoldsItsSlidersRangeStartOptionAndCaption) {
 
 TEST(SliderPositions, StartAtTheWindowsStartPositions) {
   const SliderPositions s;
-  const int got[] = {s.TBfaz, s.TBfay, s.TBfax, s.TBfd, s.TBmn, s.TBmsz, s.TBmd, s.TBax, s.TBay, s.TBaz};
+  const int got[] = {s.focalZDegrees, s.focalYDegrees, s.focalXDegrees, s.focalDist, s.gridRes, s.gridSize, s.gridDist, s.camXDegrees, s.camYDegrees, s.camZDegrees};
   const int want[] = {0, 0, 0, 200, 5, 200, 200, 0, 0, 0};
   for (std::size_t k = 0; k < std::size(want); ++k) EXPECT_EQ(got[k], want[k]) << k;
 }

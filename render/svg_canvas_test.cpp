@@ -216,14 +216,14 @@ void ExpectSvgMatchesTrace(const SliderPositions& s, CheckBoxes boxes, int W, in
 
 TEST(SvgCanvas, FramesListTheTracesPrimitivesOneForOne) {
   SliderPositions bench;
-  bench.TBmn = 64;
-  bench.TBax = 20;
-  bench.TBaz = 30;
+  bench.gridRes = 64;
+  bench.camXDegrees = 20;
+  bench.camZDegrees = 30;
   SliderPositions off;  // lines leaving the picture, coordinates below zero
-  off.TBfaz = 150;
-  off.TBfd = 1000;
-  off.TBmsz = 1000;
-  off.TBax = -60;
+  off.focalZDegrees = 150;
+  off.focalDist = 1000;
+  off.gridSize = 1000;
+  off.camXDegrees = -60;
   ExpectSvgMatchesTrace({}, {}, 400, 300);
   ExpectSvgMatchesTrace(bench, {}, 640, 480);
   ExpectSvgMatchesTrace(off, {true, false}, 333, 211);

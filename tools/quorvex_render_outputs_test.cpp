@@ -113,7 +113,7 @@ TEST(QuorvexRenderOutputs, AllCombineInOneRun) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   SliderPositions sliders;
-  sliders.TBmn = 7;
+  sliders.gridRes = 7;
   const std::string library = LibraryTrace(sliders, 320, 240);
   ASSERT_TRUE(run.out.starts_with(library));
   const std::string last = run.out.substr(library.size());

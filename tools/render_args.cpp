@@ -41,7 +41,7 @@ bool SamePath(const std::string& a, const std::string& b) { return WithoutDots(a
 // The largest grid resolution, from the slider table: no ray index reaches it.
 int GridResMax() {
   for (const Slider& s : kSliders) {
-    if (s.position == &SliderPositions::TBmn) return s.max;
+    if (s.position == &SliderPositions::gridRes) return s.max;
   }
   return 0;
 }
@@ -206,7 +206,7 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
       return UsageError{Message(std::string(toStandardOutput->option) + " - and " + explain +
                                 " cannot both write to standard output")};
     }
-    const int n = request.sliders.TBmn;
+    const int n = request.sliders.gridRes;
     const RayCell cell = *request.explain;
     if (cell.row >= n || cell.column >= n) {
       return UsageError{Message(explain + " " + std::to_string(cell.row) + "," +

@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One writer of standard output at most.
     Check(int(r->trace) + int(r->hits == "-") + int(r->voxelPaths == "-") + int(r->explain.has_value()) <= 1);
     // The explained ray is one of the grid's.
-    Check(!r->explain || (InRange(r->explain->row, 0, r->sliders.TBmn - 1) &&
-                          InRange(r->explain->column, 0, r->sliders.TBmn - 1)));
+    Check(!r->explain || (InRange(r->explain->row, 0, r->sliders.gridRes - 1) &&
+                          InRange(r->explain->column, 0, r->sliders.gridRes - 1)));
     // The voxel outputs have their grid, within its range, whenever they are asked for.
     Check(r->voxels == 0 || InRange(r->voxels, quorvex::kMinVoxels, quorvex::kMaxVoxels));
     Check(r->voxels != 0 || (r->voxelPaths.empty() && r->systemMatrix.empty() &&

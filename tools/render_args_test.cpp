@@ -48,16 +48,16 @@ struct SliderOption {
 };
 
 const SliderOption kSliderOptions[] = {
-    {"--focal-z", &SliderPositions::TBfaz, -180, 180},
-    {"--focal-y", &SliderPositions::TBfay, -180, 180},
-    {"--focal-x", &SliderPositions::TBfax, -180, 180},
-    {"--focal-dist", &SliderPositions::TBfd, 0, 1000},
-    {"--grid-res", &SliderPositions::TBmn, 1, 64},
-    {"--grid-size", &SliderPositions::TBmsz, 0, 1000},
-    {"--grid-dist", &SliderPositions::TBmd, 0, 1000},
-    {"--cam-x", &SliderPositions::TBax, -180, 180},
-    {"--cam-y", &SliderPositions::TBay, -180, 180},
-    {"--cam-z", &SliderPositions::TBaz, -180, 180},
+    {"--focal-z", &SliderPositions::focalZDegrees, -180, 180},
+    {"--focal-y", &SliderPositions::focalYDegrees, -180, 180},
+    {"--focal-x", &SliderPositions::focalXDegrees, -180, 180},
+    {"--focal-dist", &SliderPositions::focalDist, 0, 1000},
+    {"--grid-res", &SliderPositions::gridRes, 1, 64},
+    {"--grid-size", &SliderPositions::gridSize, 0, 1000},
+    {"--grid-dist", &SliderPositions::gridDist, 0, 1000},
+    {"--cam-x", &SliderPositions::camXDegrees, -180, 180},
+    {"--cam-y", &SliderPositions::camYDegrees, -180, 180},
+    {"--cam-z", &SliderPositions::camZDegrees, -180, 180},
 };
 
 TEST(RenderArgs, DefaultsAreTheWindowsStartPositions) {
@@ -103,9 +103,9 @@ TEST(RenderArgs, SliderOptionsSetTheirSliderOnly) {
 }
 
 TEST(RenderArgs, NegativeValuesAreValuesNotOptions) {
-  EXPECT_EQ(Request({"--focal-z", "-30", "--trace"}).sliders.TBfaz, -30);
-  EXPECT_EQ(Request({"--cam-y=-180", "--trace"}).sliders.TBay, -180);
-  EXPECT_EQ(Request({"--cam-x", "-0", "--trace"}).sliders.TBax, 0);
+  EXPECT_EQ(Request({"--focal-z", "-30", "--trace"}).sliders.focalZDegrees, -30);
+  EXPECT_EQ(Request({"--cam-y=-180", "--trace"}).sliders.camYDegrees, -180);
+  EXPECT_EQ(Request({"--cam-x", "-0", "--trace"}).sliders.camXDegrees, 0);
   // The word after an option is its value whatever it looks like.
   EXPECT_EQ(Error({"--focal-z", "--trace"}).message,
             "quorvex-render: --focal-z must be an integer from -180 to 180");
@@ -116,7 +116,7 @@ TEST(RenderArgs, RepeatedOptionKeepsItsLastValue) {
   const RenderRequest r = Request({"--grid-res", "3", "--size", "10x20", "--output", "a.png",
                                    "--grid-res=64", "--trace", "--size=30x40", "--output=b.png",
                                    "--trace", "--no-rays", "--no-rays"});
-  EXPECT_EQ(r.sliders.TBmn, 64);
+  EXPECT_EQ(r.sliders.gridRes, 64);
   EXPECT_EQ(r.width, 30);
   EXPECT_EQ(r.height, 40);
   EXPECT_EQ(r.output, "b.png");
@@ -464,7 +464,7 @@ TEST(RenderArgs, ScaleDrawsKTimesAsFineWithinTheSizeLimit) {
 
 TEST(RenderArgs, TheWindowsCommandLineReadsBackWithItsLook) {
   FrameSettings s;
-  s.sliders.TBax = 20;
+  s.sliders.camXDegrees = 20;
   s.width = 300;
   s.height = 200;
   s.look = {.labels = true, .scale = 4, .theme = Theme::Light};
@@ -475,7 +475,7 @@ TEST(RenderArgs, TheWindowsCommandLineReadsBackWithItsLook) {
     words.push_back(line.substr(from, to - from));
   }
   const RenderRequest r = Request(words);
-  EXPECT_EQ(r.sliders.TBax, 20);
+  EXPECT_EQ(r.sliders.camXDegrees, 20);
   EXPECT_EQ(r.width, 300);
   EXPECT_EQ(r.height, 200);
   EXPECT_TRUE(r.look.labels);

@@ -110,11 +110,11 @@ bool PageState::ResetAngles() {
 void PageState::DragStart(bool shift) {
   // As the window's drag: the camera's Z and X angles, or the focal point's Z and Y.
   if (shift) {
-    dragged_[0] = &SliderPositions::TBfaz;
-    dragged_[1] = &SliderPositions::TBfay;
+    dragged_[0] = &SliderPositions::focalZDegrees;
+    dragged_[1] = &SliderPositions::focalYDegrees;
   } else {
-    dragged_[0] = &SliderPositions::TBaz;
-    dragged_[1] = &SliderPositions::TBax;
+    dragged_[0] = &SliderPositions::camZDegrees;
+    dragged_[1] = &SliderPositions::camXDegrees;
   }
   atPress_ = {settings_.sliders.*dragged_[0], settings_.sliders.*dragged_[1]};
 }

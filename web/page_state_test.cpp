@@ -48,7 +48,7 @@ TEST(PageState, DrawsTheFrameOfItsUrl) {
 TEST(PageState, SlidersClampAndSayWhetherTheyMoved) {
   PageState page({});
   EXPECT_TRUE(page.SetSlider(0, 500));
-  EXPECT_EQ(page.settings().sliders.TBfaz, 180);
+  EXPECT_EQ(page.settings().sliders.focalZDegrees, 180);
   EXPECT_FALSE(page.SetSlider(0, 180));
   EXPECT_FALSE(page.SetSlider(10, 1));  // no such slider
   EXPECT_FALSE(page.SetSlider(-1, 1));
@@ -60,13 +60,13 @@ TEST(PageState, SlidersClampAndSayWhetherTheyMoved) {
 TEST(PageState, EnterResetsOnlyAnglesAndDoubleClickAllSix) {
   PageState page(ReadUrlQuery("focal-z=10&focal-y=20&focal-x=30&focal-dist=300&cam-x=40&cam-y=50&cam-z=60"));
   EXPECT_FALSE(page.ResetSlider(3));  // the focal distance is no angle
-  EXPECT_EQ(page.settings().sliders.TBfd, 300);
+  EXPECT_EQ(page.settings().sliders.focalDist, 300);
   EXPECT_TRUE(page.ResetSlider(1));
-  EXPECT_EQ(page.settings().sliders.TBfay, 0);
+  EXPECT_EQ(page.settings().sliders.focalYDegrees, 0);
   EXPECT_TRUE(page.ResetAngles());
   const SliderPositions& p = page.settings().sliders;
-  for (const int angle : {p.TBfaz, p.TBfay, p.TBfax, p.TBax, p.TBay, p.TBaz}) EXPECT_EQ(angle, 0);
-  EXPECT_EQ(p.TBfd, 300);
+  for (const int angle : {p.focalZDegrees, p.focalYDegrees, p.focalXDegrees, p.camXDegrees, p.camYDegrees, p.camZDegrees}) EXPECT_EQ(angle, 0);
+  EXPECT_EQ(p.focalDist, 300);
   EXPECT_FALSE(page.ResetAngles());
 }
 
@@ -76,16 +76,16 @@ TEST(PageState, DragTurnsTheCameraAndShiftDragSwingsTheFocalPoint) {
   page.DragStart(false);
   // Right turns the camera's Z angle up (past 180 to -179...), down its X angle down.
   EXPECT_TRUE(page.DragTo(30, 10));
-  EXPECT_EQ(page.settings().sliders.TBaz, -160);
-  EXPECT_EQ(page.settings().sliders.TBax, -10);
+  EXPECT_EQ(page.settings().sliders.camZDegrees, -160);
+  EXPECT_EQ(page.settings().sliders.camXDegrees, -10);
   EXPECT_TRUE(page.DragTo(0, 0));  // back at the press: the angles of the press
-  EXPECT_EQ(page.settings().sliders.TBaz, 170);
-  EXPECT_EQ(page.settings().sliders.TBax, 0);
+  EXPECT_EQ(page.settings().sliders.camZDegrees, 170);
+  EXPECT_EQ(page.settings().sliders.camXDegrees, 0);
   page.DragStart(true);
   EXPECT_TRUE(page.DragTo(-20, -7));
-  EXPECT_EQ(page.settings().sliders.TBfaz, -20);
-  EXPECT_EQ(page.settings().sliders.TBfay, 12);
-  EXPECT_EQ(page.settings().sliders.TBaz, 170);
+  EXPECT_EQ(page.settings().sliders.focalZDegrees, -20);
+  EXPECT_EQ(page.settings().sliders.focalYDegrees, 12);
+  EXPECT_EQ(page.settings().sliders.camZDegrees, 170);
   EXPECT_FALSE(page.DragTo(-20, -7));
 }
 

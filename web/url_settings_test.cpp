@@ -11,9 +11,9 @@ namespace {
 TEST(ReadUrlQuery, GoodParametersSetTheirSettings) {
   const PageStart s = ReadUrlQuery("focal-z=30&grid-res=9&no-rays&size=640x480&cam-x=-20&voxels=5&theme=light&labels");
   EXPECT_TRUE(s.notices.empty());
-  EXPECT_EQ(s.settings.sliders.TBfaz, 30);
-  EXPECT_EQ(s.settings.sliders.TBmn, 9);
-  EXPECT_EQ(s.settings.sliders.TBax, -20);
+  EXPECT_EQ(s.settings.sliders.focalZDegrees, 30);
+  EXPECT_EQ(s.settings.sliders.gridRes, 9);
+  EXPECT_EQ(s.settings.sliders.camXDegrees, -20);
   EXPECT_FALSE(s.settings.boxes.CBray);
   EXPECT_TRUE(s.settings.boxes.CBrisc);
   EXPECT_EQ(s.settings.width, 640);
@@ -28,7 +28,7 @@ TEST(ReadUrlQuery, EmptyQueryAndEmptyParametersAreTheStart) {
   for (const char* query : {"", "&", "&&", "no-chords&"}) {
     const PageStart s = ReadUrlQuery(query);
     EXPECT_TRUE(s.notices.empty()) << query;
-    EXPECT_EQ(s.settings.sliders.TBfaz, 0);
+    EXPECT_EQ(s.settings.sliders.focalZDegrees, 0);
     EXPECT_EQ(s.settings.width, 400);
   }
 }
@@ -36,8 +36,8 @@ TEST(ReadUrlQuery, EmptyQueryAndEmptyParametersAreTheStart) {
 TEST(ReadUrlQuery, PercentEncodingAndTheLastGoodValue) {
   // %2D is '-', '+' a space (which no number takes).
   const PageStart s = ReadUrlQuery("focal%2Dz=%2D45&grid-res=7&grid-res=8&grid-res=+9");
-  EXPECT_EQ(s.settings.sliders.TBfaz, -45);
-  EXPECT_EQ(s.settings.sliders.TBmn, 8);
+  EXPECT_EQ(s.settings.sliders.focalZDegrees, -45);
+  EXPECT_EQ(s.settings.sliders.gridRes, 8);
   ASSERT_EQ(s.notices.size(), 1u);
   EXPECT_EQ(s.notices[0], "grid-res= 9: grid-res must be an integer from 1 to 64; the default 5 is kept");
 }
@@ -72,9 +72,9 @@ TEST(ReadUrlQuery, EachBadParameterHasOneLineAndKeepsTheDefault) {
     EXPECT_EQ(s.notices[0], c.notice);
     EXPECT_EQ(s.notices[0].find('\n'), std::string::npos);
     const FrameSettings start;
-    EXPECT_EQ(s.settings.sliders.TBfaz, start.sliders.TBfaz) << c.query;
-    EXPECT_EQ(s.settings.sliders.TBfd, start.sliders.TBfd) << c.query;
-    EXPECT_EQ(s.settings.sliders.TBmn, start.sliders.TBmn) << c.query;
+    EXPECT_EQ(s.settings.sliders.focalZDegrees, start.sliders.focalZDegrees) << c.query;
+    EXPECT_EQ(s.settings.sliders.focalDist, start.sliders.focalDist) << c.query;
+    EXPECT_EQ(s.settings.sliders.gridRes, start.sliders.gridRes) << c.query;
     EXPECT_EQ(s.settings.width, start.width) << c.query;
     EXPECT_EQ(s.settings.height, start.height) << c.query;
     EXPECT_TRUE(s.settings.boxes.CBray) << c.query;
@@ -93,18 +93,18 @@ TEST(ReadUrlQuery, BadParametersAmongGoodOnesEachGetTheirNotice) {
   EXPECT_EQ(s.notices[0].substr(0, 12), "focal-z=500:");
   EXPECT_EQ(s.notices[1].substr(0, 12), "grid-size=x:");
   EXPECT_EQ(s.notices[2].substr(0, 6), "bogus:");
-  EXPECT_EQ(s.settings.sliders.TBmn, 9);
-  EXPECT_EQ(s.settings.sliders.TBay, 10);
-  EXPECT_EQ(s.settings.sliders.TBfaz, 0);
-  EXPECT_EQ(s.settings.sliders.TBmsz, 200);
+  EXPECT_EQ(s.settings.sliders.gridRes, 9);
+  EXPECT_EQ(s.settings.sliders.camYDegrees, 10);
+  EXPECT_EQ(s.settings.sliders.focalZDegrees, 0);
+  EXPECT_EQ(s.settings.sliders.gridSize, 200);
 }
 
 TEST(UrlQuery, OnlyWhatDiffersInTheTableOrder) {
   FrameSettings s;
   EXPECT_EQ(UrlQuery(s, 0), "");
-  s.sliders.TBaz = -30;  // the table's last
-  s.sliders.TBfaz = 30;  // its first
-  s.sliders.TBmn = 9;
+  s.sliders.camZDegrees = -30;  // the table's last
+  s.sliders.focalZDegrees = 30;  // its first
+  s.sliders.gridRes = 9;
   s.boxes.CBrisc = false;
   s.width = 640;
   EXPECT_EQ(UrlQuery(s, 4), "focal-z=30&grid-res=9&cam-z=-30&no-chords&size=640x300&voxels=4");
@@ -116,16 +116,16 @@ TEST(UrlQuery, OnlyWhatDiffersInTheTableOrder) {
 
 TEST(UrlQuery, ReadsBackToTheSameSettings) {
   FrameSettings s;
-  s.sliders.TBfay = -180;
-  s.sliders.TBfd = 0;
-  s.sliders.TBmd = 1000;
+  s.sliders.focalYDegrees = -180;
+  s.sliders.focalDist = 0;
+  s.sliders.gridDist = 1000;
   s.boxes.CBray = false;
   s.height = 1;
   const PageStart back = ReadUrlQuery(UrlQuery(s, 64));
   EXPECT_TRUE(back.notices.empty());
   EXPECT_EQ(UrlQuery(back.settings, back.voxels), UrlQuery(s, 64));
   EXPECT_EQ(back.voxels, 64);
-  EXPECT_EQ(back.settings.sliders.TBfay, -180);
+  EXPECT_EQ(back.settings.sliders.focalYDegrees, -180);
   EXPECT_EQ(back.settings.height, 1);
 }
 
