@@ -8,6 +8,7 @@
 
 #include "io/terminal_quote.h"
 #include "products/file_outputs.h"
+#include "products/voxel_side.h"
 
 namespace quorvex {
 
@@ -26,7 +27,6 @@ std::string Message(std::string_view text) { return "quorvex: " + std::string(te
 
 // quorvex-render's option, with the window's own range.
 constexpr std::string_view kVoxels = kVoxelsOption;
-const std::string kVoxelsRange = "an integer from 1 to " + std::to_string(kMaxWindowVoxels);
 
 }  // namespace
 
@@ -53,10 +53,9 @@ WindowArgs ParseWindowArgs(const std::vector<std::string>& args) {
     if (name == kVoxels) {
       std::optional<std::string_view> value = inlineValue;
       if (!value && k + 1 < args.size()) value = args[++k];
-      if (!value) return WindowUsageError{Message(std::string(kVoxels) + " needs a value: " + kVoxelsRange)};
-      const std::optional<int> n = ParseInteger(*value, 1, kMaxWindowVoxels);
-      if (!n) return WindowUsageError{Message(std::string(kVoxels) + " must be " + kVoxelsRange)};
-      start.voxels = *n;
+      const VoxelsValue voxels = ParseVoxels(kVoxels, value, kMaxWindowVoxels);
+      if (!voxels.problem.empty()) return WindowUsageError{Message(voxels.problem)};
+      start.voxels = voxels.side;
       continue;
     }
     const SettingKind setting = KindOfSetting(name);

@@ -115,7 +115,7 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
   if (hits.count != 2) [[unlikely]] {
     return hits.count == 1 || !SurelyMisses(F, dx, dy, dz);
   }
-  const float K = 200 + 2 * std::max({std::abs(F.x), std::abs(F.y), std::abs(F.z)});
+  const float K = 2 * kCubeHalfSide + 2 * std::max({std::abs(F.x), std::abs(F.y), std::abs(F.z)});
   const double slope = std::max(std::abs(slopeZXY), std::abs(slopeYXZ));
   const double E = (slope * (1.25 * (4 * kFloatUnit + 0x1p-50)) + (6 * kFloatUnit + 0x1p-120)) *
                        (double(K) * (1 + kFloatUnit)) + kTinyError;

@@ -23,7 +23,7 @@ constexpr double kBeyond = 0x1p1000;
 int FixedIndex(const ExactLine& line, int axis) {
   const double scaled = line.N() * line.f(axis);  // exact
   const int N = line.N();
-  int i = std::clamp(int(std::floor((scaled + 100.0 * N) / 200.0)), 0, N - 1);
+  int i = VoxelIndexGuess(line.f(axis), N);
   while (i > 0 && line.ScaledPlane(i) > scaled) --i;
   while (i + 1 < N && line.ScaledPlane(i + 1) <= scaled) ++i;
   return i;
@@ -61,7 +61,7 @@ void VoxelPath(Vec3 F, Vec3 G, int N, std::vector<VoxelStep>& path) {
     // is right for any line of ordinary size.
     const auto crossed = [&](int p) { return line.Compare(line.Cross(a, p), enter) <= 0; };
     const double v = line.f(a) + enter.alpha * line.d(a);
-    int i = int(std::clamp(std::floor((v + 100.0) * N / 200.0), 0.0, double(N - 1)));
+    int i = VoxelIndexGuess(v, N);
     if (line.d(a) > 0) {
       // The last plane crossed, 0 ... N - 1 (plane 0 always, plane N never).
       if (!crossed(i) || (i + 1 < N && crossed(i + 1))) {

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "io/png_writer.h"
-#include "products/npy.h"
 #include "products/viridis.h"
 #include "render/number_text.h"
 
@@ -85,11 +83,6 @@ std::string ProjectionTraceLine(const ChordProjection& projection) {
   return line;
 }
 
-WriteResult EncodeProjectionPng(const FrameProducts& made, const ByteSink& sink) {
-  const ChordProjection& p = *made.projection;
-  return EncodePng(p.pixels, p.Side(), p.Side(), sink);
-}
-
 std::vector<float> ChordLengthGrid(std::span<const RayRecord> rays) {
   const int n = RayGridSide(rays);
   std::vector<float> grid(std::size_t(n) * std::size_t(n), 0.0f);
@@ -100,11 +93,6 @@ std::vector<float> ChordLengthGrid(std::span<const RayRecord> rays) {
     }
   }
   return grid;
-}
-
-WriteResult EncodeProjectionNpy(const FrameProducts& made, const ByteSink& sink) {
-  const int n = RayGridSide(made.rays);
-  return EncodeNpyFloat32(ChordLengthGrid(made.rays), n, n, sink);
 }
 
 }  // namespace quorvex

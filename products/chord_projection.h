@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "io/write_file.h"
-#include "products/frame_products.h"
 #include "render/ray_record.h"
 
 namespace quorvex {
@@ -52,16 +50,9 @@ ChordProjection ProjectChords(std::span<const RayRecord> rays, int n,
 // "-" for each when no ray has a chord.
 std::string ProjectionTraceLine(const ChordProjection& projection);
 
-// The pixels of made.projection as a PNG: the encoder of quorvex-render --projection.
-WriteResult EncodeProjectionPng(const FrameProducts& made, const ByteSink& sink);
-
 // The numbers the projection's cells show: n x n floats, ray (row, column) at
 // row * n + column (RayGridSide), its chord length (ChordLength) where it has a chord
 // and 0 where it has none.
 std::vector<float> ChordLengthGrid(std::span<const RayRecord> rays);
-
-// ChordLengthGrid of made.rays as an n x n float32 .npy array: the encoder of
-// quorvex-render --projection-data.
-WriteResult EncodeProjectionNpy(const FrameProducts& made, const ByteSink& sink);
 
 }  // namespace quorvex

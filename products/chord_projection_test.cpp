@@ -1,6 +1,7 @@
 // The forward projection: cell sizes, viridis colors by chord length, black where a ray
 // has no chord, and the trace line.
 #include "products/chord_projection.h"
+#include "products/projection_files.h"
 
 #include <gtest/gtest.h>
 

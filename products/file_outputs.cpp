@@ -8,6 +8,7 @@
 
 #include "io/descriptor_stream.h"
 #include "products/chord_projection.h"
+#include "products/projection_files.h"
 #include "products/hits_csv.h"
 #include "products/line_integrals.h"
 #include "products/picture_png.h"

@@ -17,7 +17,7 @@
 #include "products/animation_png.h"
 #include "products/chord_projection.h"
 #include "products/frame_products.h"
-#include "render/ray_pick.h"
+#include "render/ray_cell.h"
 #include "products/sweep.h"
 #include "render/sliders.h"
 
@@ -76,7 +76,7 @@ struct FileOutput {
   std::string_view standardOutput;
   unsigned needs;  // ProductNeed bits
   // The encoder: hands the output's bytes to the sink. It lives beside its format
-  // (hits_csv.h, chord_projection.h, picture_png.h, picture_svg.h, voxel_paths_csv.h,
+  // (hits_csv.h, projection_files.h, picture_png.h, picture_svg.h, voxel_paths_csv.h,
   // system_matrix.h, line_integrals.h); WriteOutput takes its bytes to a file.
   WriteResult (*encode)(const FrameProducts& made, const ByteSink& sink);
 };

@@ -13,6 +13,7 @@
 #include "io/png_reader_test.h"
 #include "io/scratch_folder_test.h"
 #include "products/chord_projection.h"
+#include "products/projection_files.h"
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
 #include "products/line_integrals.h"

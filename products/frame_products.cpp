@@ -41,6 +41,4 @@ void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const Prod
   }
 }
 
-int RayGridSide(std::span<const RayRecord> rays) { return rays.empty() ? 0 : rays.back().row + 1; }
-
 }  // namespace quorvex

@@ -56,8 +56,4 @@ struct FrameProducts {
   int voxels = 0;
 };
 
-// The n of a pass's n x n rays, which come row after row: one more than the last ray's
-// row, 0 without rays. Ray (row, column) is then entry row * n + column.
-int RayGridSide(std::span<const RayRecord> rays);
-
 }  // namespace quorvex

@@ -76,10 +76,17 @@ std::string PlaceOf(FaceSet faces) {
   return "the corner where " + names[0] + ", " + names[1] + " and " + names[2] + " meet";
 }
 
+// The cube's half side as the text writes it, after sign: "-100", "+100" or "100".
+std::string HalfSide(const char* sign) {
+  std::string out = sign;
+  AppendFloat(out, kCubeHalfSide);
+  return out;
+}
+
 std::string PlaneOf(Face face) {
   const FaceAxes axes = AxesOf(face);
   return std::string("the plane ") + AxisName(axes.own) +
-         (static_cast<int>(face) % 2 == 0 ? " = -100" : " = +100");
+         " = " + HalfSide(static_cast<int>(face) % 2 == 0 ? "-" : "+");
 }
 
 // "the line lies in the plane y = +100, ...", for a line in a +100 face plane.
@@ -87,8 +94,8 @@ std::string InPlusPlane(Vec3 F, Vec3 G) {
   const float f[3] = {F.x, F.y, F.z}, g[3] = {G.x, G.y, G.z};
   int a = 0;
   while (a < 2 && !(f[a] == g[a] && f[a] == kCubeHalfSide)) ++a;
-  return std::string("the line lies in the plane ") + AxisName(a) +
-         " = +100, which the half-open rule counts as outside.";
+  return std::string("the line lies in the plane ") + AxisName(a) + " = " + HalfSide("+") +
+         ", which the half-open rule counts as outside.";
 }
 
 // Why a face through an end of the line's stretch in the cube gave no hit there.
@@ -266,7 +273,7 @@ std::string ExplainMethod(const MethodTrace& trace) {
     out += " (";
     out += AxisName(axes.own);
     out += " = ";
-    out += (static_cast<int>(step.face) % 2 == 0) ? "-100" : "100";
+    out += HalfSide(static_cast<int>(step.face) % 2 == 0 ? "-" : "");
     out += "): ";
     if (step.kind == MethodStep::Kind::Skipped) {
       if (step.why == FaceSkip::SlopeZero) {
@@ -293,7 +300,7 @@ std::string ExplainMethod(const MethodTrace& trace) {
     const float v = Coordinate(step.point, failed);
     out += ": off the face, ";
     AppendNamed(out, failed, v);
-    out += v < -100.0f ? " is below -100" : " is not below 100";
+    out += v < -kCubeHalfSide ? " is below " + HalfSide("-") : " is not below " + HalfSide("");
     if (step.known == 2) {
       out += "; no ";
       out += AxisName(axes.second);

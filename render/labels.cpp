@@ -90,11 +90,14 @@ void DrawTriad(Canvas& canvas, const Camera& camera, const Palette& colors) {
 }  // namespace
 
 bool FaceTurnedToViewer(const Camera& camera, Vec3 normal) {
-  // The eye sits at depth -400 / V on the turned y axis and the face plane is
-  // n' . p = 100 for the turned normal n': the eye is outside when n'_y (-400 / V) > 100,
-  // that is -4 n'_y > V, formed without a division.
+  // The eye sits at depth -400 / V on the turned y axis (400 = 1 / kScalePerPixel) and the
+  // face plane is n' . p = 100 (the cube's half side) for the turned normal n': the eye is
+  // outside when n'_y (-400 / V) > 100, that is -(400 / 100) n'_y > V, formed without a
+  // division by V. 400 / 100 is 4 exactly.
+  constexpr double kEyeDepth = 400.0;
+  static_assert(kEyeDepth * kScalePerPixel == 1.0);
   const Vec3 n = Turned(camera, normal);
-  return -4.0 * double(n.y) > double(camera.V);
+  return -(kEyeDepth / kCubeHalfSide) * double(n.y) > double(camera.V);
 }
 
 void DrawLabels(Canvas& canvas, const Camera& camera, const Palette& colors) {

@@ -6,16 +6,11 @@
 #include <optional>
 
 #include "render/camera.h"
+#include "render/ray_cell.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
 
 namespace quorvex {
-
-// A ray of the grid by its row i and column j, both from 0.
-struct RayCell {
-  int row, column;
-  friend bool operator==(RayCell, RayCell) = default;
-};
 
 // How far from the pointer a drawn ray may lie and still be picked, in pixels.
 inline constexpr int kPickRadius = 3;

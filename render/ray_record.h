@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "geometry/box_intersection.h"
 #include "geometry/vec3.h"
@@ -24,5 +25,9 @@ struct RayRecord {
 // squares, sum and square root in double from the stored floats, rounded once to float.
 // Nothing when count is not 2.
 std::optional<float> ChordLength(const BoxHits& hits);
+
+// The n of a pass's n x n rays, which come row after row: one more than the last ray's
+// row, 0 without rays. Ray (row, column) is then entry row * n + column.
+inline int RayGridSide(std::span<const RayRecord> rays) { return rays.empty() ? 0 : rays.back().row + 1; }
 
 }  // namespace quorvex

@@ -1,8 +1,9 @@
 // The ten sliders in one table: each one's control, range, start, page step, command-line
-// option and caption, and the scene value it feeds; beside them the check boxes and the
-// picture's size, which with the positions choose a frame. The window builds its sliders from it,
-// quorvex-render its options and --help, the redraw its scene values and captions, and the
-// sweep, the fuzzers and the benchmarks walk it.
+// option and caption, the scene value it feeds, and what Enter, a double-click and a drag
+// on the picture do with it; beside them the check boxes and the picture's size, which with
+// the positions choose a frame. The window builds its sliders from it, quorvex-render its
+// options and --help, the redraw its scene values and captions, the window and the page
+// their resets and drags, and the sweep, the fuzzers and the benchmarks walk it.
 #pragma once
 
 #include <algorithm>
@@ -96,6 +97,10 @@ enum class SliderUnit {
   RaysPerSide,  // GridRes with GridResF and GridCenter; the caption shows "n" "x" "n"
 };
 
+// Which way a drag on the picture turns a slider: not at all, or as the pointer moves
+// across (right turns it up) or down (down turns it down). The window's own rule.
+enum class DragAxis { None, Across, Down };
+
 struct Slider {
   const char* control;  // the slider's name in the window, "TBfaz"
   int SliderPositions::*position;
@@ -111,6 +116,11 @@ struct Slider {
   const char* label;          // the label of its caption, "LblFz"
   const char* captionHead;    // the caption is head + value + tail: "Foc. Z (" "30" " deg):"
   const char* captionTail;
+  bool enterResets;      // Enter on the slider sets it back to 0
+  int doubleClickTurn;   // 1st, 2nd, ... of the sliders a double-click on the picture sets
+                         // back to 0, one after another; 0 for a slider it leaves alone
+  DragAxis drag;         // how a drag on the picture turns it
+  bool dragWithShift;    // in a drag with Shift held (the focal point's) or without (the camera's)
 };
 
 // In the order of the captions, of the fields of SliderPositions and of the options in
@@ -118,31 +128,34 @@ struct Slider {
 inline constexpr std::array<Slider, 10> kSliders = {{
     {"TBfaz", &SliderPositions::focalZDegrees, -180, 180, 0, 2, 4, "Focal Z angle", "--focal-z", "DEG",
      "focal point's Z angle", SliderUnit::Degrees, &SceneParams::FocalZ, "LblFz", "Foc. Z (",
-     " deg):"},
+     " deg):", true, 4, DragAxis::Across, true},
     {"TBfay", &SliderPositions::focalYDegrees, -180, 180, 0, 2, 4, "Focal Y angle", "--focal-y", "DEG",
      "focal point's Y angle", SliderUnit::Degrees, &SceneParams::FocalY, "LblFy", "Foc. Y (",
-     " deg):"},
+     " deg):", true, 5, DragAxis::Down, true},
     {"TBfax", &SliderPositions::focalXDegrees, -180, 180, 0, 2, 4, "Focal X angle", "--focal-x", "DEG",
      "focal point's X angle", SliderUnit::Degrees, &SceneParams::FocalX, "LblFx", "Foc. X (",
-     " deg):"},
+     " deg):", true, 6, DragAxis::None, false},
     {"TBfd", &SliderPositions::focalDist, 0, 1000, 200, 2, 10, "Focal distance", "--focal-dist", "N",
      "focal distance", SliderUnit::SceneUnits, &SceneParams::FocalDist, "LblFdst",
-     "Foc. dist. (", "):"},
+     "Foc. dist. (", "):", false, 0, DragAxis::None, false},
     {"TBmn", &SliderPositions::gridRes, 1, 64, 5, 2, 1, "Grid resolution", "--grid-res", "N",
      "rays along each side of the grid", SliderUnit::RaysPerSide, &SceneParams::GridResF,
-     "LblGres", "Grid res. (", "):"},
+     "LblGres", "Grid res. (", "):", false, 0, DragAxis::None, false},
     {"TBmsz", &SliderPositions::gridSize, 0, 1000, 200, 2, 10, "Grid size", "--grid-size", "N",
      "grid size", SliderUnit::SceneUnits, &SceneParams::GridSize, "LblGsize", "Grid size (",
-     "):"},
+     "):", false, 0, DragAxis::None, false},
     {"TBmd", &SliderPositions::gridDist, 0, 1000, 200, 2, 10, "Grid distance", "--grid-dist", "N",
      "grid distance", SliderUnit::SceneUnits, &SceneParams::GridDist, "LblGdst", "Grid dist. (",
-     "):"},
+     "):", false, 0, DragAxis::None, false},
     {"TBax", &SliderPositions::camXDegrees, -180, 180, 0, 2, 4, "Camera X angle", "--cam-x", "DEG",
-     "camera X angle", SliderUnit::Degrees, &SceneParams::CamX, "LblCax", "Cam. X (", "):"},
+     "camera X angle", SliderUnit::Degrees, &SceneParams::CamX, "LblCax", "Cam. X (", "):",
+     true, 1, DragAxis::Down, false},
     {"TBay", &SliderPositions::camYDegrees, -180, 180, 0, 2, 4, "Camera Y angle", "--cam-y", "DEG",
-     "camera Y angle", SliderUnit::Degrees, &SceneParams::CamY, "LblCay", "Cam. Y (", "):"},
+     "camera Y angle", SliderUnit::Degrees, &SceneParams::CamY, "LblCay", "Cam. Y (", "):",
+     true, 2, DragAxis::None, false},
     {"TBaz", &SliderPositions::camZDegrees, -180, 180, 0, 2, 4, "Camera Z angle", "--cam-z", "DEG",
-     "camera Z angle", SliderUnit::Degrees, &SceneParams::CamZ, "LblCaz", "Cam. Z (", "):"},
+     "camera Z angle", SliderUnit::Degrees, &SceneParams::CamZ, "LblCaz", "Cam. Z (", "):",
+     true, 3, DragAxis::Across, false},
 }};
 
 // The start of the slider whose position this is. Used by SliderPositions' defaults; a
@@ -164,5 +177,58 @@ constexpr bool EachRowHasItsOwnField() {
   return true;
 }
 static_assert(EachRowHasItsOwnField() && sizeof(SliderPositions) == kSliders.size() * sizeof(int));
+
+// How many sliders a double-click on the picture sets back to 0.
+inline constexpr std::size_t kDoubleClickResets = [] {
+  std::size_t n = 0;
+  for (const Slider& s : kSliders) n += s.doubleClickTurn != 0;
+  return n;
+}();
+
+// The rows a double-click sets back to 0, as indices into kSliders in their turn.
+constexpr std::array<std::size_t, kDoubleClickResets> DoubleClickResetOrder() {
+  std::array<std::size_t, kDoubleClickResets> order{};
+  for (std::size_t k = 0; k < kSliders.size(); ++k) {
+    const int turn = kSliders[k].doubleClickTurn;
+    if (turn > 0 && std::size_t(turn) <= order.size()) order[std::size_t(turn) - 1] = k;
+  }
+  return order;
+}
+
+// The two rows a drag turns, as indices into kSliders: the one that follows the pointer
+// across, then the one that follows it down; with Shift held or without.
+struct DraggedSliders {
+  std::size_t across, down;
+};
+constexpr DraggedSliders DraggedBy(bool shift) {
+  DraggedSliders d{kSliders.size(), kSliders.size()};
+  for (std::size_t k = 0; k < kSliders.size(); ++k) {
+    if (kSliders[k].dragWithShift != shift) continue;
+    if (kSliders[k].drag == DragAxis::Across) d.across = k;
+    if (kSliders[k].drag == DragAxis::Down) d.down = k;
+  }
+  return d;
+}
+
+// The resets and the drags are whole: the turns run 1, 2, ... without a gap or a repeat,
+// and each drag turns one angle slider across and another one down.
+constexpr bool ResetsAndDragsAreWhole() {
+  for (std::size_t turn = 1; turn <= kDoubleClickResets; ++turn) {
+    int rows = 0;
+    for (const Slider& s : kSliders) rows += std::size_t(s.doubleClickTurn) == turn;
+    if (rows != 1) return false;
+  }
+  for (const bool shift : {false, true}) {
+    int across = 0, down = 0;
+    for (const Slider& s : kSliders) {
+      if (s.drag == DragAxis::None || s.dragWithShift != shift) continue;
+      if (s.unit != SliderUnit::Degrees) return false;
+      (s.drag == DragAxis::Across ? across : down) += 1;
+    }
+    if (across != 1 || down != 1) return false;
+  }
+  return true;
+}
+static_assert(ResetsAndDragsAreWhole());
 
 }  // namespace quorvex

@@ -49,6 +49,44 @@ TEST(Sliders, EachRowHoldsItsSlidersRangeStartOptionAndCaption) {
   }
 }
 
+// Enter on an angle slider sets it back to 0, and a double-click on the picture sets the
+// six angles back to 0: the camera's first, then the focal point's. A drag turns the
+// camera's Z angle across and its X angle down, with Shift the focal point's Z and Y.
+TEST(Sliders, ResetsAndDragsFollowTheAngleSliders) {
+  const struct {
+    const char* control;
+    bool enter;
+    int doubleClickTurn;
+    DragAxis drag;
+    bool shift;
+  } rows[] = {
+      {"TBfaz", true, 4, DragAxis::Across, true}, {"TBfay", true, 5, DragAxis::Down, true},
+      {"TBfax", true, 6, DragAxis::None, false},  {"TBfd", false, 0, DragAxis::None, false},
+      {"TBmn", false, 0, DragAxis::None, false},  {"TBmsz", false, 0, DragAxis::None, false},
+      {"TBmd", false, 0, DragAxis::None, false},  {"TBax", true, 1, DragAxis::Down, false},
+      {"TBay", true, 2, DragAxis::None, false},   {"TBaz", true, 3, DragAxis::Across, false},
+  };
+  ASSERT_EQ(std::size(rows), kSliders.size());
+  for (std::size_t k = 0; k < kSliders.size(); ++k) {
+    SCOPED_TRACE(rows[k].control);
+    EXPECT_EQ(std::string(kSliders[k].control), rows[k].control);
+    EXPECT_EQ(kSliders[k].enterResets, rows[k].enter);
+    EXPECT_EQ(kSliders[k].doubleClickTurn, rows[k].doubleClickTurn);
+    EXPECT_EQ(kSliders[k].drag, rows[k].drag);
+    if (rows[k].drag != DragAxis::None) {
+      EXPECT_EQ(kSliders[k].dragWithShift, rows[k].shift);
+    }
+  }
+
+  std::string order;
+  for (const std::size_t k : DoubleClickResetOrder()) order += std::string(kSliders[k].control) + " ";
+  EXPECT_EQ(order, "TBax TBay TBaz TBfaz TBfay TBfax ");
+  EXPECT_EQ(std::string(kSliders[DraggedBy(false).across].control), "TBaz");
+  EXPECT_EQ(std::string(kSliders[DraggedBy(false).down].control), "TBax");
+  EXPECT_EQ(std::string(kSliders[DraggedBy(true).across].control), "TBfaz");
+  EXPECT_EQ(std::string(kSliders[DraggedBy(true).down].control), "TBfay");
+}
+
 TEST(SliderPositions, StartAtTheWindowsStartPositions) {
   const SliderPositions s;
   const int got[] = {s.focalZDegrees, s.focalYDegrees, s.focalXDegrees, s.focalDist, s.gridRes, s.gridSize, s.gridDist, s.camXDegrees, s.camYDegrees, s.camZDegrees};

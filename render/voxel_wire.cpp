@@ -5,7 +5,7 @@
 
 namespace quorvex {
 
-float VoxelPlane(int index, int N) { return float(-100.0 + 200.0 * index / N); }
+float VoxelPlane(int index, int N) { return float(VoxelPlaneValue(index, N)); }
 
 void VoxelWire(const Camera& camera, std::span<const VoxelStep> path, int N,
                std::vector<PixelSegment>& edges) {

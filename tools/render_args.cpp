@@ -66,200 +66,232 @@ std::string VoxelOutputs() {
   return text;
 }
 
-}  // namespace
+// The steps of ParseRenderArgs. Each gives the usage error it finds, or nothing.
+using Problem = std::optional<UsageError>;
 
-RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
-  RenderRequest request;
+Problem Usage(std::string_view text) { return UsageError{Message(text)}; }
 
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string_view arg = args[k];
-    if (!arg.starts_with("--")) {
-      if (arg.starts_with("-")) return UsageError{Message("unknown option " + QuoteForTerminal(arg))};
-      return UsageError{Message("unexpected argument " + QuoteForTerminal(arg))};
-    }
-    const OptionWord word = SplitOptionWord(arg);
-    const std::string_view name = word.name;
-    const std::optional<std::string_view> inlineValue = word.inlineValue;
+// --scale K.
+Problem ReadScale(std::string_view option, std::optional<std::string_view> value, RenderRequest& request) {
+  const std::string name(option);
+  if (!value) return Usage(name + " needs a value: " + ScaleRange());
+  const auto scale = ParseInteger(*value, kMinScale, kMaxScale);
+  if (!scale) return Usage(name + " must be " + ScaleRange());
+  request.look.scale = *scale;
+  return {};
+}
 
-    // The value of an option that takes one: after '=' or the next word, whatever it is.
-    auto takeValue = [&]() -> std::optional<std::string_view> {
-      if (inlineValue) return inlineValue;
-      if (k + 1 >= args.size()) return std::nullopt;
-      return std::string_view(args[++k]);
-    };
-
-    const SettingKind setting = KindOfSetting(name);
-    if (setting == SettingKind::WithValue) {
-      if (auto error = ApplySetting(name, takeValue(), request)) return UsageError{Message(*error)};
-      continue;
-    }
-
-    const SettingKind animation = KindOfAnimationOption(name);
-    if (animation == SettingKind::WithValue) {
-      if (auto error = ApplyAnimationOption(name, takeValue(), request)) return UsageError{Message(*error)};
-      continue;
-    }
-
-    if (name == kVoxelsOption) {
-      const auto value = takeValue();
-      const std::string option(name);
-      if (!value) return UsageError{Message(option + " needs a value: " + VoxelsRange())};
-      const auto side = ParseInteger(*value, kMinVoxels, kMaxVoxels);
-      if (!side) return UsageError{Message(option + " must be " + VoxelsRange())};
-      request.voxels = *side;
-      continue;
-    }
-
-    if (name == kScaleOption) {
-      const auto value = takeValue();
-      const std::string option(name);
-      if (!value) return UsageError{Message(option + " needs a value: " + ScaleRange())};
-      const auto scale = ParseInteger(*value, kMinScale, kMaxScale);
-      if (!scale) return UsageError{Message(option + " must be " + ScaleRange())};
-      request.look.scale = *scale;
-      continue;
-    }
-
-    if (name == kProjectionRangeOption) {
-      const auto value = takeValue();
-      const std::string option(name);
-      const auto range = value ? ProjectionRangeNamed(*value) : std::nullopt;
-      if (!range) {
-        return UsageError{Message(option + " must be full or chords" +
-                                  (value ? " (got " + QuoteForTerminal(*value) + ")" : ""))};
-      }
-      request.projectionRange = *range;
-      continue;
-    }
-
-    if (name == kExplainOption) {
-      const auto value = takeValue();
-      const std::string option(name);
-      const std::string form = option + " needs ROW,COLUMN: two integers from 0, a ray's row and column";
-      if (!value) return UsageError{Message(form)};
-      const std::size_t comma = value->find(',');
-      const auto row = ParseInteger(value->substr(0, comma), 0, GridResMax() - 1);
-      const auto column = comma == std::string_view::npos
-                              ? std::nullopt
-                              : ParseInteger(value->substr(comma + 1), 0, GridResMax() - 1);
-      if (!row || !column) {
-        return UsageError{Message(form + " (got " + QuoteForTerminal(*value) + ")")};
-      }
-      request.explain = RayCell{*row, *column};
-      continue;
-    }
-
-    if (const FileOutput* output = FindFileOutput(name)) {
-      const auto value = takeValue();
-      if (!value || value->empty()) {
-        return UsageError{Message(std::string(name) + " needs a file name")};
-      }
-      request.*output->path = std::string(*value);
-      continue;
-    }
-
-    // The rest are flags: a value attached to one is a mistake, not something to ignore.
-    const bool known = setting == SettingKind::Flag || animation == SettingKind::Flag ||
-                       name == "--trace" || name == "--help" || name == "--version";
-    if (!known) return UsageError{Message("unknown option " + QuoteForTerminal(name))};
-    if (inlineValue) return UsageError{Message(std::string(name) + " takes no value")};
-
-    if (setting == SettingKind::Flag) {
-      ApplySetting(name, std::nullopt, request);
-    } else if (animation == SettingKind::Flag) {
-      ApplyAnimationOption(name, std::nullopt, request);
-    } else if (name == "--trace") {
-      request.trace = true;
-    } else if (name == "--help") {
-      return ShowHelp{};
-    } else {
-      return ShowVersion{};
-    }
+// --projection-range full or chords.
+Problem ReadProjectionRange(std::string_view option, std::optional<std::string_view> value,
+                            RenderRequest& request) {
+  const auto range = value ? ProjectionRangeNamed(*value) : std::nullopt;
+  if (!range) {
+    return Usage(std::string(option) + " must be full or chords" +
+                 (value ? " (got " + QuoteForTerminal(*value) + ")" : ""));
   }
+  request.projectionRange = *range;
+  return {};
+}
 
-  if (auto error = CheckAnimationOptions(request)) return UsageError{Message(*error)};
+// --explain ROW,COLUMN, each within the largest grid; the grid of the frame is checked
+// once every option is read (ExplainedRayInGrid).
+Problem ReadExplain(std::string_view option, std::optional<std::string_view> value, RenderRequest& request) {
+  const std::string form = std::string(option) + " needs ROW,COLUMN: two integers from 0, a ray's row and column";
+  if (!value) return Usage(form);
+  const std::size_t comma = value->find(',');
+  const auto row = ParseInteger(value->substr(0, comma), 0, GridResMax() - 1);
+  const auto column = comma == std::string_view::npos
+                          ? std::nullopt
+                          : ParseInteger(value->substr(comma + 1), 0, GridResMax() - 1);
+  if (!row || !column) return Usage(form + " (got " + QuoteForTerminal(*value) + ")");
+  request.explain = RayCell{*row, *column};
+  return {};
+}
+
+// A file output's name: any word but an empty one.
+Problem ReadOutputPath(const FileOutput& output, std::optional<std::string_view> value,
+                       RenderRequest& request) {
+  if (!value || value->empty()) return Usage(std::string(output.option) + " needs a file name");
+  request.*output.path = std::string(*value);
+  return {};
+}
+
+// One option word and, when it takes one, its value (after '=' or as the next word,
+// whatever that is; k then moves past it). Gives the request's new state in request, or
+// what ends the parse: a usage error, --help or --version.
+std::optional<RenderArgs> ReadOption(const std::vector<std::string>& args, std::size_t& k,
+                                     RenderRequest& request) {
+  const std::string_view arg = args[k];
+  if (!arg.starts_with("--")) {
+    if (arg.starts_with("-")) return UsageError{Message("unknown option " + QuoteForTerminal(arg))};
+    return UsageError{Message("unexpected argument " + QuoteForTerminal(arg))};
+  }
+  const OptionWord word = SplitOptionWord(arg);
+  const std::string_view name = word.name;
+  const std::optional<std::string_view> inlineValue = word.inlineValue;
+  auto takeValue = [&]() -> std::optional<std::string_view> {
+    if (inlineValue) return inlineValue;
+    if (k + 1 >= args.size()) return std::nullopt;
+    return std::string_view(args[++k]);
+  };
+  auto asArgs = [](Problem problem) -> std::optional<RenderArgs> {
+    if (problem) return RenderArgs(std::move(*problem));
+    return std::nullopt;
+  };
+
+  const SettingKind setting = KindOfSetting(name);
+  if (setting == SettingKind::WithValue) {
+    if (auto error = ApplySetting(name, takeValue(), request)) return UsageError{Message(*error)};
+    return std::nullopt;
+  }
+  const SettingKind animation = KindOfAnimationOption(name);
+  if (animation == SettingKind::WithValue) {
+    if (auto error = ApplyAnimationOption(name, takeValue(), request)) return UsageError{Message(*error)};
+    return std::nullopt;
+  }
+  if (name == kVoxelsOption) {
+    const VoxelsValue voxels = ParseVoxels(name, takeValue(), kMaxVoxels);
+    if (!voxels.problem.empty()) return UsageError{Message(voxels.problem)};
+    request.voxels = voxels.side;
+    return std::nullopt;
+  }
+  if (name == kScaleOption) return asArgs(ReadScale(name, takeValue(), request));
+  if (name == kProjectionRangeOption) return asArgs(ReadProjectionRange(name, takeValue(), request));
+  if (name == kExplainOption) return asArgs(ReadExplain(name, takeValue(), request));
+  if (const FileOutput* output = FindFileOutput(name)) return asArgs(ReadOutputPath(*output, takeValue(), request));
+
+  // The rest are flags: a value attached to one is a mistake, not something to ignore.
+  const bool known = setting == SettingKind::Flag || animation == SettingKind::Flag ||
+                     name == "--trace" || name == "--help" || name == "--version";
+  if (!known) return UsageError{Message("unknown option " + QuoteForTerminal(name))};
+  if (inlineValue) return UsageError{Message(std::string(name) + " takes no value")};
+  if (setting == SettingKind::Flag) {
+    ApplySetting(name, std::nullopt, request);
+  } else if (animation == SettingKind::Flag) {
+    ApplyAnimationOption(name, std::nullopt, request);
+  } else if (name == "--trace") {
+    request.trace = true;
+  } else if (name == "--help") {
+    return ShowHelp{};
+  } else {
+    return ShowVersion{};
+  }
+  return std::nullopt;
+}
+
+// At least one output: the trace, an explanation, a file or an animation.
+Problem SomethingToDo(const RenderRequest& request) {
   bool anyFile = !request.animation.empty();
   for (const FileOutput& o : kFileOutputs) anyFile |= !(request.*o.path).empty();
-  if (!request.trace && !anyFile && !request.explain) {
-    std::string outputs = "--trace, " + std::string(kExplainOption);
-    for (const FileOutput& o : kFileOutputs) outputs += ", " + std::string(o.option);
-    outputs += " or --animation";
-    return UsageError{Message("nothing to do: give " + outputs), true};
-  }
+  if (request.trace || anyFile || request.explain) return {};
+  std::string outputs = "--trace, " + std::string(kExplainOption);
+  for (const FileOutput& o : kFileOutputs) outputs += ", " + std::string(o.option);
+  outputs += " or --animation";
+  return UsageError{Message("nothing to do: give " + outputs), true};
+}
+
+// At most one writer of standard output: the trace, the explanation or one file output.
+Problem OneWriterOfStandardOutput(const RenderRequest& request) {
   const FileOutput* toStandardOutput = nullptr;
   for (const FileOutput& o : kFileOutputs) {
     if (!WritesStandardOutput(o, request.*o.path)) continue;
     const std::string other = toStandardOutput ? std::string(toStandardOutput->option) : "--trace";
     if (request.trace || toStandardOutput) {
-      return UsageError{Message(other + " and " + std::string(o.option) +
-                                " - cannot both write to standard output")};
+      return Usage(other + " and " + std::string(o.option) + " - cannot both write to standard output");
     }
     toStandardOutput = &o;
   }
-  if (request.explain) {
-    // The explanation is text on standard output: it shares it with nothing.
-    const std::string explain(kExplainOption);
-    if (request.trace) {
-      return UsageError{Message("--trace and " + explain + " cannot both write to standard output")};
-    }
-    if (toStandardOutput) {
-      return UsageError{Message(std::string(toStandardOutput->option) + " - and " + explain +
-                                " cannot both write to standard output")};
-    }
-    const int n = request.sliders.gridRes;
-    const RayCell cell = *request.explain;
-    if (cell.row >= n || cell.column >= n) {
-      return UsageError{Message(explain + " " + std::to_string(cell.row) + "," +
-                                std::to_string(cell.column) +
-                                " is outside the grid: rows and columns run from 0 to " +
-                                std::to_string(n - 1) + " (--grid-res " + std::to_string(n) + ")")};
-    }
+  if (!request.explain) return {};
+  // The explanation is text on standard output: it shares it with nothing.
+  const std::string explain(kExplainOption);
+  if (request.trace) return Usage("--trace and " + explain + " cannot both write to standard output");
+  if (toStandardOutput) {
+    return Usage(std::string(toStandardOutput->option) + " - and " + explain +
+                 " cannot both write to standard output");
   }
+  return {};
+}
+
+// The explained ray is one of the frame's grid.
+Problem ExplainedRayInGrid(const RenderRequest& request) {
+  if (!request.explain) return {};
+  const int n = request.sliders.gridRes;
+  const RayCell cell = *request.explain;
+  if (cell.row < n && cell.column < n) return {};
+  return Usage(std::string(kExplainOption) + " " + std::to_string(cell.row) + "," +
+               std::to_string(cell.column) + " is outside the grid: rows and columns run from 0 to " +
+               std::to_string(n - 1) + " (--grid-res " + std::to_string(n) + ")");
+}
+
+// No two outputs name the same file (standard output aside, checked above).
+Problem EachOutputItsOwnFile(const RenderRequest& request) {
+  const auto isFile = [](const FileOutput& o, const std::string& path) {
+    return !path.empty() && !WritesStandardOutput(o, path);
+  };
   for (std::size_t a = 0; a < kFileOutputs.size(); ++a) {
+    const std::string& pa = request.*kFileOutputs[a].path;
     for (std::size_t b = a + 1; b < kFileOutputs.size(); ++b) {
-      const std::string& pa = request.*kFileOutputs[a].path;
       const std::string& pb = request.*kFileOutputs[b].path;
-      const auto isFile = [](const FileOutput& o, const std::string& path) {
-        return !path.empty() && !WritesStandardOutput(o, path);
-      };
       if (!isFile(kFileOutputs[a], pa) || !isFile(kFileOutputs[b], pb)) continue;
       if (SamePath(pa, pb)) {
-        return UsageError{Message(std::string(kFileOutputs[a].option) + " and " +
-                                  std::string(kFileOutputs[b].option) + " both name " +
-                                  QuoteForTerminal(pb) + ": give each output its own file")};
+        return Usage(std::string(kFileOutputs[a].option) + " and " + std::string(kFileOutputs[b].option) +
+                     " both name " + QuoteForTerminal(pb) + ": give each output its own file");
       }
     }
-    const std::string& pa = request.*kFileOutputs[a].path;
-    if (!request.animation.empty() && !pa.empty() && !WritesStandardOutput(kFileOutputs[a], pa) &&
-        SamePath(pa, request.animation)) {
-      return UsageError{Message(std::string(kFileOutputs[a].option) + " and --animation both name " +
-                                QuoteForTerminal(pa) + ": give each output its own file")};
+    if (!request.animation.empty() && isFile(kFileOutputs[a], pa) && SamePath(pa, request.animation)) {
+      return Usage(std::string(kFileOutputs[a].option) + " and --animation both name " +
+                   QuoteForTerminal(pa) + ": give each output its own file");
     }
   }
+  return {};
+}
+
+// The outputs that follow rays through the voxel grid have one.
+Problem VoxelGridWhereNeeded(const RenderRequest& request) {
   for (const FileOutput& o : kFileOutputs) {
     if ((o.needs & kNeedsVoxels) && !(request.*o.path).empty() && request.voxels == 0) {
-      return UsageError{Message(std::string(o.option) + " needs " + std::string(kVoxelsOption) +
-                                " N: the voxel grid's side, " + VoxelsRange())};
+      return Usage(std::string(o.option) + " needs " + std::string(kVoxelsOption) +
+                   " N: the voxel grid's side, " + VoxelsRange());
     }
   }
+  return {};
+}
+
+// The picture fits the largest side at its scale, and is not empty where a picture is written.
+Problem PictureSizeDrawable(const RenderRequest& request) {
   const int K = request.look.scale;
   if (std::max(request.width, request.height) > kMaxImageSide / K) {
-    return UsageError{Message("--size " + std::to_string(request.width) + "x" +
-                              std::to_string(request.height) + " at --scale " + std::to_string(K) +
-                              " would draw " + std::to_string(K * request.width) + "x" +
-                              std::to_string(K * request.height) + " pixels: each side may be at most " +
-                              std::to_string(kMaxImageSide))};
+    return Usage("--size " + std::to_string(request.width) + "x" + std::to_string(request.height) +
+                 " at --scale " + std::to_string(K) + " would draw " + std::to_string(K * request.width) +
+                 "x" + std::to_string(K * request.height) + " pixels: each side may be at most " +
+                 std::to_string(kMaxImageSide));
   }
   const std::string size = std::to_string(request.width) + "x" + std::to_string(request.height);
   if (!request.output.empty() && (request.width == 0 || request.height == 0)) {
-    return UsageError{Message("--output needs a --size of at least 1x1, a PNG cannot be empty (got " +
-                              size + ")")};
+    return Usage("--output needs a --size of at least 1x1, a PNG cannot be empty (got " + size + ")");
   }
   // SVG allows a zero width, but it means "draw nothing", and viewers refuse the
   // document (rsvg-convert: "has no dimensions"): refused like the PNG.
   if (!request.svg.empty() && (request.width == 0 || request.height == 0)) {
-    return UsageError{Message("--svg needs a --size of at least 1x1, an SVG of no width or "
-                              "height is never drawn (got " + size + ")")};
+    return Usage("--svg needs a --size of at least 1x1, an SVG of no width or height is never drawn (got " +
+                 size + ")");
+  }
+  return {};
+}
+
+}  // namespace
+
+RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
+  RenderRequest request;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (std::optional<RenderArgs> end = ReadOption(args, k, request)) return *std::move(end);
+  }
+  if (auto error = CheckAnimationOptions(request)) return UsageError{Message(*error)};
+  // In this order: the first problem found is the one reported.
+  for (Problem (*check)(const RenderRequest&) :
+       {SomethingToDo, OneWriterOfStandardOutput, ExplainedRayInGrid, EachOutputItsOwnFile,
+        VoxelGridWhereNeeded, PictureSizeDrawable}) {
+    if (Problem problem = check(request)) return *std::move(problem);
   }
   return request;
 }

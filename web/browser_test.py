@@ -2,9 +2,13 @@
 """The web page in a real browser: Debian's Chromium, headless, driven through the DevTools
 protocol on a pipe (--remote-debugging-pipe: no network, no WebSocket library). The
 picture is read back from the page's canvas and held to quorvex-render's PNG of the same
-settings; a drag, the keys, a pinned ray and bad URL settings are tried as a user would.
+settings; a drag, the keys, a pinned ray and bad URL settings are tried as a user would;
+the controls, their keys, the double-click and the drags are held to every row of the
+slider table, and the hints, colours and voxel grids to the shared ones, all as
+quorvex_page_table prints them from a native build.
 
-  browser_test.py --page quorvex.html --render quorvex-render          the tests (unittest)
+  browser_test.py --page quorvex.html --render quorvex-render --table quorvex_page_table
+                                                                       the tests (unittest)
   browser_test.py --page … --render … --measure [--bench quorvex_bench]   the figures
   browser_test.py --page … --render … --screenshot docs/web.png          the README's picture
 
@@ -231,6 +235,19 @@ def render_args(query):
     return args
 
 
+def table():
+    """The slider table, the captions of the start and the shared hints, colours and voxel
+    grids, as the native quorvex_page_table prints them."""
+    return json.loads(subprocess.run([ARGS.table], check=True, capture_output=True, text=True).stdout)
+
+
+def query_of(rows, positions):
+    """The page's query for these slider positions: each that differs from its start, in
+    the table's order."""
+    return "&".join("%s=%d" % (r["name"], positions[r["name"]]) for r in rows
+                    if positions[r["name"]] != r["start"])
+
+
 def rendered(query, tmp):
     path = os.path.join(tmp, "expected.png")
     subprocess.run([ARGS.render] + render_args(query) + ["--output", path], check=True)
@@ -393,9 +410,106 @@ class PageInChromium(unittest.TestCase):
         # The pin is drawn over the picture, never into it; Esc takes it away.
         self.assertTrue(b.js("document.getElementById('pin').getContext('2d').getImageData(0, 0, 400, 300)"
                              ".data.some((v, k) => k % 4 === 3 && v > 0)"))
+        # In the shared pin colour: the chord's three pixels wide, some wholly covered.
+        color = table()["shared"]["pinColor"]
+        self.assertTrue(b.js("""(() => {
+          const d = document.getElementById('pin').getContext('2d').getImageData(0, 0, 400, 300).data;
+          const c = [1, 3, 5].map((k) => parseInt('%s'.substr(k, 2), 16));
+          for (let k = 0; k < d.length; k += 4)
+            if (d[k] === c[0] && d[k + 1] === c[1] && d[k + 2] === c[2] && d[k + 3] === 255) return true;
+          return false; })()""" % color), color)
         self.assertPictureIs(query)
         b.key("Escape", "Escape", 27)
         self.assertTrue(b.js("document.getElementById('panel').hidden"))
+
+    def test_controls_follow_every_row_of_the_slider_table(self):
+        b = self.browser
+        t = table()
+        rows = t["sliders"]
+        starts = {r["name"]: r["start"] for r in rows}
+        b.open()
+        # One slider a row, in the table's order, with its range, start, title and caption.
+        controls = b.js("""[...document.querySelectorAll('#sliders input')].map((i) => ({
+          id: i.id, type: i.type, min: i.min, max: i.max, step: i.step, value: i.value, title: i.title,
+          aria: i.getAttribute('aria-label'),
+          caption: document.querySelector('label[for="' + i.id + '"]').textContent}))""")
+        self.assertEqual(controls, [{"id": "slider-" + r["name"], "type": "range", "min": str(r["min"]),
+                                     "max": str(r["max"]), "step": "1", "value": str(r["start"]),
+                                     "title": r["title"], "aria": r["title"], "caption": caption}
+                                    for r, caption in zip(rows, t["captions"])])
+
+        for r in rows:
+            with self.subTest(slider=r["name"]):
+                b.open()
+                slider = "document.getElementById('slider-%s')" % r["name"]
+                positions = dict(starts)
+
+                def expect(position):
+                    positions[r["name"]] = position
+                    self.assertEqual(b.js(slider + ".value"), str(position))
+                    query = query_of(rows, positions)
+                    self.assertEqual(b.js("location.search"), "?" + query if query else "")
+
+                # Moved by hand: its parameter in the URL.
+                other = r["max"] if r["start"] != r["max"] else r["min"]
+                b.js("(() => { const i = %s; i.value = '%d'; i.dispatchEvent(new Event('input')); })()" % (slider, other))
+                expect(other)
+                # Enter: back to 0 where the row says so.
+                b.js(slider + ".focus()")
+                b.key("Enter", "Enter", 13)
+                expect(0 if r["enterResets"] else other)
+                # Page Down and Page Up: the row's page step, within its range.
+                b.key("PageDown", "PageDown", 34)
+                expect(max(positions[r["name"]] - r["pageStep"], r["min"]))
+                b.key("PageUp", "PageUp", 33)
+                expect(min(positions[r["name"]] + r["pageStep"], r["max"]))
+
+        # A double-click sets the rows with a turn back to 0 and leaves the others.
+        moved = {r["name"]: r["max"] if r["start"] != r["max"] else r["min"] for r in rows}
+        b.open(query_of(rows, moved))
+        x, y = b.picture_point(200, 150)
+        b.mouse("mousePressed", x, y)
+        b.mouse("mouseReleased", x, y)
+        b.mouse("mousePressed", x, y, clicks=2)
+        b.mouse("mouseReleased", x, y, clicks=2)
+        reset = {r["name"]: 0 if r["doubleClickTurn"] else moved[r["name"]] for r in rows}
+        self.assertEqual(b.js("location.search"), "?" + query_of(rows, reset))
+        self.assertEqual(b.js("[...document.querySelectorAll('#sliders input')].map((i) => Number(i.value))"),
+                         [reset[r["name"]] for r in rows])
+
+        # A drag, without Shift and with it: the row of that drag that follows the pointer
+        # across turns up by dx, the one that follows it down turns down by dy.
+        for shift in (False, True):
+            with self.subTest(shift=shift):
+                b.open()
+                x, y = b.picture_point(200, 150)
+                modifiers = 8 if shift else 0
+                b.mouse("mousePressed", x, y, modifiers=modifiers)
+                for step in range(1, 5):
+                    b.mouse("mouseMoved", x + 5 * step, y + 2 * step, modifiers=modifiers)  # ends 20 right, 8 down
+                b.mouse("mouseReleased", x + 20, y + 8, modifiers=modifiers)
+                turned = dict(starts)
+                for r in rows:
+                    if r["drag"] != "none" and r["dragWithShift"] == shift:
+                        turned[r["name"]] += 20 if r["drag"] == "across" else -8
+                self.assertEqual(sum(1 for r in rows if turned[r["name"]] != r["start"]), 2)
+                self.assertEqual(b.js("location.search"), "?" + query_of(rows, turned))
+
+    def test_hints_and_voxel_grids_are_the_shared_ones(self):
+        b = self.browser
+        shared = table()["shared"]
+        for query, shown in (("", 0), ("voxels=5", 5), ("voxels=16", 16)):
+            with self.subTest(query=query):
+                b.open(query)
+                menu = b.js("[...document.querySelectorAll('#voxels option')].map((o) => [o.value, o.textContent, o.selected])")
+                grids = sorted(set(shared["voxelGrids"]) | {shown})
+                self.assertEqual(menu, [[str(n), "Off" if n == 0 else str(n), n == shown] for n in grids])
+        # Away from the rays, the picture's tooltip holds the hints.
+        b.open()
+        x, y = b.picture_point(2, 2)
+        b.mouse("mouseMoved", x, y, clicks=0)
+        self.assertEqual(b.js("document.getElementById('tooltip').textContent"), shared["hints"])
+        self.assertFalse(b.js("document.getElementById('tooltip').hidden"))
 
     def test_downloads_hold_the_products(self):
         b = self.browser
@@ -491,6 +605,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
     parser.add_argument("--render", required=True)
+    parser.add_argument("--table", help="quorvex_page_table, for the tests")
     parser.add_argument("--measure", action="store_true")
     parser.add_argument("--bench")
     parser.add_argument("--screenshot")
@@ -507,6 +622,8 @@ def main():
     if ARGS.screenshot:
         screenshot(ARGS.screenshot)
         return 0
+    if not ARGS.table:
+        parser.error("the tests need --table")
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1
 

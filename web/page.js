@@ -1,7 +1,8 @@
 // The page's script: a thin shell over the WebAssembly core (web/page_api.cpp). It builds
-// the sliders from the core's table, passes every event in, and puts the core's pixels
-// and texts on the page; the settings, the drawing, picking, the drag's angles, the
-// texts, the URL's parameters and the downloads' contents are all the core's.
+// the sliders from the core's table, passes every event in (settings by their names in
+// the URL), and puts the core's pixels, texts and JSON on the page; the settings, the
+// drawing, picking, the resets and the drag's angles, the texts, the hints and colours,
+// the URL's parameters and the downloads' contents are all the core's.
 'use strict';
 
 (async function () {
@@ -11,13 +12,11 @@
     start: c('qv_start', 'number', ['string']),
     textSize: c('qv_text_size', 'number'),
     sliders: c('qv_sliders', 'number'),
-    setting: c('qv_setting', 'number', ['number']),
-    setSlider: c('qv_set_slider', 'number', ['number', 'number']),
-    setBox: c('qv_set_box', 'number', ['number', 'number']),
-    setLabels: c('qv_set_labels', 'number', ['number']),
-    setLight: c('qv_set_light', 'number', ['number']),
-    setVoxels: c('qv_set_voxels', null, ['number']),
-    resetSlider: c('qv_reset_slider', 'number', ['number']),
+    shared: c('qv_shared', 'number'),
+    settings: c('qv_settings', 'number'),
+    set: c('qv_set', 'number', ['string', 'string']),
+    stepSlider: c('qv_step_slider', 'number', ['string', 'number']),
+    resetSlider: c('qv_reset_slider', 'number', ['string']),
     resetAngles: c('qv_reset_angles', 'number'),
     dragStart: c('qv_drag_start', null, ['number']),
     dragTo: c('qv_drag_to', 'number', ['number', 'number']),
@@ -27,9 +26,11 @@
     captions: c('qv_captions', 'number'),
     query: c('qv_query', 'number'),
     rayAt: c('qv_ray_at', 'number', ['number', 'number']),
+    projectionCellAt: c('qv_projection_cell_at', 'number', ['number', 'number']),
     rayText: c('qv_ray_text', 'number', ['number', 'number']),
     methodText: c('qv_method_text', 'number', ['number', 'number']),
     pin: c('qv_pin', null, ['number', 'number']),
+    unpin: c('qv_unpin', null),
     pinned: c('qv_pinned', 'number'),
     pinJson: c('qv_pin_json', 'number'),
     projectionN: c('qv_projection_n', 'number'),
@@ -42,16 +43,14 @@
   };
   // A text the core hands out: UTF-8 at ptr, qv_text_size bytes long.
   const text = (ptr) => core.UTF8ToString(ptr, api.textSize());
+  // One the core writes as JSON: an object, an array, or null for no ray.
+  const json = (ptr) => JSON.parse(text(ptr));
   const $ = (id) => document.getElementById(id);
   const bytes = (ptr, n) => new Uint8ClampedArray(core.HEAPU8.buffer, ptr, n);
 
-  // Kept as the window keeps them: the pin's colours (app/image_view.h), its hints and
-  // the double-click interval and drag distance of Qt's defaults.
-  const kPinColor = '#ff00ff', kRejectedColor = '#ff9900';
+  // Kept as the window keeps them: the pin's line widths, and the double-click interval
+  // and drag distance of Qt's defaults.
   const kRayWidth = 1, kChordWidth = 3;
-  const kHints = 'Drag to turn the camera, Shift+drag to swing the focal point.\n' +
-                 'Click a ray to pin it and read its numbers.\n' +
-                 'Double-click to set the angles to 0.';
   const kDoubleClickMs = 400, kDragDistance = 10;
 
   const notices = text(api.start(location.search.replace(/^\?/, '')));
@@ -60,11 +59,16 @@
     p.textContent = line;
     $('notices').append(p);
   }
+  // The pin's colours, the hints over the picture and the voxel grids of the menu, as
+  // the window has them; and the settings the page starts with.
+  const shared = json(api.shared());
+  const settings = () => json(api.settings());
+  const start = settings();
 
   // The ten sliders, each with its caption, from the core's table.
-  const sliders = JSON.parse(text(api.sliders()));
+  const sliders = json(api.sliders());
   const inputs = [], captions = [];
-  sliders.forEach((s, k) => {
+  sliders.forEach((s) => {
     const label = document.createElement('label');
     const input = document.createElement('input');
     input.type = 'range';
@@ -72,15 +76,15 @@
     input.min = s.min;
     input.max = s.max;
     input.step = 1;
-    input.value = api.setting(k);
+    input.value = start[s.name];
     input.title = s.title;
     input.setAttribute('aria-label', s.title);
-    input.addEventListener('input', () => change(api.setSlider(k, Number(input.value))));
+    input.addEventListener('input', () => change(api.set(s.name, input.value)));
     input.addEventListener('keydown', (e) => {
       let moved = null;
-      if (e.key === 'Enter' && s.angle) moved = api.resetSlider(k);
-      else if (e.key === 'PageUp') moved = api.setSlider(k, api.setting(k) + s.pageStep);
-      else if (e.key === 'PageDown') moved = api.setSlider(k, api.setting(k) - s.pageStep);
+      if (e.key === 'Enter' && s.enterResets) moved = api.resetSlider(s.name);
+      else if (e.key === 'PageUp') moved = api.stepSlider(s.name, 1);
+      else if (e.key === 'PageDown') moved = api.stepSlider(s.name, -1);
       if (moved === null) return;
       e.preventDefault();
       change(moved);
@@ -90,25 +94,20 @@
     captions.push(label);
   });
 
-  for (const k of [0, 1]) {
-    const box = $('box-' + k);
-    box.checked = api.setting(10 + k) !== 0;
-    box.addEventListener('change', () => change(api.setBox(k, box.checked ? 1 : 0)));
+  // The check boxes, each setting on or off by its name.
+  for (const [id, name] of [['box-0', 'rays'], ['box-1', 'chords'], ['labels', 'labels']]) {
+    const box = $(id);
+    box.checked = start[name];
+    box.addEventListener('change', () => change(api.set(name, String(box.checked))));
   }
-  $('labels').checked = api.setting(12) !== 0;
-  $('labels').addEventListener('change', () => change(api.setLabels($('labels').checked ? 1 : 0)));
-  $('light').checked = api.setting(13) !== 0;
-  $('light').addEventListener('change', () => change(api.setLight($('light').checked ? 1 : 0)));
+  $('light').checked = start.theme === 'light';
+  $('light').addEventListener('change', () => change(api.set('theme', $('light').checked ? 'light' : 'dark')));
 
-  // The voxel grids of the window's menu, and the URL's own beside them.
-  const grids = new Set([0, 2, 4, 8, 16, 32, 64, api.setting(16)]);
-  for (const n of [...grids].sort((a, b) => a - b)) {
-    $('voxels').append(new Option(n === 0 ? 'Off' : String(n), String(n), false, n === api.setting(16)));
+  // The voxel grids of the window's menu, the URL's own among them.
+  for (const n of shared.voxelGrids) {
+    $('voxels').append(new Option(n === 0 ? 'Off' : String(n), String(n), false, n === start.voxels));
   }
-  $('voxels').addEventListener('change', () => {
-    api.setVoxels(Number($('voxels').value));
-    change(true);
-  });
+  $('voxels').addEventListener('change', () => change(api.set('voxels', $('voxels').value)));
   $('projection-on').addEventListener('change', () => {
     api.showProjection($('projection-on').checked ? 1 : 0);
     $('projection').hidden = !$('projection-on').checked;
@@ -118,7 +117,7 @@
   // The picture: its backing store the frame's size, shown at that size over the device
   // pixel ratio, so that one frame pixel is one device pixel.
   const picture = $('picture'), pinCanvas = $('pin');
-  const W = api.setting(14), H = api.setting(15);
+  const W = start.width, H = start.height;
   const ratio = window.devicePixelRatio || 1;
   for (const canvas of [picture, pinCanvas]) {
     canvas.width = W;
@@ -133,7 +132,8 @@
     context.putImageData(new ImageData(bytes(api.pixels(), W * H * 4), W, H), 0, 0);
     const lines = text(api.captions()).split('\n');
     captions.forEach((label, k) => { label.textContent = lines[k]; });
-    inputs.forEach((input, k) => { input.value = api.setting(k); });
+    const now = settings();
+    inputs.forEach((input, k) => { input.value = now[sliders[k].name]; });
     const query = text(api.query());
     try {
       history.replaceState(null, '', query ? '?' + query : location.pathname);
@@ -151,13 +151,12 @@
   function showPin() {
     const ctx = pinCanvas.getContext('2d');
     ctx.clearRect(0, 0, W, H);
-    const cell = api.pinned();
-    $('panel').hidden = cell < 0;
-    if (cell < 0) return;
-    const row = cell >> 16, column = cell & 0xffff;
-    $('ray-text').textContent = text(api.rayText(row, column));
-    $('method-text').textContent = text(api.methodText(row, column));
-    const pin = JSON.parse(text(api.pinJson()));
+    const cell = json(api.pinned());
+    $('panel').hidden = !cell;
+    if (!cell) return;
+    $('ray-text').textContent = text(api.rayText(cell.row, cell.column));
+    $('method-text').textContent = text(api.methodText(cell.row, cell.column));
+    const pin = json(api.pinJson());
     // Through the centres of the pixels the frame drew from, as the window draws it.
     const line = (s, width, color) => {
       if (!s) return;
@@ -169,10 +168,10 @@
       ctx.lineTo(s[2] + 0.5, s[3] + 0.5);
       ctx.stroke();
     };
-    for (const e of pin.voxels) line(e, 1, kPinColor);
-    line(pin.ray, kRayWidth, kPinColor);
-    line(pin.chord, kChordWidth, kPinColor);
-    ctx.strokeStyle = kPinColor;
+    for (const e of pin.voxels) line(e, 1, shared.pinColor);
+    line(pin.ray, kRayWidth, shared.pinColor);
+    line(pin.chord, kChordWidth, shared.pinColor);
+    ctx.strokeStyle = shared.pinColor;
     ctx.lineWidth = 2;
     for (const [x, y] of pin.hits) {
       ctx.beginPath();
@@ -180,8 +179,8 @@
       ctx.stroke();
     }
     for (const [x, y] of pin.rejected) {
-      line([x - 4, y - 4, x + 4, y + 4], 2, kRejectedColor);
-      line([x - 4, y + 4, x + 4, y - 4], 2, kRejectedColor);
+      line([x - 4, y - 4, x + 4, y + 4], 2, shared.rejectedColor);
+      line([x - 4, y + 4, x + 4, y - 4], 2, shared.rejectedColor);
     }
   }
 
@@ -212,7 +211,7 @@
     tooltip.style.top = e.clientY + 16 + 'px';
   }
   const hideTip = () => { tooltip.hidden = true; };
-  const rayText = (cell) => text(api.rayText(cell >> 16, cell & 0xffff));
+  const rayText = (cell) => text(api.rayText(cell.row, cell.column));
 
   // The pixel of the frame under a pointer event.
   function framePixel(e, canvas, width, height) {
@@ -220,8 +219,10 @@
     return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
   }
 
+  // Pins a ray, {row, column}, or with null none.
   function pinCell(cell) {
-    api.pin(cell < 0 ? -1 : cell >> 16, cell & 0xffff);
+    if (cell) api.pin(cell.row, cell.column);
+    else api.unpin();
     redraw();
   }
 
@@ -237,8 +238,8 @@
   picture.addEventListener('pointermove', (e) => {
     if (!press) {
       const [x, y] = framePixel(e, picture, W, H);
-      const cell = api.rayAt(x, y);
-      showTip(e, cell < 0 ? kHints : rayText(cell));
+      const cell = json(api.rayAt(x, y));
+      showTip(e, cell ? rayText(cell) : shared.hints);
       return;
     }
     const dx = Math.round(e.clientX - press.x), dy = Math.round(e.clientY - press.y);
@@ -257,7 +258,7 @@
     press = null;
     if (!click) return;
     clearTimeout(pendingClick);
-    pendingClick = setTimeout(() => pinCell(api.rayAt(at[0], at[1])), kDoubleClickMs);
+    pendingClick = setTimeout(() => pinCell(json(api.rayAt(at[0], at[1]))), kDoubleClickMs);
   });
   picture.addEventListener('pointerleave', hideTip);
   picture.addEventListener('dblclick', () => {
@@ -266,24 +267,23 @@
   });
   const projectionPicture = $('projection-picture');
   const cellUnder = (e) => {
-    const n = api.projectionN(), side = n * api.projectionK();
+    const side = api.projectionN() * api.projectionK();
     const [x, y] = framePixel(e, projectionPicture, side, side);
-    const k = api.projectionK();
-    return x < 0 || y < 0 || x >= side || y >= side ? -1 : Math.floor(y / k) * 65536 + Math.floor(x / k);
+    return json(api.projectionCellAt(x, y));
   };
   projectionPicture.addEventListener('pointermove', (e) => {
     const cell = cellUnder(e);
-    if (cell < 0) hideTip();
+    if (!cell) hideTip();
     else showTip(e, rayText(cell));
   });
   projectionPicture.addEventListener('pointerleave', hideTip);
   projectionPicture.addEventListener('click', (e) => {
     const cell = cellUnder(e);
-    if (cell >= 0) pinCell(cell);
+    if (cell) pinCell(cell);
   });
-  $('unpin').addEventListener('click', () => pinCell(-1));
+  $('unpin').addEventListener('click', () => pinCell(null));
   document.addEventListener('keydown', (e) => {
-    if (e.key === 'Escape') pinCell(-1);
+    if (e.key === 'Escape') pinCell(null);
   });
 
   // The downloads, as Blob URLs: the PNG from the browser's encoder (the same pixels as

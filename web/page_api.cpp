@@ -1,6 +1,8 @@
 // The calls the page's script makes into WebAssembly: a small C interface over one
-// PageState. Texts come back as a pointer to UTF-8 and a length (qv_text_size), valid
-// until the next call that returns text; pixels as a pointer to RGBA bytes.
+// PageState. Settings go in by their names in the page's URL, as text; texts come back as
+// a pointer to UTF-8 and a length (qv_text_size), valid until the next call that returns
+// text, and what is more than a text as JSON (page_json.h); pixels as a pointer to RGBA
+// bytes.
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "products/viridis.h"
+#include "web/page_json.h"
 #include "web/page_state.h"
 
 namespace {
@@ -20,21 +23,6 @@ const char* Give(std::string s) {
   return text.c_str();
 }
 
-// The table the page builds its controls from, as JSON: each slider's option without
-// its dashes, title, range, start, page step, tick interval and whether it is an angle.
-std::string SlidersJson() {
-  std::string out = "[";
-  for (const quorvex::Slider& s : quorvex::kSliders) {
-    if (out.size() > 1) out += ',';
-    out += "{\"name\":\"" + std::string(s.option + 2) + "\",\"title\":\"" + s.title +
-           "\",\"min\":" + std::to_string(s.min) + ",\"max\":" + std::to_string(s.max) +
-           ",\"start\":" + std::to_string(s.start) + ",\"pageStep\":" + std::to_string(s.pageStep) +
-           ",\"tick\":" + std::to_string(s.tickInterval) +
-           ",\"angle\":" + (s.unit == quorvex::SliderUnit::Degrees ? "true" : "false") + "}";
-  }
-  return out + "]";
-}
-
 std::string Joined(const auto& lines) {
   std::string out;
   for (const std::string& line : lines) {
@@ -43,8 +31,6 @@ std::string Joined(const auto& lines) {
   }
   return out;
 }
-
-int CellCode(std::optional<quorvex::RayCell> cell) { return cell ? cell->row * 65536 + cell->column : -1; }
 
 }  // namespace
 
@@ -58,33 +44,24 @@ EMSCRIPTEN_KEEPALIVE const char* qv_start(const char* query) {
 }
 
 EMSCRIPTEN_KEEPALIVE int qv_text_size() { return int(text.size()); }
-EMSCRIPTEN_KEEPALIVE const char* qv_sliders() { return Give(SlidersJson()); }
 
-// The settings now: slider k's position (k < 10), then the check boxes (10, 11), labels
-// (12), light theme (13), width (14), height (15), voxel grid (16).
-EMSCRIPTEN_KEEPALIVE int qv_setting(int k) {
-  const quorvex::FrameSettings& s = page->settings();
-  if (k >= 0 && k < int(quorvex::kSliders.size())) return s.sliders.*quorvex::kSliders[std::size_t(k)].position;
-  switch (k) {
-    case 10: return s.boxes.CBray;
-    case 11: return s.boxes.CBrisc;
-    case 12: return s.look.labels;
-    case 13: return s.look.theme == quorvex::Theme::Light;
-    case 14: return s.width;
-    case 15: return s.height;
-    case 16: return page->voxels();
-    default: return 0;
-  }
+// The slider table (SlidersJson), and the hints, colours and voxel grids the page shows
+// as the window does (SharedJson), the menu's grids with the page's own side.
+EMSCRIPTEN_KEEPALIVE const char* qv_sliders() { return Give(quorvex::SlidersJson()); }
+EMSCRIPTEN_KEEPALIVE const char* qv_shared() {
+  return Give(quorvex::SharedJson(quorvex::VoxelMenu(page->voxels())));
 }
 
-EMSCRIPTEN_KEEPALIVE int qv_set_slider(int k, int position) { return page->SetSlider(k, position); }
-EMSCRIPTEN_KEEPALIVE int qv_set_box(int k, int on) { return page->SetBox(k, on != 0); }
-EMSCRIPTEN_KEEPALIVE int qv_set_labels(int on) { return page->SetLabels(on != 0); }
-EMSCRIPTEN_KEEPALIVE int qv_set_light(int on) {
-  return page->SetTheme(on ? quorvex::Theme::Light : quorvex::Theme::Dark);
+// The settings now, by the names of the page's URL (SettingsJson).
+EMSCRIPTEN_KEEPALIVE const char* qv_settings() {
+  return Give(quorvex::SettingsJson(page->settings(), page->voxels()));
 }
-EMSCRIPTEN_KEEPALIVE void qv_set_voxels(int n) { page->SetVoxels(n); }
-EMSCRIPTEN_KEEPALIVE int qv_reset_slider(int k) { return page->ResetSlider(k); }
+
+// A setting by name, its value as text (PageState::Set); 1 when anything changed.
+EMSCRIPTEN_KEEPALIVE int qv_set(const char* name, const char* value) { return page->Set(name, value); }
+// Page Up (1) and Page Down (-1), and Enter, on the slider of this name.
+EMSCRIPTEN_KEEPALIVE int qv_step_slider(const char* name, int pages) { return page->StepSlider(name, pages); }
+EMSCRIPTEN_KEEPALIVE int qv_reset_slider(const char* name) { return page->ResetSlider(name); }
 EMSCRIPTEN_KEEPALIVE int qv_reset_angles() { return page->ResetAngles(); }
 EMSCRIPTEN_KEEPALIVE void qv_drag_start(int shift) { page->DragStart(shift != 0); }
 EMSCRIPTEN_KEEPALIVE int qv_drag_to(int dx, int dy) { return page->DragTo(dx, dy); }
@@ -98,19 +75,21 @@ EMSCRIPTEN_KEEPALIVE const char* qv_query() {
   return Give(quorvex::UrlQuery(page->settings(), page->voxels()));
 }
 
-// The ray at pixel (x, y) as row * 65536 + column, -1 for none.
-EMSCRIPTEN_KEEPALIVE int qv_ray_at(int x, int y) { return CellCode(page->RayAt(x, y)); }
+// The ray at pixel (x, y) of the picture, and of the projection's: CellJson, null for none.
+EMSCRIPTEN_KEEPALIVE const char* qv_ray_at(int x, int y) { return Give(quorvex::CellJson(page->RayAt(x, y))); }
+EMSCRIPTEN_KEEPALIVE const char* qv_projection_cell_at(int x, int y) {
+  return Give(quorvex::CellJson(page->ProjectionCellAt(x, y)));
+}
 EMSCRIPTEN_KEEPALIVE const char* qv_ray_text(int row, int column) {
   return Give(page->RayText({row, column}));
 }
 EMSCRIPTEN_KEEPALIVE const char* qv_method_text(int row, int column) {
   return Give(page->MethodText({row, column}));
 }
-EMSCRIPTEN_KEEPALIVE void qv_pin(int row, int column) {
-  page->Pin(row < 0 ? std::nullopt : std::optional<quorvex::RayCell>({row, column}));
-}
-// The pinned ray as qv_ray_at gives it (after a redraw, -1 once the grid lost it).
-EMSCRIPTEN_KEEPALIVE int qv_pinned() { return CellCode(page->Pinned()); }
+EMSCRIPTEN_KEEPALIVE void qv_pin(int row, int column) { page->Pin(quorvex::RayCell{row, column}); }
+EMSCRIPTEN_KEEPALIVE void qv_unpin() { page->Pin(std::nullopt); }
+// The pinned ray as qv_ray_at gives it (after a redraw, null once the grid lost it).
+EMSCRIPTEN_KEEPALIVE const char* qv_pinned() { return Give(quorvex::CellJson(page->Pinned())); }
 EMSCRIPTEN_KEEPALIVE const char* qv_pin_json() { return Give(page->PinJson()); }
 
 EMSCRIPTEN_KEEPALIVE int qv_projection_n() { return page->Projection().n; }

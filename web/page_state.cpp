@@ -1,4 +1,4 @@
-// PageState: the page's frame, pin, drag and downloads.
+// PageState: the page's settings by name, its frame, pin, drag and downloads.
 #include "web/page_state.h"
 
 #include <algorithm>
@@ -6,19 +6,19 @@
 
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
+#include "products/picture_hints.h"
 #include "products/picture_svg.h"
+#include "products/settings_args.h"
+#include "products/voxel_side.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
 #include "render/svg_canvas.h"
 #include "render/number_text.h"
+#include "web/page_json.h"
 
 namespace quorvex {
 
 namespace {
-
-const Slider* Row(int index) {
-  return index >= 0 && index < int(kSliders.size()) ? &kSliders[std::size_t(index)] : nullptr;
-}
 
 void AppendPixel(std::string& out, Pixel p) {
   AppendInt(out, p.x);
@@ -63,59 +63,79 @@ void RgbaOf(std::span<const std::uint32_t> pixels, std::vector<std::uint8_t>& ou
   }
 }
 
+std::vector<int> VoxelMenu(int shown) {
+  std::vector<int> menu(kVoxelGridChoices.begin(), kVoxelGridChoices.end());
+  const auto at = std::lower_bound(menu.begin(), menu.end(), shown);
+  if (at == menu.end() || *at != shown) menu.insert(at, shown);
+  return menu;
+}
+
 PageState::PageState(const PageStart& start) : settings_(start.settings) {
   frame_.Start(start.voxels, start.settings.look);
 }
 
-bool PageState::SetSlider(int index, int position) {
-  const Slider* s = Row(index);
-  if (!s) return false;
-  const int clamped = std::clamp(position, s->min, s->max);
-  int& at = settings_.sliders.*s->position;
+bool PageState::MoveSlider(const Slider& s, int position) {
+  int& at = settings_.sliders.*s.position;
+  const int clamped = std::clamp(position, s.min, s.max);
   if (at == clamped) return false;
   at = clamped;
   return true;
 }
 
-bool PageState::SetBox(int index, bool on) {
-  bool* box = index == 0 ? &settings_.boxes.CBray : index == 1 ? &settings_.boxes.CBrisc : nullptr;
-  if (!box || *box == on) return false;
-  *box = on;
-  return true;
+bool PageState::Set(std::string_view name, std::string_view value) {
+  if (name == kVoxelsParameter) {
+    int side = 0;
+    if (value != "0") {
+      const VoxelsValue read = ParseVoxels(kVoxelsParameter, value, kMaxWindowVoxels);
+      if (!read.problem.empty()) return false;
+      side = read.side;
+    }
+    if (side == voxels()) return false;
+    frame_.SetVoxelGrid(side);
+    return true;
+  }
+  if (bool* flag = FlagNamed(settings_, name)) {
+    if (value != "true" && value != "false") return false;
+    const bool on = value == "true";
+    if (*flag == on) return false;
+    *flag = on;
+    return true;
+  }
+  if (const Slider* s = SliderNamed(name)) {
+    FrameSettings read = settings_;
+    if (ApplySetting(s->option, value, read)) return false;
+    return MoveSlider(*s, read.sliders.*s->position);
+  }
+  if (name == kThemeParameter) {
+    FrameSettings read = settings_;
+    if (ApplySetting("--" + std::string(name), value, read)) return false;
+    if (read.look.theme == settings_.look.theme) return false;
+    settings_.look.theme = read.look.theme;
+    return true;
+  }
+  return false;
 }
 
-bool PageState::SetLabels(bool on) {
-  if (settings_.look.labels == on) return false;
-  settings_.look.labels = on;
-  return true;
+bool PageState::StepSlider(std::string_view name, int pages) {
+  const Slider* s = SliderNamed(name);
+  return s && MoveSlider(*s, settings_.sliders.*s->position + pages * s->pageStep);
 }
 
-bool PageState::SetTheme(Theme theme) {
-  if (settings_.look.theme == theme) return false;
-  settings_.look.theme = theme;
-  return true;
-}
-
-bool PageState::ResetSlider(int index) {
-  const Slider* s = Row(index);
-  return s && s->unit == SliderUnit::Degrees && SetSlider(index, 0);
+bool PageState::ResetSlider(std::string_view name) {
+  const Slider* s = SliderNamed(name);
+  return s && s->enterResets && MoveSlider(*s, 0);
 }
 
 bool PageState::ResetAngles() {
   bool moved = false;
-  for (int k = 0; k < int(kSliders.size()); ++k) moved |= ResetSlider(k);
+  for (const std::size_t k : DoubleClickResetOrder()) moved |= MoveSlider(kSliders[k], 0);
   return moved;
 }
 
 void PageState::DragStart(bool shift) {
-  // As the window's drag: the camera's Z and X angles, or the focal point's Z and Y.
-  if (shift) {
-    dragged_[0] = &SliderPositions::focalZDegrees;
-    dragged_[1] = &SliderPositions::focalYDegrees;
-  } else {
-    dragged_[0] = &SliderPositions::camZDegrees;
-    dragged_[1] = &SliderPositions::camXDegrees;
-  }
+  const DraggedSliders d = DraggedBy(shift);
+  dragged_[0] = kSliders[d.across].position;
+  dragged_[1] = kSliders[d.down].position;
   atPress_ = {settings_.sliders.*dragged_[0], settings_.sliders.*dragged_[1]};
 }
 
@@ -173,6 +193,12 @@ std::string PageState::PinJson() {
   AppendPixels(out, frame_.RejectedOf(*cell));
   out += '}';
   return out;
+}
+
+std::optional<RayCell> PageState::ProjectionCellAt(int x, int y) const {
+  const int side = projection_.Side();
+  if (x < 0 || y < 0 || x >= side || y >= side) return std::nullopt;
+  return RayCell{y / projection_.k, x / projection_.k};
 }
 
 std::string PageState::ProjectionLegend() const {

@@ -10,6 +10,7 @@
 #include <span>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "products/drag_turn.h"
@@ -28,20 +29,23 @@ class PageState {
   const FrameSettings& settings() const { return settings_; }
   int voxels() const { return frame_.voxelGrid(); }
 
-  // A slider of kSliders by its index, clamped to its range; a check box (0 rays,
-  // 1 chords); the look. Each returns whether anything changed; none draws.
-  bool SetSlider(int index, int position);
-  bool SetBox(int index, bool on);
-  bool SetLabels(bool on);
-  bool SetTheme(Theme theme);
-  void SetVoxels(int n) { frame_.SetVoxelGrid(n); }
-  // Enter on an angle slider (one of SliderUnit::Degrees): back to 0.
-  bool ResetSlider(int index);
-  // A double-click on the picture: all six angles back to 0.
+  // A setting by its name in the page's URL and in SettingsJson, its value as text: a
+  // slider's position ("focal-z", "-30") and the theme ("dark" or "light") read as the URL
+  // reads them (ApplySetting), "rays", "chords" and "labels" as "true" or "false", and
+  // "voxels" as "0" for none or a side the URL takes. Whether anything changed: nothing
+  // does for a value the URL would refuse, for another name, or for the size, which the
+  // page keeps from its start. None draws.
+  bool Set(std::string_view name, std::string_view value);
+  // Page Up (pages 1) or Page Down (-1) on a slider: moved by its page step, clamped to
+  // its range.
+  bool StepSlider(std::string_view name, int pages);
+  // Enter on a slider: back to 0 where its row of kSliders says so (enterResets).
+  bool ResetSlider(std::string_view name);
+  // A double-click on the picture: the sliders of DoubleClickResetOrder back to 0, in turn.
   bool ResetAngles();
 
-  // A drag begins (with Shift: the focal point's angles, else the camera's), and the
-  // pointer is dx, dy logical pixels from its press: the two angles set as DragTurn says.
+  // A drag begins (with Shift or without), and the pointer is dx, dy logical pixels from
+  // its press: the two sliders of DraggedBy(shift) set as DragTurn says.
   void DragStart(bool shift);
   bool DragTo(int dx, int dy);
 
@@ -70,6 +74,8 @@ class PageState {
   void ShowProjection(bool on) { projectionShown_ = on; }
   const ChordProjection& Projection() const { return projection_; }
   const std::vector<std::uint8_t>& ProjectionRgba() const { return projectionRgba_; }
+  // The ray whose cell holds pixel (x, y) of the projection's picture; none outside it.
+  std::optional<RayCell> ProjectionCellAt(int x, int y) const;
   // The legend's three lines, joined by "\n": "0", the longest chord, and "shortest X;
   // black: no chord"; or the one line "no ray has a chord".
   std::string ProjectionLegend() const;
@@ -79,6 +85,8 @@ class PageState {
   std::string HitsCsv();
 
  private:
+  bool MoveSlider(const Slider& s, int position);
+
   FrameSettings settings_;
   ShownFrame frame_;
   RasterCanvas bitmap_;
@@ -94,5 +102,9 @@ class PageState {
 
 // 0xFFRRGGBB words (the raster canvas's) as R, G, B, A bytes, into out.
 void RgbaOf(std::span<const std::uint32_t> pixels, std::vector<std::uint8_t>& out);
+
+// The voxel grids the page's menu offers, smallest first: kVoxelGridChoices, and the side
+// the page shows when it is none of them, in its place by size.
+std::vector<int> VoxelMenu(int shown);
 
 }  // namespace quorvex

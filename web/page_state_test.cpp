@@ -1,17 +1,23 @@
+// Tests of the page's state (PageState) and of the JSON its script reads (page_json.h),
+// without a browser: the frame, the texts and the downloads against the products', and
+// the controls, the resets and the drags against every row of kSliders.
 #include "web/page_state.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
+#include "products/picture_hints.h"
 #include "products/ray_explanation.h"
 #include "products/ray_text.h"
 #include "render/scene.h"
 #include "render/svg_canvas.h"
+#include "web/page_json.h"
 
 namespace quorvex {
 namespace {
@@ -47,21 +53,25 @@ TEST(PageState, DrawsTheFrameOfItsUrl) {
 
 TEST(PageState, SlidersClampAndSayWhetherTheyMoved) {
   PageState page({});
-  EXPECT_TRUE(page.SetSlider(0, 500));
+  EXPECT_TRUE(page.Set("focal-z", "180"));
   EXPECT_EQ(page.settings().sliders.focalZDegrees, 180);
-  EXPECT_FALSE(page.SetSlider(0, 180));
-  EXPECT_FALSE(page.SetSlider(10, 1));  // no such slider
-  EXPECT_FALSE(page.SetSlider(-1, 1));
-  EXPECT_TRUE(page.SetBox(1, false));
-  EXPECT_FALSE(page.SetBox(1, false));
-  EXPECT_FALSE(page.SetBox(2, false));
+  EXPECT_FALSE(page.Set("focal-z", "180"));
+  EXPECT_FALSE(page.StepSlider("focal-z", 1));  // already at its end
+  EXPECT_TRUE(page.StepSlider("focal-z", -1));
+  EXPECT_EQ(page.settings().sliders.focalZDegrees, 178);
+  EXPECT_FALSE(page.Set("bogus", "1"));  // no such slider
+  EXPECT_FALSE(page.StepSlider("bogus", 1));
+  EXPECT_TRUE(page.Set("chords", "false"));
+  EXPECT_FALSE(page.Set("chords", "false"));
+  EXPECT_FALSE(page.settings().boxes.CBrisc);
+  EXPECT_FALSE(page.Set("box-2", "false"));
 }
 
 TEST(PageState, EnterResetsOnlyAnglesAndDoubleClickAllSix) {
   PageState page(ReadUrlQuery("focal-z=10&focal-y=20&focal-x=30&focal-dist=300&cam-x=40&cam-y=50&cam-z=60"));
-  EXPECT_FALSE(page.ResetSlider(3));  // the focal distance is no angle
+  EXPECT_FALSE(page.ResetSlider("focal-dist"));  // the focal distance is no angle
   EXPECT_EQ(page.settings().sliders.focalDist, 300);
-  EXPECT_TRUE(page.ResetSlider(1));
+  EXPECT_TRUE(page.ResetSlider("focal-y"));
   EXPECT_EQ(page.settings().sliders.focalYDegrees, 0);
   EXPECT_TRUE(page.ResetAngles());
   const SliderPositions& p = page.settings().sliders;
@@ -113,7 +123,7 @@ TEST(PageState, PickedRayTextsAreTheWindowsAndThePinFollowsTheGrid) {
   EXPECT_EQ(pin.rfind("{\"ray\":[", 0), 0u) << pin;
   EXPECT_NE(pin.find("\"voxels\":[["), std::string::npos) << pin;
   EXPECT_NE(pin.find("\"hits\":[["), std::string::npos) << pin;
-  page.SetSlider(4, 3);  // grid 3 x 3 has no row 4
+  EXPECT_TRUE(page.Set("grid-res", "3"));  // grid 3 x 3 has no row 4
   page.Draw();
   EXPECT_FALSE(page.Pinned());
   EXPECT_EQ(page.PinJson(), "null");
@@ -131,7 +141,7 @@ TEST(PageState, DownloadsAreTheProductsOfTheShownFrame) {
   EXPECT_EQ(page.HitsCsv(), HitsCsv(rays));
   EXPECT_EQ(page.Svg(), svg.Document());
   // A change of the sliders without a redraw leaves the downloads those of the frame shown.
-  page.SetSlider(4, 7);
+  EXPECT_TRUE(page.Set("grid-res", "7"));
   EXPECT_EQ(page.HitsCsv(), HitsCsv(rays));
 }
 
@@ -152,6 +162,221 @@ TEST(PageState, ProjectionAndItsLegend) {
   away.Draw();
   EXPECT_FALSE(away.Projection().longest);
   EXPECT_EQ(away.ProjectionLegend(), "no ray has a chord");
+}
+
+TEST(PageState, ProjectionPixelsFallInTheirRaysCells) {
+  PageState page(ReadUrlQuery("grid-res=3"));
+  page.Draw();
+  EXPECT_FALSE(page.ProjectionCellAt(0, 0)) << "no projection is shown";
+  page.ShowProjection(true);
+  page.Draw();
+  const int k = page.Projection().k, side = page.Projection().Side();
+  ASSERT_GT(k, 1);
+  struct Case {
+    int x, y;
+    std::optional<RayCell> cell;
+  };
+  const Case cases[] = {
+      {0, 0, RayCell{0, 0}},          {k - 1, k - 1, RayCell{0, 0}},       {k, 0, RayCell{0, 1}},
+      {0, k, RayCell{1, 0}},          {side - 1, 0, RayCell{0, 2}},        {side - 1, side - 1, RayCell{2, 2}},
+      {-1, 0, std::nullopt},          {0, -1, std::nullopt},               {side, 0, std::nullopt},
+      {0, side, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(page.ProjectionCellAt(c.x, c.y), c.cell) << c.x << "," << c.y;
+}
+
+TEST(PageState, SetReadsEachSettingByNameAsTheUrlDoes) {
+  PageState page({});
+  // In turn, on one page: each says whether it changed anything.
+  struct Step {
+    const char* name;
+    const char* value;
+    bool changed;
+  };
+  const Step steps[] = {
+      {"focal-z", "-30", true},   {"focal-z", "-30", false},  {"focal-z", "181", false},
+      {"focal-z", "+5", false},   {"focal-z", "", false},     {"focal-z", "2.5", false},
+      {"grid-res", "0", false},   {"grid-res", "64", true},   {"theme", "light", true},
+      {"theme", "light", false},  {"theme", "blue", false},   {"labels", "true", true},
+      {"labels", "1", false},     {"labels", "true", false},  {"rays", "false", true},
+      {"rays", "no", false},      {"voxels", "8", true},      {"voxels", "8", false},
+      {"voxels", "65", false},    {"voxels", "-1", false},    {"voxels", "x", false},
+      {"voxels", "5", true},      {"voxels", "0", true},      {"voxels", "0", false},
+      {"voxels", "3", true},      {"size", "100x100", false}, {"width", "100", false},
+      {"no-rays", "", false},     {"--focal-z", "3", false},  {"Focal-Z", "3", false},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(page.Set(step.name, step.value), step.changed) << step.name << "=" << step.value;
+  }
+  EXPECT_EQ(UrlQuery(page.settings(), page.voxels()), "focal-z=-30&grid-res=64&no-rays&labels&theme=light&voxels=3");
+}
+
+TEST(PageState, FollowsEveryRowOfTheSliderTable) {
+  for (std::size_t k = 0; k < kSliders.size(); ++k) {
+    const Slider& row = kSliders[k];
+    const std::string name = row.option + 2;
+    SCOPED_TRACE(name);
+    // A position other than the start, and not 0, for the resets to show.
+    const int other = row.start != row.max ? row.max : row.min;
+    ASSERT_NE(other, 0);
+
+    // Its parameter: set by name, written into the URL and read back from it.
+    PageState page({});
+    EXPECT_TRUE(page.Set(name, std::to_string(other)));
+    EXPECT_EQ(page.settings().sliders.*row.position, other);
+    const std::string query = UrlQuery(page.settings(), page.voxels());
+    EXPECT_EQ(query, name + "=" + std::to_string(other));
+    EXPECT_EQ(ReadUrlQuery(query).settings.sliders.*row.position, other);
+    EXPECT_FALSE(page.Set(name, std::to_string(row.max + 1)));
+    EXPECT_FALSE(page.Set(name, std::to_string(row.min - 1)));
+    EXPECT_EQ(page.settings().sliders.*row.position, other);
+
+    // Enter: back to 0 where the row says so, else left alone.
+    EXPECT_EQ(page.ResetSlider(name), row.enterResets);
+    EXPECT_EQ(page.settings().sliders.*row.position, row.enterResets ? 0 : other);
+
+    // Page Up and Page Down: the row's page step, within its range.
+    PageState paged({});
+    EXPECT_EQ(paged.StepSlider(name, 1), row.start < row.max);
+    EXPECT_EQ(paged.settings().sliders.*row.position, std::min(row.start + row.pageStep, row.max));
+    const int pagesDown = (row.max - row.min) / row.pageStep + 2;  // past the bottom
+    for (int n = 0; n < pagesDown; ++n) paged.StepSlider(name, -1);
+    EXPECT_EQ(paged.settings().sliders.*row.position, row.min);
+
+    // Its caption, in the table's order.
+    paged.Draw();
+    const std::string& caption = paged.Captions()[k];
+    EXPECT_EQ(caption.rfind(row.captionHead, 0), 0u) << caption;
+    EXPECT_TRUE(caption.ends_with(row.captionTail)) << caption;
+  }
+
+  // A double-click: the rows with a turn back to 0, the others left alone.
+  PageState page({});
+  for (const Slider& row : kSliders) page.Set(row.option + 2, std::to_string(row.max));
+  EXPECT_TRUE(page.ResetAngles());
+  for (const Slider& row : kSliders) {
+    EXPECT_EQ(page.settings().sliders.*row.position, row.doubleClickTurn > 0 ? 0 : row.max) << row.option;
+  }
+  EXPECT_FALSE(page.ResetAngles());
+
+  // A drag, with Shift and without: the row that follows the pointer across turns up by
+  // dx, the one that follows it down turns down by dy, no other moves.
+  for (const bool shift : {false, true}) {
+    PageState dragged({});
+    dragged.DragStart(shift);
+    EXPECT_TRUE(dragged.DragTo(7, 3));
+    for (const Slider& row : kSliders) {
+      const bool turned = row.drag != DragAxis::None && row.dragWithShift == shift;
+      const int moved = !turned ? 0 : row.drag == DragAxis::Across ? 7 : -3;
+      EXPECT_EQ(dragged.settings().sliders.*row.position, row.start + moved) << row.option << " shift " << shift;
+    }
+  }
+}
+
+TEST(VoxelMenu, TheSharedChoicesWithTheShownSideInItsPlace) {
+  for (const int shown : {0, 1, 2, 5, 33, 64}) {
+    const std::vector<int> menu = VoxelMenu(shown);
+    EXPECT_TRUE(std::adjacent_find(menu.begin(), menu.end(), [](int a, int b) { return a >= b; }) == menu.end())
+        << shown << ": smallest first, each once";
+    for (const int choice : kVoxelGridChoices) EXPECT_NE(std::ranges::find(menu, choice), menu.end()) << shown;
+    EXPECT_NE(std::ranges::find(menu, shown), menu.end()) << shown;
+    const bool offered = std::ranges::find(kVoxelGridChoices, shown) != kVoxelGridChoices.end();
+    EXPECT_EQ(menu.size(), kVoxelGridChoices.size() + (offered ? 0 : 1)) << shown;
+  }
+}
+
+TEST(PageJson, StringsAreQuotedWithQuotesBackslashesAndControlBytesEscaped) {
+  struct Case {
+    std::string in;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"", R"("")"},
+      {"Foc. Z (0 deg):", R"("Foc. Z (0 deg):")"},
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"a\\b", R"("a\\b")"},
+      {"one\ntwo", R"("one\ntwo")"},
+      {std::string("\x01\x1f\t", 3), R"("\u0001\u001f\u0009")"},
+      {std::string(1, '\0'), R"("\u0000")"},
+      {"caf\xc3\xa9 \xe2\x80\xa6 \x7f", "\"caf\xc3\xa9 \xe2\x80\xa6 \x7f\""},  // UTF-8 and DEL as they are
+  };
+  for (const Case& c : cases) {
+    std::string out = "[";
+    AppendJsonString(out, c.in);
+    EXPECT_EQ(out, "[" + c.json) << c.in;
+  }
+}
+
+TEST(PageJson, ColoursAsCssWritesThem) {
+  struct Case {
+    std::uint32_t rgb;
+    const char* css;
+  };
+  const Case cases[] = {{0xFF00FF, "#ff00ff"}, {0xFF9900, "#ff9900"}, {0x000000, "#000000"},
+                        {0x0A0B0C, "#0a0b0c"}, {0x123456, "#123456"}, {0xFFFFFF, "#ffffff"}};
+  for (const Case& c : cases) EXPECT_EQ(CssColor(c.rgb), c.css);
+}
+
+TEST(PageJson, ACellIsItsRowAndColumnOrNull) {
+  EXPECT_EQ(CellJson(std::nullopt), "null");
+  EXPECT_EQ(CellJson(RayCell{2, 3}), R"({"row":2,"column":3})");
+  // No packing into one number: any row and column go through as they are.
+  EXPECT_EQ(CellJson(RayCell{70000, 65536}), R"({"row":70000,"column":65536})");
+}
+
+TEST(PageJson, TheSliderTableRowByRow) {
+  std::string rows = "[";
+  for (const Slider& s : kSliders) {
+    if (rows.size() > 1) rows += ',';
+    const char* drag = s.drag == DragAxis::Across ? "across" : s.drag == DragAxis::Down ? "down" : "none";
+    rows += std::string("{\"name\":\"") + (s.option + 2) + "\",\"title\":\"" + s.title +
+            "\",\"min\":" + std::to_string(s.min) + ",\"max\":" + std::to_string(s.max) +
+            ",\"start\":" + std::to_string(s.start) + ",\"pageStep\":" + std::to_string(s.pageStep) +
+            ",\"tick\":" + std::to_string(s.tickInterval) + ",\"enterResets\":" +
+            (s.enterResets ? "true" : "false") + ",\"doubleClickTurn\":" + std::to_string(s.doubleClickTurn) +
+            ",\"drag\":\"" + drag + "\",\"dragWithShift\":" + (s.dragWithShift ? "true" : "false") + "}";
+  }
+  EXPECT_EQ(SlidersJson(), rows + "]");
+  for (const Slider& s : kSliders) EXPECT_EQ(SliderNamed(s.option + 2), &s);
+  for (const char* other : {"", "--focal-z", "focal", "size", "voxels", "rays"}) EXPECT_FALSE(SliderNamed(other)) << other;
+}
+
+TEST(PageJson, SettingsByTheirUrlNamesReadBackBySet) {
+  const PageStart start = ReadUrlQuery(
+      "focal-z=10&focal-y=-20&focal-x=30&focal-dist=300&grid-res=9&grid-size=250&grid-dist=120&cam-x=-40&"
+      "cam-y=50&cam-z=-60&no-rays&labels&theme=light&size=160x120&voxels=5");
+  ASSERT_TRUE(start.notices.empty());
+  const std::string json = SettingsJson(start.settings, start.voxels);
+  std::string sliders = "{";
+  for (const Slider& s : kSliders) {
+    if (sliders.size() > 1) sliders += ',';
+    sliders += std::string("\"") + (s.option + 2) + "\":" + std::to_string(start.settings.sliders.*s.position);
+  }
+  EXPECT_EQ(json, sliders + R"(,"rays":false,"chords":true,"labels":true,"theme":"light","width":160,"height":120,"voxels":5})");
+  EXPECT_TRUE(SettingsJson(FrameSettings{}, 0)
+                  .ends_with(R"("rays":true,"chords":true,"labels":false,"theme":"dark","width":400,"height":300,"voxels":0})"));
+
+  // What is written under a name, Set takes under that name: a page of the same size
+  // given each value becomes the page written.
+  PageState page(ReadUrlQuery("size=160x120"));
+  for (const Slider& s : kSliders) {
+    EXPECT_TRUE(page.Set(s.option + 2, std::to_string(start.settings.sliders.*s.position))) << s.option;
+  }
+  for (const std::string_view flag : kPageFlags) page.Set(flag, *FlagNamed(start.settings, flag) ? "true" : "false");
+  EXPECT_TRUE(page.Set("theme", ThemeName(start.settings.look.theme)));
+  EXPECT_TRUE(page.Set("voxels", std::to_string(start.voxels)));
+  EXPECT_EQ(SettingsJson(page.settings(), page.voxels()), json);
+}
+
+TEST(PageJson, SharedHintsColoursAndVoxelGrids) {
+  std::string hints;
+  AppendJsonString(hints, kPictureHints);
+  std::string grids;
+  for (const int n : VoxelMenu(16)) grids += (grids.empty() ? "" : ",") + std::to_string(n);
+  EXPECT_EQ(SharedJson(VoxelMenu(16)), "{\"pinColor\":\"" + CssColor(kPinColor) + "\",\"rejectedColor\":\"" +
+                                           CssColor(kRejectedColor) + "\",\"hints\":" + hints +
+                                           ",\"voxelGrids\":[" + grids + "]}");
+  EXPECT_TRUE(SharedJson({}).ends_with("\"voxelGrids\":[]}"));
 }
 
 }  // namespace

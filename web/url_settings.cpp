@@ -5,12 +5,12 @@
 
 #include "products/settings_args.h"
 #include "products/shown_frame.h"
+#include "products/voxel_side.h"
 
 namespace quorvex {
 
 namespace {
 
-constexpr std::string_view kVoxels = "voxels";
 constexpr std::size_t kLongestShown = 60;  // characters of a parameter quoted in a notice
 
 int HexDigit(char c) {
@@ -71,8 +71,8 @@ std::string DefaultText(std::string_view name) {
     if (name == s.option + 2) return std::to_string(s.start);
   }
   if (name == "size") return std::to_string(start.width) + "x" + std::to_string(start.height);
-  if (name == "theme") return std::string(ThemeName(start.look.theme));
-  if (name == kVoxels) return "off";
+  if (name == kThemeParameter) return std::string(ThemeName(start.look.theme));
+  if (name == kVoxelsParameter) return "off";
   if (name == "no-rays" || name == "no-chords") return "checked";
   if (name == "labels") return "off";
   return "";
@@ -80,13 +80,10 @@ std::string DefaultText(std::string_view name) {
 
 // Why the page does not take this parameter, "" when it has applied it to start.
 std::string Apply(std::string_view name, std::optional<std::string_view> value, PageStart& start) {
-  if (name == kVoxels) {
-    const std::string range = "an integer from 1 to " + std::to_string(kMaxWindowVoxels);
-    if (!value) return "voxels needs a value: " + range;
-    const std::optional<int> n = ParseInteger(*value, 1, kMaxWindowVoxels);
-    if (!n) return "voxels must be " + range;
-    start.voxels = *n;
-    return "";
+  if (name == kVoxelsParameter) {
+    const VoxelsValue voxels = ParseVoxels(kVoxelsParameter, value, kMaxWindowVoxels);
+    start.voxels = voxels.problem.empty() ? voxels.side : start.voxels;
+    return voxels.problem;
   }
   const std::string option = "--" + std::string(name);
   const SettingKind kind = KindOfSetting(option);
@@ -145,11 +142,11 @@ std::string UrlQuery(const FrameSettings& settings, int voxels) {
   if (!settings.boxes.CBray) add("no-rays");
   if (!settings.boxes.CBrisc) add("no-chords");
   if (settings.look.labels) add("labels");
-  if (settings.look.theme != start.look.theme) add("theme", std::string(ThemeName(settings.look.theme)));
+  if (settings.look.theme != start.look.theme) add(kThemeParameter, std::string(ThemeName(settings.look.theme)));
   if (settings.width != start.width || settings.height != start.height) {
     add("size", std::to_string(settings.width) + "x" + std::to_string(settings.height));
   }
-  if (voxels != 0) add(kVoxels, std::to_string(voxels));
+  if (voxels != 0) add(kVoxelsParameter, std::to_string(voxels));
   return query;
 }
 

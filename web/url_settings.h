@@ -35,7 +35,9 @@ PageStart ReadUrlQuery(std::string_view query);
 // they differ from the start; "" for the start itself. ReadUrlQuery reads it back.
 std::string UrlQuery(const FrameSettings& settings, int voxels);
 
-// The voxel grids the page offers, as the window's menu does: 2, 4, 8, 16, 32 and 64.
-inline constexpr int kPageVoxelGrids[] = {2, 4, 8, 16, 32, 64};
+// Two of the parameters by name: the window's voxel grid, which is no option of
+// quorvex-render's, and the theme, which the page sets from a check box.
+inline constexpr std::string_view kVoxelsParameter = "voxels";
+inline constexpr std::string_view kThemeParameter = "theme";
 
 }  // namespace quorvex

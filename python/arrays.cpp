@@ -1,0 +1,31 @@
+// The checks of the module's float32 array arguments.
+#include "python/arrays.h"
+
+#include <cstddef>
+#include <string>
+
+namespace quorvex::python {
+
+py::array_t<float, py::array::c_style> FloatArray(py::handle value, const char* name,
+                                                  const std::vector<py::ssize_t>& shape) {
+  std::string expected = "(";
+  for (std::size_t k = 0; k < shape.size(); ++k) expected += (k ? ", " : "") + std::to_string(shape[k]);
+  expected += ")";
+  const std::string want = std::string(name) + " must be a numpy float32 array of shape " + expected;
+  if (!py::isinstance<py::array>(value)) {
+    throw py::value_error(want + " (got " + std::string(py::str(py::type::of(value).attr("__name__"))) + ")");
+  }
+  const py::array array = py::reinterpret_borrow<py::array>(value);
+  if (!array.dtype().is(py::dtype::of<float>())) {
+    throw py::value_error(want + " (got dtype " + std::string(py::str(array.dtype())) +
+                          "; convert it with .astype(numpy.float32))");
+  }
+  bool same = std::size_t(array.ndim()) == shape.size();
+  for (std::size_t k = 0; same && k < shape.size(); ++k) same = array.shape(py::ssize_t(k)) == shape[k];
+  if (!same) {
+    throw py::value_error(want + " (got shape " + std::string(py::str(value.attr("shape"))) + ")");
+  }
+  return py::array_t<float, py::array::c_style>::ensure(array);
+}
+
+}  // namespace quorvex::python

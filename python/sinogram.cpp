@@ -1,0 +1,83 @@
+// quorvex.sinogram: the frames of one angle slider turned, each drawn without the GIL.
+#include "python/sinogram.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "products/chord_projection.h"
+#include "products/frame_products.h"
+#include "products/projector.h"
+#include "python/arguments.h"
+#include "python/arrays.h"
+#include "python/keywords.h"
+#include "python/python_values.h"
+#include "python/setting_keywords.h"
+#include "render/scene.h"
+
+namespace quorvex::python {
+
+py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle voxels, py::handle volume,
+                            py::handle threads, const py::kwargs& kwargs) {
+  // The slider: one of the six angle settings.
+  const Slider* turned = nullptr;
+  std::string choices;
+  for (const Slider& s : kSliders) {
+    if (s.unit != SliderUnit::Degrees) continue;
+    const std::string keyword = KeywordOf(s.option);
+    choices += (choices.empty() ? "" : ", ") + keyword;
+    if (py::isinstance<py::str>(slider) && slider.cast<std::string>() == keyword) turned = &s;
+  }
+  if (turned == nullptr) {
+    throw py::value_error("slider must be one of " + choices + " (got " + Repr(slider) + ")");
+  }
+  const std::string sliderKeyword = KeywordOf(turned->option);
+  if (kwargs.contains(sliderKeyword)) {
+    throw py::type_error("sinogram() got " + sliderKeyword + " both as the slider and as a keyword");
+  }
+  FrameSettings settings = ReadSettings("sinogram", kwargs);
+  std::vector<int> positions;
+  for (py::handle a : py::iter(angles)) positions.push_back(SliderAngle(a));
+  const int workers = ReadThreads(threads);
+  const int n = settings.sliders.gridRes;
+
+  int N = 0;
+  py::array_t<float, py::array::c_style> in;
+  if (!volume.is_none()) {
+    if (!voxels.is_none()) {
+      N = ReadVoxels(voxels);
+    } else if (py::isinstance<py::array>(volume) && py::reinterpret_borrow<py::array>(volume).ndim() == 3) {
+      N = ReadVoxels(py::int_(py::reinterpret_borrow<py::array>(volume).shape(0)));
+    } else {
+      throw py::value_error("volume must be a numpy float32 array of shape (N, N, N) (got " + Repr(volume.attr("__class__")) + ")");
+    }
+    in = FloatArray(volume, "volume", {N, N, N});
+  } else if (!voxels.is_none()) {
+    ReadVoxels(voxels);
+  }
+
+  auto out = NewArray<float>({py::ssize_t(positions.size()), n, n});
+  float* stack = out.mutable_data();
+  const float* v = volume.is_none() ? nullptr : in.data();
+  const py::gil_scoped_release unlocked;
+  const std::size_t cells = std::size_t(n) * std::size_t(n);
+  std::vector<RayRecord> rays;
+  for (std::size_t a = 0; a < positions.size(); ++a) {
+    settings.sliders.*(turned->position) = positions[a];
+    ProductTargets to;
+    to.rays = &rays;
+    DrawProducts(MakeScene(settings.sliders), settings.boxes, settings.width, settings.height, to);
+    const std::span<float> slice(stack + a * cells, cells);
+    if (v == nullptr) {
+      const std::vector<float> chords = ChordLengthGrid(rays);
+      std::copy(chords.begin(), chords.end(), slice.begin());
+    } else {
+      ForwardProject(rays, N, {v, std::size_t(N) * N * N}, slice, workers);
+    }
+  }
+  return out;
+}
+
+}  // namespace quorvex::python

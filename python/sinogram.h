@@ -1,0 +1,16 @@
+// quorvex.sinogram: one frame per angle of a slider, as a stack of (n, n) projections.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+namespace quorvex::python {
+
+namespace py = pybind11;
+
+// sinogram(angles, slider, voxels, volume, threads, **settings): float32
+// (len(angles), n, n), each frame's chord lengths, or its forward projection of volume.
+py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle voxels, py::handle volume,
+                            py::handle threads, const py::kwargs& kwargs);
+
+}  // namespace quorvex::python
