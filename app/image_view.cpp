@@ -63,7 +63,7 @@ void ImageView::paintEvent(QPaintEvent*) {
   auto line = [&](const std::optional<quorvex::Pixel>& a, const std::optional<quorvex::Pixel>& b,
                   int width) {
     if (!a || !b) return;
-    painter.setPen(QPen(QColor(kPinColor), width, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(QColor(kPinRgb), width, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(centre(*a), centre(*b));
   };
   // The voxels first, thin, so that the ray and its chord stay on top of their boxes.
@@ -71,14 +71,14 @@ void ImageView::paintEvent(QPaintEvent*) {
   line(pin_->focal, pin_->grid, quorvex::kRayWidth);
   line(pin_->entry, pin_->exit, quorvex::kChordWidth);
   painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(QPen(QColor(kPinColor), 2));
+  painter.setPen(QPen(QColor(kPinRgb), 2));
   painter.setBrush(Qt::NoBrush);
   for (const auto& hit : {pin_->entry, pin_->exit}) {
     if (hit) painter.drawEllipse(centre(*hit), 5.0, 5.0);
   }
   // Crisp, so the crosses keep their own color to the pixel.
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(QColor(kRejectedColor), 2));
+  painter.setPen(QPen(QColor(kRejectedRgb), 2));
   for (const quorvex::Pixel& p : pinRejected_) {
     const QPointF c = centre(p);
     painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "products/picture_hints.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"
 #include "render/voxel_wire.h"
@@ -42,8 +43,8 @@ class ImageView : public QWidget {
   int Scale() const { return scale_; }
 
   // The pinned ray, drawn over the bitmap when painted (never into it): its line and
-  // chord in kPinColor, its crossings of the cube ringed, and under them the wire boxes
-  // of its voxels when a voxel grid is chosen, and over them a cross in kRejectedColor at
+  // chord in kPinRgb, its crossings of the cube ringed, and under them the wire boxes
+  // of its voxels when a voxel grid is chosen, and over them a cross in kRejectedRgb at
   // each candidate the intersection worked out whole and turned away. Nothing to unpin.
   void SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorvex::PixelSegment> voxels = {},
               std::vector<quorvex::Pixel> rejected = {});
@@ -85,8 +86,6 @@ class ImageView : public QWidget {
   bool dragging_ = false;
 };
 
-// The pinned ray's color: magenta, which the frame never uses.
-inline constexpr QRgb kPinColor = 0xFFFF00FFu;
-// The rejected candidates of the pinned ray: orange, apart from the pin's magenta, the
-// chords' red and the rays' colors.
-inline constexpr QRgb kRejectedColor = 0xFFFF9900u;
+// The pinned ray's colors of products/picture_hints.h as Qt takes them, opaque.
+inline constexpr QRgb kPinRgb = 0xFF000000u | quorvex::kPinColor;
+inline constexpr QRgb kRejectedRgb = 0xFF000000u | quorvex::kRejectedColor;

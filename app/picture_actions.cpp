@@ -1,15 +1,13 @@
 // PictureActions: the menu's actions, their dialogs and their files.
 #include "app/picture_actions.h"
 
-#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <variant>
-
+#include <vector>
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -18,7 +16,6 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QSlider>
 #include <QStringList>
 #include <QTextBrowser>
@@ -27,6 +24,7 @@
 #include "app/beside_window.h"
 #include "app/help_tables.h"
 #include "app/image_view.h"
+#include "app/menu_helpers.h"
 #include "app/message_box.h"
 #include "app/projection_actions.h"
 #include "app/projection_view.h"
@@ -36,6 +34,7 @@
 #include "products/animation_png.h"
 #include "products/file_outputs.h"
 #include "products/frame_products.h"
+#include "products/picture_hints.h"
 #include "products/settings_args.h"
 #include "render/svg_canvas.h"
 #include "text/glyph_font.h"
@@ -84,24 +83,14 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
 
   // The grid sides as a submenu of exclusive entries; a side given at the start that is
   // none of the usual ones is an entry of its own, in its place by size.
-  auto* grids = new QMenu(window_);
-  voxelGrids = new QActionGroup(grids);
-  voxelGrids->setExclusive(true);
-  std::set<int> sides = {0, 2, 4, 8, 16, 32, 64};
+  std::set<int> sides(quorvex::kVoxelGridChoices.begin(), quorvex::kVoxelGridChoices.end());
   sides.insert(frame_.voxelGrid());
-  for (const int n : sides) {
-    QAction* a = grids->addAction(n == 0 ? QStringLiteral("Off") : QString::number(n));
-    a->setCheckable(true);
-    a->setChecked(n == frame_.voxelGrid());
-    a->setData(n);
-    voxelGrids->addAction(a);
-  }
-  voxelGridAction = new QAction(QStringLiteral("Voxel grid"), window_);
-  voxelGridAction->setMenu(grids);
-  img_->addAction(voxelGridAction);
-  connect(voxelGrids, &QActionGroup::triggered, this, [this](QAction* a) {
-    quorvex::HandleEvent([&] { SetVoxelGrid(a->data().toInt()); });
-  });
+  std::vector<Choice> grids;
+  for (const int n : sides) grids.push_back({n == 0 ? QStringLiteral("Off") : QString::number(n), n});
+  const ChoiceMenu gridMenu = AddChoiceMenu(window_, img_, QStringLiteral("Voxel grid"), grids, frame_.voxelGrid(),
+                                            this, [this](int n) { SetVoxelGrid(n); });
+  voxelGridAction = gridMenu.action;
+  voxelGrids = gridMenu.entries;
   exportVoxelPathsAction = action("Export voxel paths\u2026", {}, &PictureActions::OnExportVoxelPaths);
   exportVoxelPathsAction->setEnabled(frame_.voxelGrid() != 0);
   saveAnimationAction = action("Save animation\u2026", {}, &PictureActions::OnSaveAnimation);
@@ -120,22 +109,12 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
   connect(labelsAction, &QAction::triggered, this, [this](bool on) {
     quorvex::HandleEvent([&] { SetLabels(on); });
   });
-  auto* themeMenu = new QMenu(window_);
-  themes = new QActionGroup(themeMenu);
-  themes->setExclusive(true);
-  for (const quorvex::Theme t : {quorvex::Theme::Dark, quorvex::Theme::Light}) {
-    QAction* a = themeMenu->addAction(t == quorvex::Theme::Dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
-    a->setCheckable(true);
-    a->setChecked(t == frame_.theme());
-    a->setData(int(t));
-    themes->addAction(a);
-  }
-  themeAction = new QAction(QStringLiteral("Theme"), window_);
-  themeAction->setMenu(themeMenu);
-  img_->addAction(themeAction);
-  connect(themes, &QActionGroup::triggered, this, [this](QAction* a) {
-    quorvex::HandleEvent([&] { SetTheme(quorvex::Theme(a->data().toInt())); });
-  });
+  const Choice looks[] = {{QStringLiteral("Dark"), int(quorvex::Theme::Dark)},
+                          {QStringLiteral("Light"), int(quorvex::Theme::Light)}};
+  const ChoiceMenu themeMenu = AddChoiceMenu(window_, img_, QStringLiteral("Theme"), looks, int(frame_.theme()),
+                                             this, [this](int t) { SetTheme(quorvex::Theme(t)); });
+  themeAction = themeMenu.action;
+  themes = themeMenu.entries;
   // On a screen of another pixel ratio the picture is drawn again at its scale.
   connect(img_, &ImageView::screenScaleChanged, this, [this] { quorvex::HandleEvent(redraw_); });
   mouseAndKeysAction = action("Mouse and keys", {}, &PictureActions::OnMouseAndKeys);
@@ -209,18 +188,15 @@ void PictureActions::SetLabels(bool on) {
 }
 
 void PictureActions::SetTheme(quorvex::Theme theme) {
-  for (QAction* a : themes->actions()) {
-    if (a->data().toInt() == int(theme)) a->setChecked(true);
-  }
+  if (QAction* entry = EntryOf(themes, int(theme))) entry->setChecked(true);
   frame_.SetTheme(theme);
   redraw_();
 }
 
 void PictureActions::SetVoxelGrid(int n) {
-  const QList<QAction*> entries = voxelGrids->actions();
-  const auto entry = std::find_if(entries.begin(), entries.end(), [n](QAction* a) { return a->data().toInt() == n; });
-  if (entry == entries.end()) return;
-  (*entry)->setChecked(true);
+  QAction* entry = EntryOf(voxelGrids, n);
+  if (!entry) return;
+  entry->setChecked(true);
   frame_.SetVoxelGrid(n);
   exportVoxelPathsAction->setEnabled(n != 0);
   redraw_();  // the pin's boxes and panel, from the frame as it stands
@@ -267,17 +243,13 @@ void PictureActions::OnSavePicture() {
 }
 
 void PictureActions::OnExportRayData() {
-  const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export ray data"),
-                                                    QStringLiteral("quorvex-rays.csv"),
-                                                    Latin1(Output("--hits").filter));
-  if (!path.isEmpty()) ExportRayData(path);
+  AskThenWrite(window_, QStringLiteral("Export ray data"), QStringLiteral("quorvex-rays.csv"), "--hits",
+               [this](const QString& path) { ExportRayData(path); });
 }
 
 void PictureActions::OnExportVoxelPaths() {
-  const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Export voxel paths"),
-                                                    QStringLiteral("quorvex-voxels.csv"),
-                                                    Latin1(Output("--voxel-paths").filter));
-  if (!path.isEmpty()) ExportVoxelPaths(path);
+  AskThenWrite(window_, QStringLiteral("Export voxel paths"), QStringLiteral("quorvex-voxels.csv"),
+               "--voxel-paths", [this](const QString& path) { ExportVoxelPaths(path); });
 }
 
 void PictureActions::OnProjectionView() {

@@ -38,9 +38,9 @@ class PictureActions : public QObject {
   QAction* copyCommandAction;    // Ctrl+Shift+C
   QAction* exportRayDataAction;
   QAction* projectionViewAction;
-  // The submenu of grid sides: Off, 2, 4, 8, 16, 32, 64, and the side the window started
-  // with when it is none of these; one of them checked, each holding its side as data
-  // (0 for Off).
+  // The submenu of grid sides: those of quorvex::kVoxelGridChoices (0 shown as Off), and
+  // the side the window started with when it is none of these; one of them checked, each
+  // holding its side as data.
   QAction* voxelGridAction;
   QActionGroup* voxelGrids;
   QAction* exportVoxelPathsAction;  // enabled while a grid is chosen

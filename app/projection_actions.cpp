@@ -4,12 +4,10 @@
 #include <stdexcept>
 
 #include <QAction>
-#include <QActionGroup>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QMenu>
 
+#include "app/menu_helpers.h"
 #include "app/message_box.h"
 #include "app/projection_view.h"
 #include "app/window_writes.h"
@@ -31,30 +29,18 @@ ProjectionActions::ProjectionActions(quorvex::ShownFrame& frame, ProjectionView*
                              &ProjectionActions::OnCopyPicture);
   exportNumbersAction = action("Export numbers\u2026", {}, &ProjectionActions::OnExportNumbers);
 
-  auto* ranges = new QMenu(view_);
-  colorRanges = new QActionGroup(ranges);
-  colorRanges->setExclusive(true);
-  for (const auto& [range, text] : {std::pair{quorvex::ProjectionRange::Full, "0 to the longest"},
-                                    std::pair{quorvex::ProjectionRange::Chords, "Shortest to longest"}}) {
-    QAction* a = ranges->addAction(QString::fromLatin1(text));
-    a->setCheckable(true);
-    a->setChecked(range == frame_.projectionRange());
-    a->setData(int(range));
-    colorRanges->addAction(a);
-  }
-  colorRangeAction = new QAction(QStringLiteral("Color range"), view_);
-  colorRangeAction->setMenu(ranges);
-  view_->addAction(colorRangeAction);
-  connect(colorRanges, &QActionGroup::triggered, this, [this](QAction* a) {
-    quorvex::HandleEvent([&] { SetColorRange(quorvex::ProjectionRange(a->data().toInt())); });
-  });
+  const Choice ranges[] = {{QStringLiteral("0 to the longest"), int(quorvex::ProjectionRange::Full)},
+                           {QStringLiteral("Shortest to longest"), int(quorvex::ProjectionRange::Chords)}};
+  const ChoiceMenu rangeMenu = AddChoiceMenu(view_, view_, QStringLiteral("Color range"), ranges,
+                                             int(frame_.projectionRange()), this,
+                                             [this](int range) { SetColorRange(quorvex::ProjectionRange(range)); });
+  colorRangeAction = rangeMenu.action;
+  colorRanges = rangeMenu.entries;
   view_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void ProjectionActions::SetColorRange(quorvex::ProjectionRange range) {
-  for (QAction* a : colorRanges->actions()) {
-    if (a->data().toInt() == int(range)) a->setChecked(true);
-  }
+  if (QAction* entry = EntryOf(colorRanges, int(range))) entry->setChecked(true);
   frame_.SetProjectionRange(range);
   redraw_();
 }
@@ -76,17 +62,11 @@ void ProjectionActions::OnCopyPicture() {
 }
 
 void ProjectionActions::OnSavePicture() {
-  const quorvex::FileOutput& row = quorvex::OutputRow("--projection");
-  const QString path = QFileDialog::getSaveFileName(view_, QStringLiteral("Save projection"),
-                                                    QStringLiteral("quorvex-projection.png"),
-                                                    quorvex::Latin1(row.filter));
-  if (!path.isEmpty()) SavePicture(path);
+  AskThenWrite(view_, QStringLiteral("Save projection"), QStringLiteral("quorvex-projection.png"), "--projection",
+               [this](const QString& path) { SavePicture(path); });
 }
 
 void ProjectionActions::OnExportNumbers() {
-  const quorvex::FileOutput& row = quorvex::OutputRow("--projection-data");
-  const QString path = QFileDialog::getSaveFileName(view_, QStringLiteral("Export numbers"),
-                                                    QStringLiteral("quorvex-chords.npy"),
-                                                    quorvex::Latin1(row.filter));
-  if (!path.isEmpty()) ExportNumbers(path);
+  AskThenWrite(view_, QStringLiteral("Export numbers"), QStringLiteral("quorvex-chords.npy"), "--projection-data",
+               [this](const QString& path) { ExportNumbers(path); });
 }

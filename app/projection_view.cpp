@@ -83,7 +83,7 @@ void ProjectionView::paintEvent(QPaintEvent*) {
       const auto edge = [&](int k) { return int(static_cast<long long>(k) * r.width() / projection_.n); };
       const QRect cell(QPoint(r.left() + edge(pinned_->column), r.top() + edge(pinned_->row)),
                        QPoint(r.left() + edge(pinned_->column + 1) - 1, r.top() + edge(pinned_->row + 1) - 1));
-      painter.setPen(QPen(QColor(kPinnedCellColor), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      painter.setPen(QPen(QColor(kPinnedCellRgb), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
     }

@@ -10,14 +10,15 @@
 #include <QWidget>
 
 #include "products/chord_projection.h"
+#include "products/picture_hints.h"
 #include "render/ray_pick.h"
 
 // The cell (row, column) of an n x n projection shown as a square of side pixels whose
 // top-left corner is at the origin, under the point (x, y); nothing outside the square.
 std::optional<quorvex::RayCell> CellUnder(int n, int side, int x, int y);
 
-// The frame of the pinned ray's cell: the pin's magenta.
-inline constexpr QRgb kPinnedCellColor = 0xFFFF00FFu;
+// The frame of the pinned ray's cell: the pin's color (products/picture_hints.h), opaque.
+inline constexpr QRgb kPinnedCellRgb = 0xFF000000u | quorvex::kPinColor;
 
 class ProjectionView : public QWidget {
   Q_OBJECT

@@ -13,15 +13,15 @@
 #include "app/message_box.h"
 #include "app/projection_view.h"
 #include "app/ray_panel.h"
+#include "products/picture_hints.h"
 
 namespace {
 
-// The image's tooltip away from the rays.
-const char kImageHints[] =
-    "Drag to turn the camera, Shift+drag to swing the focal point.\n"
-    "Click a ray to pin it and read its numbers.\n"
-    "Double-click to set the angles to 0.\n"
-    "Right-click for the menu, F1 for help.";
+// The image's tooltip away from the rays: the hints the page shows too, and a line of
+// the window's own.
+QString ImageHints() {
+  return QString::fromLatin1(quorvex::kPictureHints) + QLatin1String("\nRight-click for the menu, F1 for help.");
+}
 
 // Breaks each line wider than width at the last spaces that keep it within; a word wider
 // than width stays whole on its own line.
@@ -127,6 +127,6 @@ void RayPinning::OnClick(QPoint at) {
 void RayPinning::OnToolTip(QPoint at, QPoint global) {
   quorvex::HandleEvent([&] {
     const std::optional<quorvex::RayCell> cell = RayAt(at);
-    QToolTip::showText(global, cell ? ToolTipText(*cell) : QString::fromLatin1(kImageHints), img_);
+    QToolTip::showText(global, cell ? ToolTipText(*cell) : ImageHints(), img_);
   });
 }

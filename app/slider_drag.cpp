@@ -4,7 +4,8 @@
 #include <QSlider>
 
 void SliderDrag::Start(bool shift) {
-  turned_ = shift ? focal_ : camera_;
+  const quorvex::DraggedSliders dragged = quorvex::DraggedBy(shift);
+  turned_ = {sliders_[dragged.across], sliders_[dragged.down]};
   atPress_ = {turned_[0]->value(), turned_[1]->value()};
 }
 

@@ -54,7 +54,6 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   pinning = new RayPinning(frame_, img, projectionView, this);
   frame_.Start(start.voxels, start.settings.look);  // the menu's checked entries
   actions = new PictureActions(frame_, img, projectionView, this, [this] { DrawScene(); });
-  drag_ = SliderDrag(TBaz, TBax, TBfaz, TBfay);
   ConnectEvents();
 
   // Centred on the screen's free area and never larger than it, neither at the start
@@ -148,40 +147,34 @@ void TMForm::ConnectEvents() {
 
 void TMForm::TBfazChange() { DrawScene(); }
 
-void TMForm::TBfazKeyPress(char key) {
-  if (key == kEnter) SetPosition(TBfaz, 0);
-}
+void TMForm::TBfazKeyPress(char key) { ResetOnEnter(TBfaz, key); }
 
-void TMForm::TBfayKeyPress(char key) {
-  if (key == kEnter) SetPosition(TBfay, 0);
-}
+void TMForm::TBfayKeyPress(char key) { ResetOnEnter(TBfay, key); }
 
-void TMForm::TBaxKeyPress(char key) {
-  if (key == kEnter) SetPosition(TBax, 0);
-}
+void TMForm::TBaxKeyPress(char key) { ResetOnEnter(TBax, key); }
 
 void TMForm::FormResize() {
   layout_.Apply(img);
   DrawScene();
 }
 
-void TMForm::TBfaxKeyPress(char key) {
-  if (key == kEnter) SetPosition(TBfax, 0);
-}
+void TMForm::TBfaxKeyPress(char key) { ResetOnEnter(TBfax, key); }
 
 void TMForm::imgDblClick() {
-  // Camera first, then the focal angles: the frames in between show it in this order.
-  for (QSlider* s : {TBax, TBay, TBaz, TBfaz, TBfay, TBfax}) SetPosition(s, 0);
+  // One slider after another, in their turn: the frames in between show them in that order.
+  constexpr auto order = quorvex::DoubleClickResetOrder();
+  for (const std::size_t k : order) SetPosition(sliders_[k], 0);
 }
 
 void TMForm::CBrayClick() { DrawScene(); }
 
-void TMForm::TBayKeyPress(char key) {
-  if (key == kEnter) SetPosition(TBay, 0);
-}
+void TMForm::TBayKeyPress(char key) { ResetOnEnter(TBay, key); }
 
-void TMForm::TBazKeyPress(char key) {
-  if (key == kEnter) SetPosition(TBaz, 0);
+void TMForm::TBazKeyPress(char key) { ResetOnEnter(TBaz, key); }
+
+void TMForm::ResetOnEnter(QSlider* slider, char key) {
+  const auto k = std::size_t(std::find(sliders_.begin(), sliders_.end(), slider) - sliders_.begin());
+  if (key == kEnter && quorvex::kSliders[k].enterResets) SetPosition(slider, 0);
 }
 
 void TMForm::FormKeyUp(int key) {

@@ -94,6 +94,9 @@ class TMForm : public QWidget {
   // Sets several sliders and redraws once if any of them moved.
   void SetPositionsOnce(std::span<const std::pair<QSlider*, int>> writes);
 
+  // Enter typed on a slider sets it back to 0 when its row of quorvex::kSliders says so.
+  void ResetOnEnter(QSlider* slider, char key);
+
   // Sets a slider's position. A write that changes it redraws at once, nested in the
   // write, and one that does not draws nothing. A failure of that redraw ends the
   // caller's reset and is rethrown here.
@@ -110,7 +113,7 @@ class TMForm : public QWidget {
   bool inPositionWrite_ = false;
   bool inBatchWrite_ = false;
   quorvex::ShownFrame frame_;
-  SliderDrag drag_{nullptr, nullptr, nullptr, nullptr};
+  SliderDrag drag_{sliders_};
   std::exception_ptr writeFailure_;
 };
 
