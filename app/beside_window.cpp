@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include <QEvent>
-#include <QScreen>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QWidget>
 
 namespace {

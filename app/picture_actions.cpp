@@ -10,13 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QCoreApplication>
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QWindow>

@@ -10,9 +10,9 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <algorithm>
 

@@ -23,8 +23,8 @@
 #include "app/message_box.h"
 #include "app/picture_actions.h"
 #include "app/projection_view.h"
-#include "app/ray_pinning.h"
 #include "app/ray_panel.h"
+#include "app/ray_pinning.h"
 #include "app/typed_char.h"
 
 TMForm* MForm = nullptr;

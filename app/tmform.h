@@ -14,9 +14,9 @@
 
 #include "app/form_layout.h"
 #include "app/image_view.h"
-#include "products/shown_frame.h"
 #include "app/slider_drag.h"
 #include "app/window_args.h"
+#include "products/shown_frame.h"
 #include "render/sliders.h"
 
 class PictureActions;

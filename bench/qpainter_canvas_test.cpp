@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ios>
 #include <functional>
+#include <ios>
 #include <map>
 
 #include "bench/bench_scene.h"

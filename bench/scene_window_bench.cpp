@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QScreen>
 #include <QCheckBox>
+#include <QScreen>
 #include <QSlider>
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 
 #include "app/icon.h"

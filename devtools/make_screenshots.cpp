@@ -13,8 +13,8 @@
 
 #include "app/picture_actions.h"
 #include "app/projection_view.h"
-#include "app/ray_pinning.h"
 #include "app/ray_panel.h"
+#include "app/ray_pinning.h"
 #include "app/startup.h"
 #include "app/tmform.h"
 

@@ -2,8 +2,8 @@
 // writes, and a failed write leaves its reason.
 #include "io/descriptor_stream.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

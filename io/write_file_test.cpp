@@ -2,9 +2,9 @@
 // failure or a signal leaves behind.
 #include "io/write_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>

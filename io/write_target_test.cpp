@@ -2,8 +2,8 @@
 // paths that only look alike.
 #include "io/write_target.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>

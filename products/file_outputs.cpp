@@ -8,11 +8,11 @@
 
 #include "io/descriptor_stream.h"
 #include "products/chord_projection.h"
-#include "products/projection_files.h"
 #include "products/hits_csv.h"
 #include "products/line_integrals.h"
 #include "products/picture_png.h"
 #include "products/picture_svg.h"
+#include "products/projection_files.h"
 #include "products/ray_explanation.h"
 #include "products/ray_text.h"
 #include "products/system_matrix.h"

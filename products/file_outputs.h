@@ -17,8 +17,8 @@
 #include "products/animation_png.h"
 #include "products/chord_projection.h"
 #include "products/frame_products.h"
-#include "render/ray_cell.h"
 #include "products/sweep.h"
+#include "render/ray_cell.h"
 #include "render/sliders.h"
 
 namespace quorvex {

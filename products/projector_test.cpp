@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "products/axis_rays_test.h"
+#include "products/frame_products.h"
 #include "products/line_integrals.h"
 #include "render/scene.h"
-#include "products/frame_products.h"
 
 namespace quorvex {
 namespace {

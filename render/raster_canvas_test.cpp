@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 

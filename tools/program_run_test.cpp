@@ -1,9 +1,9 @@
 // RunRenderer: fork, the conditions set up in the child, exec, wait.
 #include "tools/program_run_test.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>

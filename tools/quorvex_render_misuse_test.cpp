@@ -6,8 +6,8 @@
 // leave nothing behind. The conditions are provoked for real: file size limits, the
 // unprivileged user "nobody" when the tests run as root, copies of the devices mounted
 // over /dev in a private mount namespace, signals sent to the running program.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

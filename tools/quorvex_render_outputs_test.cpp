@@ -1,8 +1,8 @@
 // quorvex-render's data and vector outputs: --hits, --projection, --svg and the voxel
 // paths, alone and together with the picture and the trace, and each output failing on
 // its own.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 

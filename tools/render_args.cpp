@@ -8,8 +8,8 @@
 
 #include "geometry/voxel_path.h"
 #include "io/terminal_quote.h"
-#include "products/voxel_side.h"
 #include "products/animation_args.h"
+#include "products/voxel_side.h"
 
 namespace quorvex {
 

@@ -10,10 +10,10 @@
 #include "products/picture_svg.h"
 #include "products/settings_args.h"
 #include "products/voxel_side.h"
+#include "render/number_text.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
 #include "render/svg_canvas.h"
-#include "render/number_text.h"
 #include "web/page_json.h"
 
 namespace quorvex {

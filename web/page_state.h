@@ -7,15 +7,15 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "products/chord_projection.h"
 #include "products/drag_turn.h"
 #include "products/shown_frame.h"
-#include "products/chord_projection.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"
 #include "web/url_settings.h"
