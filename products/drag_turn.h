@@ -5,8 +5,8 @@
 namespace quorvex {
 
 // The two slider angles a drag turns, in degrees: the one that follows the pointer
-// horizontally and the one that follows it vertically (the camera's Z and X angles, or
-// with Shift the focal point's Z and Y angles).
+// horizontally and the one that follows it vertically (which two, with Shift or without,
+// the slider table says: DraggedBy in render/sliders.h).
 struct TurnAngles {
   int horizontal = 0;
   int vertical = 0;
