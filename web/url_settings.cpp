@@ -108,6 +108,7 @@ std::string Apply(std::string_view name, std::optional<std::string_view> value, 
 
 PageStart ReadUrlQuery(std::string_view query) {
   PageStart start;
+  std::size_t leftUnshown = 0;  // mistakes past the first kShownNotices
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view item = query.substr(0, amp);
@@ -121,8 +122,16 @@ PageStart ReadUrlQuery(std::string_view query) {
     if (why.empty()) continue;
     const std::string shown = Shown(name) + (value ? "=" + Shown(*value) : std::string());
     const std::string kept = DefaultText(name);
-    start.notices.push_back(shown + ": " + why +
-                            (kept.empty() ? "; ignored" : "; the default " + kept + " is kept"));
+    if (start.notices.size() < kShownNotices) {
+      start.notices.push_back(shown + ": " + why +
+                              (kept.empty() ? "; ignored" : "; the default " + kept + " is kept"));
+    } else {
+      ++leftUnshown;
+    }
+  }
+  if (leftUnshown > 0) {
+    start.notices.push_back("and " + std::to_string(leftUnshown) + " more parameter" +
+                            (leftUnshown == 1 ? "" : "s") + " left out");
   }
   return start;
 }

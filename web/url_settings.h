@@ -5,6 +5,7 @@
 // back with only what differs from the start. Plain C++.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,14 @@
 
 namespace quorvex {
 
+// The most parameters left out that the page names, each on a line of its own; past
+// them one more line counts the rest, so that a query of thousands of mistakes does not
+// bury the picture under their notices.
+inline constexpr std::size_t kShownNotices = 5;
+
 // What the page starts with: the settings, the voxel grid (0 for none) and one line for
-// each parameter left out, in the query's order.
+// each parameter left out, in the query's order: the first kShownNotices of them, then
+// "and N more parameters left out" when there are more.
 struct PageStart {
   FrameSettings settings;
   int voxels = 0;

@@ -99,6 +99,31 @@ TEST(ReadUrlQuery, BadParametersAmongGoodOnesEachGetTheirNotice) {
   EXPECT_EQ(s.settings.sliders.gridSize, 200);
 }
 
+// Thousands of mistakes get the first few notices and one line counting the rest; the
+// good parameters among them still apply.
+TEST(ReadUrlQuery, ManyBadParametersAreCountedPastTheFirstFew) {
+  const struct {
+    int bad;
+    std::size_t lines;
+    const char* last;  // the last line, or the start of the last notice
+  } cases[] = {
+      {int(kShownNotices), kShownNotices, "k4:"},
+      {int(kShownNotices) + 1, kShownNotices + 1, "and 1 more parameter left out"},
+      {3000, kShownNotices + 1, "and 2995 more parameters left out"},
+  };
+  for (const auto& c : cases) {
+    std::string query = "grid-res=7";
+    for (int k = 0; k < c.bad; ++k) query += "&k" + std::to_string(k);
+    query += "&cam-x=5";
+    const PageStart s = ReadUrlQuery(query);
+    ASSERT_EQ(s.notices.size(), c.lines) << c.bad;
+    EXPECT_EQ(s.notices.back().substr(0, std::string(c.last).size()), c.last) << c.bad;
+    EXPECT_EQ(s.notices[0], "k0: unknown setting k0; ignored") << c.bad;
+    EXPECT_EQ(s.settings.sliders.gridRes, 7) << c.bad;
+    EXPECT_EQ(s.settings.sliders.camXDegrees, 5) << c.bad;
+  }
+}
+
 TEST(UrlQuery, OnlyWhatDiffersInTheTableOrder) {
   FrameSettings s;
   EXPECT_EQ(UrlQuery(s, 0), "");
