@@ -1,7 +1,10 @@
 // The page's URL: its parameters through the setting options' parser, and back.
 #include "web/url_settings.h"
 
+#include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "products/settings_args.h"
 #include "products/shown_frame.h"
@@ -64,17 +67,19 @@ std::string WithoutDashes(std::string message, std::string_view option) {
   return message;
 }
 
-// The default a bad parameter leaves in place, as the notice names it.
-std::string DefaultText(std::string_view name) {
-  const FrameSettings start;
-  for (const Slider& s : kSliders) {
-    if (name == s.option + 2) return std::to_string(s.start);
+// The value of the setting a parameter names, as a notice names it: from a page that
+// starts with these settings; "" for a name that is no setting.
+std::string SettingText(std::string_view name, const PageStart& page) {
+  const FrameSettings& s = page.settings;
+  for (const Slider& slider : kSliders) {
+    if (name == slider.option + 2) return std::to_string(s.sliders.*slider.position);
   }
-  if (name == "size") return std::to_string(start.width) + "x" + std::to_string(start.height);
-  if (name == kThemeParameter) return std::string(ThemeName(start.look.theme));
-  if (name == kVoxelsParameter) return "off";
-  if (name == "no-rays" || name == "no-chords") return "checked";
-  if (name == "labels") return "off";
+  if (name == "size") return std::to_string(s.width) + "x" + std::to_string(s.height);
+  if (name == kThemeParameter) return std::string(ThemeName(s.look.theme));
+  if (name == kVoxelsParameter) return page.voxels == 0 ? "off" : std::to_string(page.voxels);
+  if (name == "no-rays") return s.boxes.CBray ? "checked" : "unchecked";
+  if (name == "no-chords") return s.boxes.CBrisc ? "checked" : "unchecked";
+  if (name == "labels") return s.look.labels ? "on" : "off";
   return "";
 }
 
@@ -108,7 +113,14 @@ std::string Apply(std::string_view name, std::optional<std::string_view> value, 
 
 PageStart ReadUrlQuery(std::string_view query) {
   PageStart start;
-  std::size_t leftUnshown = 0;  // mistakes past the first kShownNotices
+  // The parameters left out, told once every parameter is read: a notice names the value
+  // the setting keeps, which a later good parameter may still give.
+  struct LeftOut {
+    std::string name, shown, why;
+  };
+  std::vector<LeftOut> leftOut;  // the first kShownNotices of them
+  std::size_t leftOutCount = 0;
+  std::set<std::string, std::less<>> taken;  // the names given a good value
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view item = query.substr(0, amp);
@@ -118,20 +130,24 @@ PageStart ReadUrlQuery(std::string_view query) {
     const std::string name = PercentDecoded(item.substr(0, eq));
     std::optional<std::string> value;
     if (eq != std::string_view::npos) value = PercentDecoded(item.substr(eq + 1));
-    const std::string why = Apply(name, value, start);
-    if (why.empty()) continue;
-    const std::string shown = Shown(name) + (value ? "=" + Shown(*value) : std::string());
-    const std::string kept = DefaultText(name);
-    if (start.notices.size() < kShownNotices) {
-      start.notices.push_back(shown + ": " + why +
-                              (kept.empty() ? "; ignored" : "; the default " + kept + " is kept"));
-    } else {
-      ++leftUnshown;
+    std::string why = Apply(name, value, start);
+    if (why.empty()) {
+      taken.insert(name);
+      continue;
     }
+    if (++leftOutCount > kShownNotices) continue;  // counted, not named
+    leftOut.push_back({name, Shown(name) + (value ? "=" + Shown(*value) : std::string()), std::move(why)});
   }
-  if (leftUnshown > 0) {
-    start.notices.push_back("and " + std::to_string(leftUnshown) + " more parameter" +
-                            (leftUnshown == 1 ? "" : "s") + " left out");
+  for (const LeftOut& l : leftOut) {
+    const std::string kept = SettingText(l.name, start);
+    std::string what = "; ignored";
+    if (!kept.empty()) what = taken.contains(l.name) ? "; " + kept + " is kept" : "; the default " + kept + " is kept";
+    start.notices.push_back(l.shown + ": " + l.why + what);
+  }
+  if (leftOutCount > kShownNotices) {
+    const std::size_t rest = leftOutCount - kShownNotices;
+    start.notices.push_back("and " + std::to_string(rest) + " more parameter" + (rest == 1 ? "" : "s") +
+                            " left out");
   }
   return start;
 }

@@ -31,9 +31,10 @@ struct PageStart {
 // Reads a query (what follows '?', without it): parameters separated by '&', each
 // "name=value" or a bare name, percent-encoded ('+' a space). Each is applied in order,
 // so a repeated one takes its last good value; one that is unknown, out of range, not
-// a number, or a flag given a value is left out, its setting keeping the default, with
-// a notice such as "focal-z=500: focal-z must be an integer from -180 to 180; the
-// default 0 is kept". The page draws sizes of at least 1x1 and at most kMaxWindowPixels
+// a number, or a flag given a value is left out, its setting keeping the last good value
+// given, before or after it, else the default, with a notice that names that value:
+// "focal-z=500: focal-z must be an integer from -180 to 180; the default 0 is kept", or
+// "...; 30 is kept" after focal-z=30. The page draws sizes of at least 1x1 and at most kMaxWindowPixels
 // pixels, as the window does. Empty parameters (a trailing '&') are no mistake.
 PageStart ReadUrlQuery(std::string_view query);
 

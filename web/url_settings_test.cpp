@@ -39,7 +39,7 @@ TEST(ReadUrlQuery, PercentEncodingAndTheLastGoodValue) {
   EXPECT_EQ(s.settings.sliders.focalZDegrees, -45);
   EXPECT_EQ(s.settings.sliders.gridRes, 8);
   ASSERT_EQ(s.notices.size(), 1u);
-  EXPECT_EQ(s.notices[0], "grid-res= 9: grid-res must be an integer from 1 to 64; the default 5 is kept");
+  EXPECT_EQ(s.notices[0], "grid-res= 9: grid-res must be an integer from 1 to 64; 8 is kept");
 }
 
 TEST(ReadUrlQuery, EachBadParameterHasOneLineAndKeepsTheDefault) {
@@ -97,6 +97,33 @@ TEST(ReadUrlQuery, BadParametersAmongGoodOnesEachGetTheirNotice) {
   EXPECT_EQ(s.settings.sliders.camYDegrees, 10);
   EXPECT_EQ(s.settings.sliders.focalZDegrees, 0);
   EXPECT_EQ(s.settings.sliders.gridSize, 200);
+}
+
+// A notice names the value its setting keeps: the last good value given, before or after
+// the bad one, else the default. A good value given twice gets no notice.
+TEST(ReadUrlQuery, NoticesNameTheValueKept) {
+  const struct {
+    const char* query;
+    const char* notice;  // "" for none
+  } cases[] = {
+      {"grid-res=abc&grid-res=7", "grid-res=abc: grid-res must be an integer from 1 to 64; 7 is kept"},
+      {"grid-res=7&grid-res=abc", "grid-res=abc: grid-res must be an integer from 1 to 64; 7 is kept"},
+      {"grid-res=abc", "grid-res=abc: grid-res must be an integer from 1 to 64; the default 5 is kept"},
+      {"grid-res=7&grid-res=9", ""},
+      {"theme=light&theme=pink", "theme=pink: theme must be dark or light; light is kept"},
+      {"voxels=4&voxels=99", "voxels=99: voxels must be an integer from 1 to 64; 4 is kept"},
+      {"no-rays&no-rays=1", "no-rays=1: no-rays takes no value; unchecked is kept"},
+      {"size=640x480&size=0x0", "size=0x0: the page draws from 1x1 up to 67108864 pixels; 640x480 is kept"},
+  };
+  for (const auto& c : cases) {
+    const PageStart s = ReadUrlQuery(c.query);
+    if (*c.notice == '\0') {
+      EXPECT_TRUE(s.notices.empty()) << c.query;
+      continue;
+    }
+    ASSERT_EQ(s.notices.size(), 1u) << c.query;
+    EXPECT_EQ(s.notices[0], c.notice) << c.query;
+  }
 }
 
 // Thousands of mistakes get the first few notices and one line counting the rest; the
