@@ -67,22 +67,24 @@ void ImageView::paintEvent(QPaintEvent*) {
     painter.drawLine(centre(*a), centre(*b));
   };
   // The voxels first, thin, so that the ray and its chord stay on top of their boxes.
-  for (const quorvex::PixelSegment& e : pinVoxels_) line(e.a, e.b, 1);
+  for (const quorvex::PixelSegment& e : pinVoxels_) line(e.a, e.b, quorvex::kPinVoxelWidth);
   line(pin_->focal, pin_->grid, quorvex::kRayWidth);
   line(pin_->entry, pin_->exit, quorvex::kChordWidth);
   painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(QPen(QColor(kPinRgb), 2));
+  painter.setPen(QPen(QColor(kPinRgb), quorvex::kPinMarkWidth));
   painter.setBrush(Qt::NoBrush);
+  const double radius = quorvex::kPinRingRadius;
   for (const auto& hit : {pin_->entry, pin_->exit}) {
-    if (hit) painter.drawEllipse(centre(*hit), 5.0, 5.0);
+    if (hit) painter.drawEllipse(centre(*hit), radius, radius);
   }
   // Crisp, so the crosses keep their own color to the pixel.
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(QColor(kRejectedRgb), 2));
+  painter.setPen(QPen(QColor(kRejectedRgb), quorvex::kPinMarkWidth));
+  const double arm = quorvex::kRejectedCrossArm;
   for (const quorvex::Pixel& p : pinRejected_) {
     const QPointF c = centre(p);
-    painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
-    painter.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
+    painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+    painter.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
   }
 }
 

@@ -1,5 +1,5 @@
 // What the window and the page say and show alike around the picture: the hints of its
-// tooltip, the pinned ray's colours and the voxel grids offered to choose from.
+// tooltip, the pinned ray's colours and marks, and the voxel grids offered to choose from.
 #pragma once
 
 #include <array>
@@ -20,6 +20,15 @@ inline constexpr std::uint32_t kPinColor = 0xFF00FF;
 // The pinned ray's rejected candidates: orange, apart from the pin's magenta, the chords'
 // red and the rays' colours.
 inline constexpr std::uint32_t kRejectedColor = 0xFF9900;
+
+// The pin's marks over the picture, in logical pixels: its voxels' edges are lines of
+// kPinVoxelWidth; each accepted hit gets a ring of kPinRingRadius, and each rejected
+// candidate a cross of arms kRejectedCrossArm long, both drawn kPinMarkWidth wide. The
+// ray and its chord keep the frame's widths (render/ray_pass.h).
+inline constexpr int kPinVoxelWidth = 1;
+inline constexpr int kPinRingRadius = 5;
+inline constexpr int kRejectedCrossArm = 4;
+inline constexpr int kPinMarkWidth = 2;
 
 // The voxel grid sides offered in a menu, smallest first; 0 stands for no grid ("Off").
 // A side given at the start that is none of these is offered too, in its place by size.

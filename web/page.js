@@ -50,7 +50,6 @@
 
   // Kept as the window keeps them: the pin's line widths, and the double-click interval
   // and drag distance of Qt's defaults.
-  const kRayWidth = 1, kChordWidth = 3;
   const kDoubleClickMs = 400, kDragDistance = 10;
 
   const notices = text(api.start(location.search.replace(/^\?/, '')));
@@ -168,19 +167,20 @@
       ctx.lineTo(s[2] + 0.5, s[3] + 0.5);
       ctx.stroke();
     };
-    for (const e of pin.voxels) line(e, 1, shared.pinColor);
-    line(pin.ray, kRayWidth, shared.pinColor);
-    line(pin.chord, kChordWidth, shared.pinColor);
+    for (const e of pin.voxels) line(e, shared.voxelWidth, shared.pinColor);
+    line(pin.ray, shared.rayWidth, shared.pinColor);
+    line(pin.chord, shared.chordWidth, shared.pinColor);
     ctx.strokeStyle = shared.pinColor;
-    ctx.lineWidth = 2;
+    ctx.lineWidth = shared.markWidth;
     for (const [x, y] of pin.hits) {
       ctx.beginPath();
-      ctx.arc(x + 0.5, y + 0.5, 5, 0, 2 * Math.PI);
+      ctx.arc(x + 0.5, y + 0.5, shared.ringRadius, 0, 2 * Math.PI);
       ctx.stroke();
     }
+    const a = shared.crossArm;
     for (const [x, y] of pin.rejected) {
-      line([x - 4, y - 4, x + 4, y + 4], 2, shared.rejectedColor);
-      line([x - 4, y + 4, x + 4, y - 4], 2, shared.rejectedColor);
+      line([x - a, y - a, x + a, y + a], shared.markWidth, shared.rejectedColor);
+      line([x - a, y + a, x + a, y - a], shared.markWidth, shared.rejectedColor);
     }
   }
 

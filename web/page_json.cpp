@@ -6,6 +6,7 @@
 #include "products/picture_hints.h"
 #include "render/look.h"
 #include "render/number_text.h"
+#include "render/ray_pass.h"
 #include "web/url_settings.h"
 
 namespace quorvex {
@@ -146,6 +147,13 @@ std::string SharedJson(std::span<const int> voxelMenu) {
   AppendJsonString(out, CssColor(kPinColor));
   AppendKey(out, "rejectedColor");
   AppendJsonString(out, CssColor(kRejectedColor));
+  // The pin's widths and sizes, as the window draws them.
+  for (const auto& [key, value] : {std::pair{"rayWidth", kRayWidth}, {"chordWidth", kChordWidth},
+                                   {"voxelWidth", kPinVoxelWidth}, {"ringRadius", kPinRingRadius},
+                                   {"crossArm", kRejectedCrossArm}, {"markWidth", kPinMarkWidth}}) {
+    AppendKey(out, key);
+    AppendInt(out, value);
+  }
   AppendKey(out, "hints");
   AppendJsonString(out, kPictureHints);
   AppendKey(out, "voxelGrids");

@@ -48,7 +48,9 @@ std::string SettingsJson(const FrameSettings& settings, int voxels);
 std::string CellJson(std::optional<RayCell> cell);
 
 // What the page shows as the window does: {"pinColor":"#ff00ff","rejectedColor":"#ff9900",
-// "hints":the lines over the picture away from the rays, "voxelGrids":voxelMenu}.
+// the pin's widths and sizes in logical pixels ("rayWidth", "chordWidth", "voxelWidth",
+// "ringRadius", "crossArm", "markWidth"), "hints":the lines over the picture away from the
+// rays, "voxelGrids":voxelMenu}.
 std::string SharedJson(std::span<const int> voxelMenu);
 
 }  // namespace quorvex

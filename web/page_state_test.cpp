@@ -15,6 +15,7 @@
 #include "products/picture_hints.h"
 #include "products/ray_explanation.h"
 #include "products/ray_text.h"
+#include "render/ray_pass.h"
 #include "render/scene.h"
 #include "render/svg_canvas.h"
 #include "web/page_json.h"
@@ -373,8 +374,14 @@ TEST(PageJson, SharedHintsColoursAndVoxelGrids) {
   AppendJsonString(hints, kPictureHints);
   std::string grids;
   for (const int n : VoxelMenu(16)) grids += (grids.empty() ? "" : ",") + std::to_string(n);
+  const std::string sizes = "\"rayWidth\":" + std::to_string(kRayWidth) +
+                            ",\"chordWidth\":" + std::to_string(kChordWidth) +
+                            ",\"voxelWidth\":" + std::to_string(kPinVoxelWidth) +
+                            ",\"ringRadius\":" + std::to_string(kPinRingRadius) +
+                            ",\"crossArm\":" + std::to_string(kRejectedCrossArm) +
+                            ",\"markWidth\":" + std::to_string(kPinMarkWidth);
   EXPECT_EQ(SharedJson(VoxelMenu(16)), "{\"pinColor\":\"" + CssColor(kPinColor) + "\",\"rejectedColor\":\"" +
-                                           CssColor(kRejectedColor) + "\",\"hints\":" + hints +
+                                           CssColor(kRejectedColor) + "\"," + sizes + ",\"hints\":" + hints +
                                            ",\"voxelGrids\":[" + grids + "]}");
   EXPECT_TRUE(SharedJson({}).ends_with("\"voxelGrids\":[]}"));
 }
