@@ -32,7 +32,8 @@ int main(int argc, char* argv[]) {
   // --help and --version at build time to make the man page).
   const quorvex::WindowArgs parsed = quorvex::ParseWindowArgs(args);
   if (const auto* error = std::get_if<quorvex::WindowUsageError>(&parsed)) {
-    std::fprintf(stderr, "%s\n", error->message.c_str());
+    // GNU's convention, as quorvex-render's: what is wrong, then where to read more.
+    std::fprintf(stderr, "%s\nTry 'quorvex --help'.\n", error->message.c_str());
     return kBadArguments;
   }
   if (std::holds_alternative<quorvex::WindowHelp>(parsed)) return Answer(quorvex::WindowUsage());

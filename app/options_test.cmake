@@ -1,6 +1,7 @@
 # Runs quorvex (-DQUORVEX=<path>, -DVERSION=<version>) with its own options, where no
 # display can be opened: --help, --version and bad options are answered before any
-# display is looked for; a --size the window cannot hold is said in one line.
+# display is looked for, a bad option as quorvex-render answers one (what is wrong, then
+# "Try 'quorvex --help'.", status 2); a --size the window cannot hold is said in one line.
 set(no_env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM)
 
 function(run_quorvex)
@@ -29,7 +30,7 @@ foreach(bad "--bogus|quorvex: unknown option '--bogus'"
   string(REPLACE "|" ";" parts "${bad}")
   list(POP_BACK parts message)
   run_quorvex(${parts})
-  if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err STREQUAL "${message}\n")
+  if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err STREQUAL "${message}\nTry 'quorvex --help'.\n")
     message(FATAL_ERROR "${parts}: status ${status}, stdout [${out}], stderr [${err}]")
   endif()
 endforeach()

@@ -90,9 +90,10 @@ class PictureActions : public QObject {
   // Writes every ray's voxel path through the chosen grid to path, as the CSV of
   // quorvex-render --voxel-paths. Fails as SavePicture does; the grid must be chosen.
   void ExportVoxelPaths(const QString& path);
-  // Writes the sweep of the frame as it stands (every other setting as shown, at the
-  // picture's size) to path, as quorvex-render --animation writes it with the default
-  // frame rate, played once. Fails as SavePicture does.
+  // Writes the sweep of the frame as it stands (every other setting as shown, in the
+  // picture's look and at its size and device scale, as Save picture… writes the picture)
+  // to path, as quorvex-render --animation writes it with the default frame rate, played
+  // once. Fails as SavePicture does.
   void SaveAnimation(const quorvex::Sweep& sweep, const QString& path);
   // The quorvex-render command line that writes the frame as it stands to quorvex.png:
   // the bare program name when the PATH finds the program beside this one, else its

@@ -43,6 +43,29 @@ QStringList VoxelGridEntries(TMForm& form) {
   return entries;
 }
 
+// Saves an animation that starts at the frame as it stands (Focal distance swept up from
+// its own position) and tells whether its first frame, the still a viewer without APNG
+// shows, is the picture on screen pixel for pixel at its device scale, and the PNG Save
+// picture… writes of it.
+bool AnimationStartsAsShown(TMForm& form) {
+  QTemporaryDir dir;
+  const QString animation = dir.filePath(QStringLiteral("sweep.png"));
+  const QString still = dir.filePath(QStringLiteral("still.png"));
+  const int at = form.TBfd->value();
+  form.actions->SaveAnimation({quorvex::SliderNamed("focal-dist"), at, at + 100, 100}, animation);
+  form.actions->SavePicture(still);
+  const QImage first(animation);
+  const bool shown = SamePixels(first, form.img->Bitmap());
+  const bool saved = first.convertToFormat(QImage::Format_RGB32) ==
+                     QImage(still).convertToFormat(QImage::Format_RGB32);
+  if (!shown || !saved) {
+    qWarning("first frame %dx%d, picture %dx%d: as shown %d, as saved %d", first.width(),
+             first.height(), form.img->Bitmap().Width(), form.img->Bitmap().Height(), int(shown),
+             int(saved));
+  }
+  return shown && saved;
+}
+
 }  // namespace
 
 class PictureActionsTest : public QObject {
@@ -66,6 +89,8 @@ class PictureActionsTest : public QObject {
   void voxelGridMenu();
   void exportVoxelPaths();
   void saveAnimation();
+  void saveAnimationAsShown_data();
+  void saveAnimationAsShown();
   void mouseAndKeys();
 };
 
@@ -337,6 +362,8 @@ void PictureActionsTest::lookMenu() {
   form.actions->themes->actions()[1]->trigger();
   QVERIFY(SamePixels(form.img->Picture(), expected({.labels = true, .theme = quorvex::Theme::Light})));
   QCOMPARE(form.img->Bitmap().Pixel(0, 0), 0xFFFFFFFFu);
+  // Saves keep the look and the screen's scale: an animation's frames too.
+  QVERIFY(AnimationStartsAsShown(form));
   form.actions->labelsAction->trigger();
   form.actions->themes->actions()[0]->trigger();
   QVERIFY(SamePixels(form.img->Picture(), expected({})));
@@ -511,6 +538,54 @@ void PictureActionsTest::saveAnimation() {
   QCOMPARE(probe.boxes().size(), std::size_t(1));
   QVERIFY2(probe.boxes()[0].text.contains(QStringLiteral("the folder does not exist")),
            qPrintable(probe.boxes()[0].text));
+}
+
+// Save animation… draws its frames as the picture is shown: the labels, the theme and the
+// screen's scale, each frame the picture Save picture… writes of its settings.
+void PictureActionsTest::saveAnimationAsShown_data() {
+  QTest::addColumn<bool>("labels");
+  QTest::addColumn<bool>("light");
+  QTest::newRow("the start") << false << false;
+  QTest::newRow("labels") << true << false;
+  QTest::newRow("light") << false << true;
+  QTest::newRow("labels, light") << true << true;
+}
+
+void PictureActionsTest::saveAnimationAsShown() {
+  QFETCH(bool, labels);
+  QFETCH(bool, light);
+  TMForm form;
+  QVERIFY(Show(form));
+  form.TBax->setValue(20);
+  form.TBfd->setValue(150);
+  if (labels) form.actions->labelsAction->trigger();
+  if (light) form.actions->themes->actions()[1]->trigger();
+  QVERIFY(AnimationStartsAsShown(form));
+
+  // Every frame, not the first alone: byte for byte what the encoder makes of the frame's
+  // settings in the look shown, the device scale K included.
+  const int K = form.img->DrawScale();
+  quorvex::FrameSettings shown;
+  shown.sliders.camXDegrees = 20;
+  shown.sliders.focalDist = 150;
+  shown.width = form.img->Bitmap().Width() / K;
+  shown.height = form.img->Bitmap().Height() / K;
+  shown.look = {
+      .labels = labels, .scale = K, .theme = light ? quorvex::Theme::Light : quorvex::Theme::Dark};
+  const quorvex::Sweep sweep{quorvex::SliderNamed("focal-dist"), 100, 300, 100};
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sweep.png"));
+  form.actions->SaveAnimation(sweep, path);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QByteArray expected;
+  const quorvex::WriteResult made =
+      quorvex::EncodeAnimation(shown, sweep, {}, [&](std::span<const std::byte> b) {
+        expected.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+        return true;
+      });
+  QVERIFY(made.ok);
+  QCOMPARE(file.readAll(), expected);
 }
 
 void PictureActionsTest::mouseAndKeys() {

@@ -12,6 +12,7 @@
 #include "io/scratch_folder_test.h"
 #include "products/file_outputs.h"
 #include "products/frame_products.h"
+#include "render/look.h"
 #include "render/raster_canvas.h"
 #include "render/scene.h"
 
@@ -90,6 +91,66 @@ TEST(Animation, EachFrameIsThePictureOfItsSettings) {
       EXPECT_NE(apng.frames[0].pixels, apng.frames[1].pixels);
     }
   }
+}
+
+TEST(Animation, EachFrameIsTheOutputPngOfItsSettingsLookIncluded) {
+  // Frame k is the PNG --output writes of frame k's settings: the labels, the theme and
+  // the scale K (K times the logical size) as well as the scene.
+  struct Case {
+    const char* name;
+    Look look;
+  };
+  const Case cases[] = {
+      {"the default look", {}},
+      {"labels, light, scale 2", {.labels = true, .scale = 2, .theme = Theme::Light}},
+      {"labels on dark", {.labels = true}},
+      {"light at scale 3", {.scale = 3, .theme = Theme::Light}},
+  };
+  const Sweep sweep{&Row("--focal-dist"), 50, 150, 50};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameSettings settings;
+    settings.sliders.camXDegrees = 20;
+    settings.width = 60;
+    settings.height = 40;
+    settings.look = c.look;
+    WriteResult result;
+    const DecodedApng apng = ReadApng(Encoded(settings, sweep, {}, result));
+    ASSERT_TRUE(result.ok) << result.reason;
+    ASSERT_EQ(apng.error, "");
+    const int K = c.look.scale;
+    EXPECT_EQ(apng.width, std::uint32_t(K * settings.width));
+    EXPECT_EQ(apng.height, std::uint32_t(K * settings.height));
+    ASSERT_EQ(apng.frames.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE("frame " + std::to_string(k));
+      // The still of frame k's settings, written as quorvex-render --output writes it.
+      ScratchFolder dir;
+      OutputRequest still;
+      static_cast<FrameSettings&>(still) = SweepFrame(settings, sweep, k);
+      still.output = dir / "still.png";
+      std::ostringstream out;
+      ASSERT_TRUE(
+          ProduceOutputs(still, out, [](const std::string& line) { ADD_FAILURE() << line; }, {}));
+      const DecodedPng png = ReadPng(still.output);
+      ASSERT_EQ(png.error, "");
+      EXPECT_EQ(apng.frames[std::size_t(k)].width, png.width);
+      EXPECT_EQ(apng.frames[std::size_t(k)].height, png.height);
+      EXPECT_EQ(apng.frames[std::size_t(k)].pixels, png.pixels);
+    }
+  }
+  // The look shows: the labelled light frame is not the default one at any scale.
+  FrameSettings plain, looked;
+  plain.width = looked.width = 60;
+  plain.height = looked.height = 40;
+  looked.look = {.labels = true, .scale = 1, .theme = Theme::Light};
+  WriteResult a, b;
+  const DecodedApng plainApng = ReadApng(Encoded(plain, sweep, {}, a));
+  const DecodedApng lookedApng = ReadApng(Encoded(looked, sweep, {}, b));
+  ASSERT_TRUE(a.ok && b.ok);
+  ASSERT_FALSE(plainApng.frames.empty());
+  ASSERT_FALSE(lookedApng.frames.empty());
+  EXPECT_NE(plainApng.frames[0].pixels, lookedApng.frames[0].pixels);
 }
 
 TEST(Animation, RefusesBeforeAnyByte) {

@@ -4,8 +4,8 @@
 Runs the program on sweeps of its own choosing and checks that Pillow finds the animated
 PNG the options ask for: the number of frames (TO included when the steps reach it),
 each frame's duration (1000 / fps milliseconds), the plays (loop 0 forever, else 1), and
-each frame's pixels equal to those of the still picture `--output` draws of that frame's
-settings. Exits 77 (skipped) without Pillow.
+each frame's pixels and size equal to those of the still picture `--output` draws of that
+frame's settings, its look and scale included. Exits 77 (skipped) without Pillow.
 
 Usage: animation_readback_test.py QUORVEX_RENDER
 """
@@ -28,6 +28,10 @@ SWEEPS = [
     (["--size", "64x48", "--cam-x", "20", "--grid-res", "9"], "grid-res", 9, 1, -3, [9, 6, 3], 4, True),
     (["--size", "50x40", "--no-rays", "--cam-z", "170"], "cam-z", 175, 180, 2, [175, 177, 179], 100, False),
     (["--size", "1x1"], "grid-dist", 0, 0, 5, [0], 1, True),
+    # The look goes with every frame: labels, the light theme, and twice the size at scale 2.
+    (["--size", "80x60", "--labels", "--theme", "light", "--scale", "2"], "focal-dist", 50, 1000, 475,
+     [50, 525, 1000], None, False),
+    (["--size", "40x30", "--labels", "--scale", "3"], "cam-z", -90, 90, 90, [-90, 0, 90], 10, True),
 ]
 
 
