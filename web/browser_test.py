@@ -162,15 +162,15 @@ class Browser:
             self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
                                                  "windowsVirtualKeyCode": keycode}, session=True)
 
-    def picture(self):
-        """The canvas's pixels as (width, height, RGB bytes)."""
+    def picture(self, canvas="picture"):
+        """A canvas's pixels as (width, height, RGB bytes, the set of its alpha values)."""
         r = self.js("""(() => {
-          const c = document.getElementById('picture');
+          const c = document.getElementById('%s');
           const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
           let s = '';
           for (let k = 0; k < d.length; k += 0x8000) s += String.fromCharCode.apply(null, d.subarray(k, k + 0x8000));
           return {w: c.width, h: c.height, b: btoa(s)};
-        })()""")
+        })()""" % canvas)
         rgba = base64.b64decode(r["b"])
         rgb = bytes(b for k, b in enumerate(rgba) if k % 4 != 3)
         alpha = set(rgba[3::4])
@@ -251,6 +251,14 @@ def query_of(rows, positions):
 def rendered(query, tmp):
     path = os.path.join(tmp, "expected.png")
     subprocess.run([ARGS.render] + render_args(query) + ["--output", path], check=True)
+    return read_png(path)
+
+
+def rendered_projection(query, tmp, color_range=None):
+    """quorvex-render's --projection PNG of a page query, in a colour range or its default."""
+    path = os.path.join(tmp, "projection.png")
+    extra = ["--projection-range", color_range] if color_range else []
+    subprocess.run([ARGS.render] + render_args(query) + ["--projection", path] + extra, check=True)
     return read_png(path)
 
 
@@ -421,6 +429,181 @@ class PageInChromium(unittest.TestCase):
         self.assertPictureIs(query)
         b.key("Escape", "Escape", 27)
         self.assertTrue(b.js("document.getElementById('panel').hidden"))
+
+    def metrics(self, width, height, scale=1, mobile=False):
+        self.browser.call("Emulation.setDeviceMetricsOverride",
+                          {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile},
+                          session=True)
+
+    def pin_projection_cell(self, row, column):
+        """Shows the projection view and clicks the middle of a ray's cell in it."""
+        b = self.browser
+        b.js("document.getElementById('projection-on').click()")
+        x, y = b.js("""(() => {
+          const c = document.getElementById('projection-picture'), r = c.getBoundingClientRect();
+          const cell = r.width / %d;
+          return [r.left + (%d + 0.5) * cell, r.top + (%d + 0.5) * cell]; })()""" % (b.js("window.quorvexPage.n()"), column, row))
+        b.mouse("mousePressed", x, y)
+        b.mouse("mouseReleased", x, y)
+        self.assertFalse(b.js("document.getElementById('panel').hidden"))
+
+    def test_phone_panel_wraps_sentences_and_keeps_lines_of_numbers_whole(self):
+        b = self.browser
+        try:
+            self.metrics(390, 844, scale=3, mobile=True)
+            # Rays at a slant, with candidates off their faces: long lines of numbers and
+            # long sentences in the method's steps.
+            query = "focal-z=30&focal-y=20&grid-res=7&voxels=4"
+            b.open(query)
+            self.pin_projection_cell(1, 5)
+            lines = b.js("""[...document.querySelectorAll('#panel .lines span')].map((s) => {
+              const r = s.getBoundingClientRect(), rects = document.createRange();
+              rects.selectNodeContents(s);
+              const tops = new Set([...rects.getClientRects()].map((q) => Math.round(q.top)));
+              return {kind: s.className, text: s.textContent, lines: tops.size, right: r.right,
+                      scroll: s.scrollWidth, client: s.clientWidth}; })""")
+            width = b.js("innerWidth")
+            panel = b.js("(() => { const r = document.getElementById('panel').getBoundingClientRect(); "
+                         "return [r.left, r.right, r.width]; })()")
+            self.assertEqual(width, 390)
+            self.assertGreaterEqual(panel[0], 0)
+            self.assertLessEqual(panel[1], width)
+            numbers = [l for l in lines if l["kind"] == "numbers"]
+            sentences = [l for l in lines if l["kind"] == "sentence"]
+            self.assertEqual(len(numbers) + len(sentences), len(lines), lines)
+            for line in lines:
+                self.assertLessEqual(line["right"], panel[1], line)
+            # Every line of numbers on one line, those wider than the panel scrolling by
+            # themselves; every sentence within the panel, the long ones wrapped.
+            for line in numbers:
+                self.assertEqual(line["lines"], 1, line)
+            self.assertTrue(any(l["scroll"] > l["client"] for l in numbers), numbers)
+            for line in sentences:
+                self.assertLessEqual(line["scroll"], line["client"], line)
+            self.assertTrue(any(l["lines"] > 1 for l in sentences), sentences)
+            # The step of a face and the chord are numbers; the method's stop is a sentence.
+            kinds = {l["text"].split(" ")[0]: l["kind"] for l in lines}
+            self.assertEqual(kinds["x-"], "numbers")
+            self.assertEqual(kinds["Slopes:"], "numbers")
+            self.assertTrue(all(l["kind"] == "sentence" for l in lines if l["text"].startswith("The method stops")))
+            # Still the texts quorvex-render explains, line for line.
+            ray = b.js("document.getElementById('ray-text').textContent")
+            method = b.js("document.getElementById('method-text').textContent")
+            row, column = ray.split("\n")[0][len("Ray row "):].split(", column ")
+            self.assertEqual((row, column), ("1", "5"))
+            native = subprocess.run([ARGS.render] + render_args(query) + ["--explain", "1,5"],
+                                    check=True, capture_output=True, text=True).stdout
+            self.assertEqual(ray + "\n" + method + "\n", native)
+        finally:
+            self.metrics(1000, 800)
+
+    def test_touch_screens_get_the_hints_and_ray_texts_as_a_line(self):
+        b = self.browser
+        hints = " ".join(table()["shared"]["hints"].split("\n"))
+        line = "(() => { const p = document.getElementById('tip-line'); return [p.hidden, p.textContent]; })()"
+        # Headless Chromium has no pointer that hovers either way: the line follows the
+        # media query, and touch emulation makes sure of it.
+        b.open()
+        self.assertEqual(b.js(line)[0], not b.js("matchMedia('(hover: none)').matches"))
+        try:
+            b.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5}, session=True)
+            b.open("grid-res=7")
+            self.assertTrue(b.js("matchMedia('(hover: none)').matches"))
+            self.assertEqual(b.js(line), [False, hints])
+            self.assertGreater(b.js("document.getElementById('tip-line').getBoundingClientRect().height"), 0)
+            # A pen resting on the middle ray: its numbers on the line, no tooltip; away
+            # from it, the hints again.
+            x, y = b.picture_point(60, 150)
+            rest = ("document.getElementById('picture').dispatchEvent(new PointerEvent('%s', "
+                    "{pointerType: 'pen', clientX: %f, clientY: %f}))")
+            b.js(rest % ("pointermove", x, y))
+            shown = b.js(line)
+            self.assertFalse(shown[0])
+            self.assertTrue(shown[1].startswith("Ray row 3, column "), shown[1])
+            self.assertIn("\nFocal point (-200, 0, 0)\n", shown[1])
+            self.assertTrue(b.js("document.getElementById('tooltip').hidden"))
+            b.js(rest % ("pointerleave", x, y))
+            self.assertEqual(b.js(line), [False, hints])
+        finally:
+            b.call("Emulation.setTouchEmulationEnabled", {"enabled": False}, session=True)
+
+    def test_projection_frames_the_pinned_cell_and_its_legend_is_as_wide(self):
+        b = self.browser
+        query = "focal-z=30&focal-y=20&grid-res=7&cam-x=20"
+        try:
+            self.metrics(1920, 1080)
+            b.open(query)
+            self.pin_projection_cell(2, 4)
+            widths = b.js("['projection-picture', 'legend-bar', 'legend', 'legend-line'].map((id) => "
+                          "document.getElementById(id).getBoundingClientRect().width)")
+            self.assertEqual(widths, [widths[0]] * 4)
+            self.assertGreater(widths[0], 100)
+            w, h, rgb, alpha = b.picture("projection-picture")
+            ew, eh, expected = rendered_projection(query, self.tmp)
+            self.assertEqual((w, h), (ew, eh))
+            self.assertEqual(alpha, {255})
+            n = b.js("window.quorvexPage.n()")
+            k = w // n
+            pin = bytes(int(table()["shared"]["pinColor"][i:i + 2], 16) for i in (1, 3, 5))
+            at = lambda x, y: rgb[3 * (y * w + x):3 * (y * w + x) + 3]
+            left, top = 4 * k, 2 * k
+            # The cell's edge all round in the pin colour, its middle and every pixel
+            # outside it as quorvex-render's projection.
+            edge = [(left + d, top) for d in range(k)] + [(left + d, top + k - 1) for d in range(k)] + \
+                   [(left, top + d) for d in range(k)] + [(left + k - 1, top + d) for d in range(k)]
+            self.assertEqual({at(x, y) for x, y in edge}, {pin})
+            self.assertNotEqual(at(left + k // 2, top + k // 2), pin)
+            outside = [(x, y) for y in range(h) for x in range(w)
+                       if not (left <= x < left + k and top <= y < top + k)]
+            wrong = sum(1 for x, y in outside if at(x, y) != expected[3 * (y * w + x):3 * (y * w + x) + 3])
+            self.assertEqual(wrong, 0)
+            self.assertEqual(at(left + k // 2, top + k // 2), expected[3 * ((top + k // 2) * w + left + k // 2):][:3])
+        finally:
+            self.metrics(1000, 800)
+
+    def test_colour_range_redraws_the_projection_as_quorvex_render_does(self):
+        b = self.browser
+        query = "focal-z=30&focal-y=20&grid-res=9&cam-x=20"
+        b.open(query)
+        b.js("document.getElementById('projection-on').click()")
+        legend = "[...document.querySelectorAll('#legend span, #legend-line')].map((e) => e.textContent)"
+        shown = {}
+        for color_range in ("chords", "full"):
+            with self.subTest(range=color_range):
+                b.js("(() => { const s = document.getElementById('projection-range'); s.value = '%s'; "
+                     "s.dispatchEvent(new Event('change')); })()" % color_range)
+                w, h, rgb, _ = b.picture("projection-picture")
+                self.assertEqual((w, h, rgb), rendered_projection(query, self.tmp, color_range))
+                shown[color_range] = (rgb, b.js(legend))
+        self.assertNotEqual(shown["chords"][0], shown["full"][0])
+        low, _, high, line = shown["chords"][1]
+        self.assertTrue(line.startswith("from the shortest chord"), line)
+        self.assertEqual(shown["full"][1][0], "0")
+        self.assertEqual(shown["full"][1][2], high)
+        self.assertIn("shortest " + low + ";", shown["full"][1][3])
+        # A choice of its own: the URL and the picture stay as they are.
+        self.assertEqual(b.js("location.search"), "?" + query)
+        self.assertPictureIs(query)
+
+    def test_help_line_says_what_to_try_in_one_line_on_a_laptop(self):
+        b = self.browser
+        count = """(() => { const p = document.getElementById('help'), r = document.createRange();
+          r.selectNodeContents(p);
+          return [p.textContent, new Set([...r.getClientRects()].map((q) => Math.round(q.top))).size,
+                  p.getBoundingClientRect().bottom, document.getElementById('picture').getBoundingClientRect().top]; })()"""
+        try:
+            for width, height, most in ((1280, 800, 1), (390, 844, 3)):
+                with self.subTest(width=width):
+                    self.metrics(width, height, scale=1 if width > 1000 else 3, mobile=width < 1000)
+                    b.open()
+                    text, lines, bottom, picture_top = b.js(count)
+                    for word in ("Drag", "Shift+drag", "click a ray", "double-click"):
+                        self.assertIn(word, text)
+                    self.assertGreaterEqual(lines, 1)
+                    self.assertLessEqual(lines, most)
+                    self.assertLessEqual(bottom, picture_top)  # above the picture
+        finally:
+            self.metrics(1000, 800)
 
     def test_controls_follow_every_row_of_the_slider_table(self):
         b = self.browser

@@ -21,6 +21,8 @@
     dragStart: c('qv_drag_start', null, ['number']),
     dragTo: c('qv_drag_to', 'number', ['number', 'number']),
     showProjection: c('qv_show_projection', null, ['number']),
+    setProjectionRange: c('qv_set_projection_range', 'number', ['string']),
+    projectionScreen: c('qv_projection_screen', null, ['number']),
     draw: c('qv_draw', null),
     pixels: c('qv_pixels', 'number'),
     captions: c('qv_captions', 'number'),
@@ -28,7 +30,7 @@
     rayAt: c('qv_ray_at', 'number', ['number', 'number']),
     projectionCellAt: c('qv_projection_cell_at', 'number', ['number', 'number']),
     rayText: c('qv_ray_text', 'number', ['number', 'number']),
-    methodText: c('qv_method_text', 'number', ['number', 'number']),
+    panelLines: c('qv_panel_lines', 'number', ['number', 'number']),
     pin: c('qv_pin', null, ['number', 'number']),
     unpin: c('qv_unpin', null),
     pinned: c('qv_pinned', 'number'),
@@ -112,6 +114,7 @@
     $('projection').hidden = !$('projection-on').checked;
     change(true);
   });
+  $('projection-range').addEventListener('change', () => change(api.setProjectionRange($('projection-range').value)));
 
   // The picture: its backing store the frame's size, shown at that size over the device
   // pixel ratio, so that one frame pixel is one device pixel.
@@ -125,6 +128,10 @@
     canvas.style.height = H / ratio + 'px';
   }
   const context = picture.getContext('2d');
+  // The projection is shown at most this many CSS pixels across (showProjection); the
+  // core draws the pinned cell's frame to suit.
+  const kProjectionCss = 320;
+  api.projectionScreen(Math.round(kProjectionCss * ratio));
 
   function redraw() {
     api.draw();
@@ -153,8 +160,9 @@
     const cell = json(api.pinned());
     $('panel').hidden = !cell;
     if (!cell) return;
-    $('ray-text').textContent = text(api.rayText(cell.row, cell.column));
-    $('method-text').textContent = text(api.methodText(cell.row, cell.column));
+    const panel = json(api.panelLines(cell.row, cell.column));
+    showLines($('ray-text'), panel.ray);
+    showLines($('method-text'), panel.method);
     const pin = json(api.pinJson());
     // Through the centres of the pixels the frame drew from, as the window draws it.
     const line = (s, width, color) => {
@@ -184,12 +192,26 @@
     }
   }
 
+  // A text as the core splits it, a block a line, marked a sentence (wraps) or numbers
+  // (stays whole); line breaks between them, so that the text reads and copies as it is.
+  function showLines(box, lines) {
+    box.replaceChildren();
+    lines.forEach((line, k) => {
+      const span = document.createElement('span');
+      span.className = line.sentence ? 'sentence' : 'numbers';
+      span.textContent = line.text;
+      if (k > 0) box.append('\n');
+      box.append(span);
+    });
+  }
+
   function showProjection() {
     const n = api.projectionN(), k = api.projectionK(), side = n * k;
     const canvas = $('projection-picture');
     canvas.width = canvas.height = side;
-    // Sharp cells at any size, no wider than the legend's column needs.
-    canvas.style.width = canvas.style.height = Math.min(side / ratio, 320) + 'px';
+    // Sharp cells at any size, no wider than the legend's column needs; the legend as wide.
+    const shown = Math.min(side / ratio, kProjectionCss) + 'px';
+    canvas.style.width = canvas.style.height = $('projection-figure').style.width = shown;
     if (side > 0) {
       canvas.getContext('2d').putImageData(new ImageData(bytes(api.projectionPixels(), side * side * 4), side, side), 0, 0);
     }
@@ -202,15 +224,27 @@
   }
   $('legend-bar').getContext('2d').putImageData(new ImageData(bytes(api.viridis(), 256 * 4).slice(), 256, 1), 0, 0);
 
-  // The tooltip: a ray's numbers where the pointer rests on one, else the hints.
-  const tooltip = $('tooltip');
+  // The tooltip: a ray's numbers where the pointer rests on one, else the hints. Where the
+  // screen offers no hover (a touch screen), a line under the picture holds the hints, and
+  // what a pen or a finger rests on replaces them there; a mouse still gets the tooltip.
+  const tooltip = $('tooltip'), tipLine = $('tip-line');
+  const hintsLine = shared.hints.split('\n').join(' ');
+  tipLine.hidden = !window.matchMedia('(hover: none)').matches;
+  tipLine.textContent = hintsLine;
   function showTip(e, body) {
+    if (e.pointerType !== 'mouse') {
+      tipLine.textContent = body === shared.hints ? hintsLine : body;
+      return;
+    }
     tooltip.textContent = body;
     tooltip.hidden = false;
     tooltip.style.left = e.clientX + 16 + 'px';
     tooltip.style.top = e.clientY + 16 + 'px';
   }
-  const hideTip = () => { tooltip.hidden = true; };
+  const hideTip = () => {
+    tooltip.hidden = true;
+    tipLine.textContent = hintsLine;
+  };
   const rayText = (cell) => text(api.rayText(cell.row, cell.column));
 
   // The pixel of the frame under a pointer event.
@@ -306,6 +340,7 @@
   // the page's navigation began), and a timing of n redraws of the frame as it is.
   window.quorvexPage = {
     firstFrameMs: performance.now(),
+    n: () => api.projectionN(),
     bench(n) {
       let t = performance.now();
       for (let k = 0; k < n; ++k) api.draw();

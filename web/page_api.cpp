@@ -66,6 +66,10 @@ EMSCRIPTEN_KEEPALIVE int qv_reset_angles() { return page->ResetAngles(); }
 EMSCRIPTEN_KEEPALIVE void qv_drag_start(int shift) { page->DragStart(shift != 0); }
 EMSCRIPTEN_KEEPALIVE int qv_drag_to(int dx, int dy) { return page->DragTo(dx, dy); }
 EMSCRIPTEN_KEEPALIVE void qv_show_projection(int on) { page->ShowProjection(on != 0); }
+// The projection's colour range by its word, "full" or "chords"; 1 when it changed.
+EMSCRIPTEN_KEEPALIVE int qv_set_projection_range(const char* name) { return page->SetProjectionRange(name); }
+// The most device pixels the page shows the projection across.
+EMSCRIPTEN_KEEPALIVE void qv_projection_screen(int devicePixels) { page->SetProjectionScreenSide(devicePixels); }
 
 // Draws the frame; the picture's RGBA bytes are then at qv_pixels().
 EMSCRIPTEN_KEEPALIVE void qv_draw() { page->Draw(); }
@@ -85,6 +89,10 @@ EMSCRIPTEN_KEEPALIVE const char* qv_ray_text(int row, int column) {
 }
 EMSCRIPTEN_KEEPALIVE const char* qv_method_text(int row, int column) {
   return Give(page->MethodText({row, column}));
+}
+// Both texts line by line for the pinned ray's panel (PageState::PanelJson).
+EMSCRIPTEN_KEEPALIVE const char* qv_panel_lines(int row, int column) {
+  return Give(page->PanelJson({row, column}));
 }
 EMSCRIPTEN_KEEPALIVE void qv_pin(int row, int column) { page->Pin(quorvex::RayCell{row, column}); }
 EMSCRIPTEN_KEEPALIVE void qv_unpin() { page->Pin(std::nullopt); }

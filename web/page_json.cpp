@@ -131,6 +131,30 @@ std::string SettingsJson(const FrameSettings& settings, int voxels) {
   return out + "}";
 }
 
+bool IsSentenceLine(std::string_view line) {
+  return !line.empty() && (line.back() == '.' || line.back() == ':') &&
+         line.find(' ') != std::string_view::npos;
+}
+
+std::string TextLinesJson(std::string_view text) {
+  std::string out = "[";
+  if (text.empty()) return out + "]";
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (out.size() > 1) out += ',';
+    out += '{';
+    AppendKey(out, "text");
+    AppendJsonString(out, line);
+    AppendKey(out, "sentence");
+    AppendBool(out, IsSentenceLine(line));
+    out += '}';
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return out + "]";
+}
+
 std::string CellJson(std::optional<RayCell> cell) {
   if (!cell) return "null";
   std::string out = "{";

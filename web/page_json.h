@@ -44,6 +44,19 @@ std::string SlidersJson();
 // "theme":"dark","width":400,"height":300,"voxels":0}.
 std::string SettingsJson(const FrameSettings& settings, int voxels);
 
+// Whether a line of the pinned ray's texts is a sentence, which wraps to the panel's
+// width, rather than a line of numbers, which stays whole and scrolls sideways ("Hit 1 on
+// x- at (-100, 50, 50)", "Chord 282.8427", "Slopes: y/x 0.1, ...", "x+ (x = 100): y 150:
+// off the face, y 150 is not below 100"). The window's panel keeps whole every line that
+// does not end in a full stop; the method's lead-ins ("..., but the line runs through the
+// cube:", "Along the ray, ... in double:") end in a colon and are sentences too. A line
+// without a space ("...") is no sentence.
+bool IsSentenceLine(std::string_view line);
+
+// text's lines (between its "\n"s), each with whether it is a sentence:
+// [{"text":"Chord 200.997513","sentence":false},...]; [] for an empty text.
+std::string TextLinesJson(std::string_view text);
+
 // A ray of the grid, {"row":2,"column":3}, or null.
 std::string CellJson(std::optional<RayCell> cell);
 

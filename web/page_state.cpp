@@ -63,6 +63,29 @@ void RgbaOf(std::span<const std::uint32_t> pixels, std::vector<std::uint8_t>& ou
   }
 }
 
+int PinFrameWidth(int side, int screenSide) {
+  if (side <= 0 || screenSide <= 0) return 2;
+  const int shown = std::min(side, screenSide);
+  return std::max(1, (2 * side + shown / 2) / shown);
+}
+
+void FrameCell(std::vector<std::uint8_t>& rgba, int side, int k, RayCell cell, int width) {
+  if (k <= 0 || cell.row < 0 || cell.column < 0) return;
+  const int left = cell.column * k, top = cell.row * k;
+  if (left + k > side || top + k > side || rgba.size() < std::size_t(side) * std::size_t(side) * 4) return;
+  for (int y = top; y < top + k; ++y) {
+    for (int x = left; x < left + k; ++x) {
+      const int in = std::min({x - left, y - top, left + k - 1 - x, top + k - 1 - y});
+      if (in >= width) continue;
+      std::uint8_t* p = rgba.data() + (std::size_t(y) * std::size_t(side) + std::size_t(x)) * 4;
+      p[0] = std::uint8_t(kPinColor >> 16);
+      p[1] = std::uint8_t(kPinColor >> 8);
+      p[2] = std::uint8_t(kPinColor);
+      p[3] = 0xFF;
+    }
+  }
+}
+
 std::vector<int> VoxelMenu(int shown) {
   std::vector<int> menu(kVoxelGridChoices.begin(), kVoxelGridChoices.end());
   const auto at = std::lower_bound(menu.begin(), menu.end(), shown);
@@ -157,7 +180,23 @@ void PageState::Draw() {
   drawn.look.scale = 1;  // one frame pixel to one device pixel: the canvas's size is the frame's
   frame_.Draw(drawn, scene, bitmap_, pinned_.has_value(), projectionShown_ ? &projection_ : nullptr);
   RgbaOf({bitmap_.Pixels(), std::size_t(bitmap_.Width()) * std::size_t(bitmap_.Height())}, rgba_);
-  if (projectionShown_) RgbaOf(projection_.pixels, projectionRgba_);
+  if (!projectionShown_) return;
+  RgbaOf(projection_.pixels, projectionRgba_);
+  if (const std::optional<RayCell> cell = Pinned()) {
+    const int side = projection_.Side();
+    FrameCell(projectionRgba_, side, projection_.k, *cell, PinFrameWidth(side, projectionScreenSide_));
+  }
+}
+
+bool PageState::SetProjectionRange(std::string_view name) {
+  const std::optional<ProjectionRange> range = ProjectionRangeNamed(name);
+  if (!range || *range == frame_.projectionRange()) return false;
+  frame_.SetProjectionRange(*range);
+  return true;
+}
+
+std::string PageState::PanelJson(RayCell cell) {
+  return "{\"ray\":" + TextLinesJson(RayText(cell)) + ",\"method\":" + TextLinesJson(MethodText(cell)) + "}";
 }
 
 std::optional<RayCell> PageState::Pinned() {
@@ -203,6 +242,13 @@ std::optional<RayCell> PageState::ProjectionCellAt(int x, int y) const {
 
 std::string PageState::ProjectionLegend() const {
   if (!projection_.longest) return "no ray has a chord";
+  if (projection_.range == ProjectionRange::Chords) {
+    std::string out;
+    AppendFloat(out, *projection_.shortest);
+    out += '\n';
+    AppendFloat(out, *projection_.longest);
+    return out + "\nfrom the shortest chord; black: no chord";
+  }
   std::string out = "0\n";
   AppendFloat(out, *projection_.longest);
   out += "\nshortest ";

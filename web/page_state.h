@@ -60,6 +60,9 @@ class PageState {
   std::optional<RayCell> RayAt(int x, int y) const { return frame_.RayAt({x, y}); }
   std::string RayText(RayCell cell) { return frame_.RayText(cell); }
   std::string MethodText(RayCell cell) { return frame_.MethodText(cell); }
+  // The pinned ray's panel: both texts line by line, each line marked a sentence or not
+  // (TextLinesJson), as {"ray":[...],"method":[...]}.
+  std::string PanelJson(RayCell cell);
 
   // The pin: a ray of the grid, followed through every change while the grid has it.
   void Pin(std::optional<RayCell> cell) { pinned_ = cell; }
@@ -72,12 +75,20 @@ class PageState {
   // The projection view: shown or not, and its picture (Side() x Side() RGBA bytes) and
   // legend once drawn.
   void ShowProjection(bool on) { projectionShown_ = on; }
+  // The span of its colours by the words of --projection-range, "full" or "chords" (the
+  // window's "Color range"); whether it changed. Another word changes nothing.
+  bool SetProjectionRange(std::string_view name);
+  ProjectionRange projectionRange() const { return frame_.projectionRange(); }
+  // How many device pixels wide the page shows the projection at most: the pinned
+  // cell's frame is drawn 2 of them wide, as the window draws it on its screen.
+  void SetProjectionScreenSide(int devicePixels) { projectionScreenSide_ = devicePixels; }
   const ChordProjection& Projection() const { return projection_; }
   const std::vector<std::uint8_t>& ProjectionRgba() const { return projectionRgba_; }
   // The ray whose cell holds pixel (x, y) of the projection's picture; none outside it.
   std::optional<RayCell> ProjectionCellAt(int x, int y) const;
   // The legend's three lines, joined by "\n": "0", the longest chord, and "shortest X;
-  // black: no chord"; or the one line "no ray has a chord".
+  // black: no chord"; with the range "chords" the shortest chord, the longest, and "from
+  // the shortest chord; black: no chord"; or the one line "no ray has a chord".
   std::string ProjectionLegend() const;
 
   // The downloads: the SVG document and the CSV of --hits of the frame as it is shown.
@@ -96,12 +107,23 @@ class PageState {
   bool projectionShown_ = false;
   ChordProjection projection_;
   std::vector<std::uint8_t> projectionRgba_;
+  int projectionScreenSide_ = 0;
   int SliderPositions::*dragged_[2] = {nullptr, nullptr};
   TurnAngles atPress_;
 };
 
 // 0xFFRRGGBB words (the raster canvas's) as R, G, B, A bytes, into out.
 void RgbaOf(std::span<const std::uint32_t> pixels, std::vector<std::uint8_t>& out);
+
+// The width of the pinned cell's frame in the projection's pixels: 2 device pixels of
+// the side x side picture shown at most screenSide device pixels wide (never enlarged),
+// rounded, at least 1; 2 when screenSide is not known (0).
+int PinFrameWidth(int side, int screenSide);
+
+// The pinned cell's frame as the window draws it: a ring width pixels wide inside the
+// edges of cell's k x k square, in kPinColor, over the side x side RGBA bytes of the
+// projection's picture. A cell outside the picture draws nothing.
+void FrameCell(std::vector<std::uint8_t>& rgba, int side, int k, RayCell cell, int width);
 
 // The voxel grids the page's menu offers, smallest first: kVoxelGridChoices, and the side
 // the page shows when it is none of them, in its place by size.

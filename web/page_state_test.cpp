@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "products/chord_projection.h"
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
 #include "products/picture_hints.h"
 #include "products/ray_explanation.h"
 #include "products/ray_text.h"
+#include "render/number_text.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
 #include "render/svg_canvas.h"
@@ -184,6 +186,181 @@ TEST(PageState, ProjectionPixelsFallInTheirRaysCells) {
       {0, side, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(page.ProjectionCellAt(c.x, c.y), c.cell) << c.x << "," << c.y;
+}
+
+TEST(PageState, ColourRangeByItsWordAsProjectChordsMakesIt) {
+  PageState page(ReadUrlQuery("grid-res=6&focal-z=30&cam-x=20"));
+  page.ShowProjection(true);
+  EXPECT_EQ(page.projectionRange(), ProjectionRange::Full);
+  EXPECT_FALSE(page.SetProjectionRange("full"));  // already
+  EXPECT_FALSE(page.SetProjectionRange("bogus"));
+  EXPECT_TRUE(page.SetProjectionRange("chords"));
+  EXPECT_FALSE(page.SetProjectionRange("chords"));
+  page.Draw();
+  std::vector<RayRecord> rays;
+  ProductTargets to;
+  to.rays = &rays;
+  DrawProducts(MakeScene(page.settings().sliders), page.settings().boxes, 400, 300, to);
+  for (const ProjectionRange range : {ProjectionRange::Chords, ProjectionRange::Full}) {
+    if (range == ProjectionRange::Full) {
+      EXPECT_TRUE(page.SetProjectionRange("full"));
+      page.Draw();
+    }
+    const ChordProjection expected = ProjectChords(rays, 6, range);
+    EXPECT_EQ(page.Projection().pixels, expected.pixels) << ProjectionRangeName(range);
+    std::string low, high;
+    AppendFloat(low, *expected.shortest);
+    AppendFloat(high, *expected.longest);
+    EXPECT_EQ(page.ProjectionLegend(),
+              range == ProjectionRange::Chords ? low + "\n" + high + "\nfrom the shortest chord; black: no chord"
+                                               : "0\n" + high + "\nshortest " + low + "; black: no chord");
+  }
+  // The two ranges colour the cells apart where the chords differ in length.
+  EXPECT_NE(ProjectChords(rays, 6, ProjectionRange::Chords).pixels, ProjectChords(rays, 6, ProjectionRange::Full).pixels);
+}
+
+TEST(PinFrameWidth, TwoDevicePixelsOfThePictureAsShown) {
+  struct Case {
+    int side, screen, width;
+  };
+  const Case cases[] = {
+      {512, 320, 3},   // 512 pixels on 320: 3.2
+      {512, 640, 2},   // 512 on 640: never enlarged, 2 of its own
+      {512, 1024, 2},  //
+      {511, 160, 6},   // 6.39
+      {300, 200, 3},   // 3 exactly
+      {500, 400, 3},   // 2.5 rounds up
+      {50, 400, 2},    //
+      {1000, 100000, 2},
+      {512, 0, 2},  // not known
+      {0, 320, 2},
+      {4096, 64, 128},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PinFrameWidth(c.side, c.screen), c.width) << c.side << " on " << c.screen;
+}
+
+TEST(FrameCell, ARingInsideTheCellsEdgesInThePinColour) {
+  struct Case {
+    int side, k;
+    RayCell cell;
+    int width;
+  };
+  const Case cases[] = {
+      {12, 4, {0, 0}, 1}, {12, 4, {1, 2}, 1}, {12, 4, {2, 1}, 2}, {15, 5, {1, 1}, 2}, {16, 8, {1, 0}, 3},
+      {3, 1, {2, 2}, 2},  {12, 4, {3, 0}, 1},  // no row 3: nothing
+      {12, 4, {0, -1}, 1},
+  };
+  const std::uint8_t pin[4] = {std::uint8_t(kPinColor >> 16), std::uint8_t(kPinColor >> 8), std::uint8_t(kPinColor), 0xFF};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> rgba(std::size_t(c.side * c.side * 4));
+    for (std::size_t b = 0; b < rgba.size(); ++b) rgba[b] = std::uint8_t(b % 4 == 3 ? 0xFF : 7 * b);
+    const std::vector<std::uint8_t> before = rgba;
+    FrameCell(rgba, c.side, c.k, c.cell, c.width);
+    for (int y = 0; y < c.side; ++y) {
+      for (int x = 0; x < c.side; ++x) {
+        const int dx = x - c.cell.column * c.k, dy = y - c.cell.row * c.k;
+        const bool inCell = dx >= 0 && dy >= 0 && dx < c.k && dy < c.k;
+        const bool ring = inCell && (dx < c.width || dy < c.width || dx >= c.k - c.width || dy >= c.k - c.width);
+        const std::size_t at = std::size_t(y * c.side + x) * 4;
+        const std::vector<std::uint8_t> got(rgba.begin() + std::ptrdiff_t(at), rgba.begin() + std::ptrdiff_t(at + 4));
+        const std::vector<std::uint8_t> want = ring ? std::vector<std::uint8_t>(pin, pin + 4)
+                                                    : std::vector<std::uint8_t>(before.begin() + std::ptrdiff_t(at),
+                                                                                before.begin() + std::ptrdiff_t(at + 4));
+        EXPECT_EQ(got, want) << "side " << c.side << " cell " << c.cell.row << "," << c.cell.column << " at " << x
+                             << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PageState, PinnedCellIsFramedInTheProjectionOnly) {
+  PageState page(ReadUrlQuery("grid-res=4"));
+  page.ShowProjection(true);
+  page.SetProjectionScreenSide(320);
+  page.Draw();
+  std::vector<std::uint8_t> plain;
+  RgbaOf(page.Projection().pixels, plain);
+  EXPECT_EQ(page.ProjectionRgba(), plain) << "nothing pinned, nothing framed";
+  page.Pin(RayCell{1, 2});
+  page.Draw();
+  const int side = page.Projection().Side(), k = page.Projection().k;
+  std::vector<std::uint8_t> framed = plain;
+  FrameCell(framed, side, k, {1, 2}, PinFrameWidth(side, 320));
+  EXPECT_EQ(page.ProjectionRgba(), framed);
+  EXPECT_NE(framed, plain);
+  // The picture itself carries no frame: the pin is drawn over it by the page.
+  PageState unpinned(ReadUrlQuery("grid-res=4"));
+  unpinned.Draw();
+  EXPECT_EQ(page.Rgba(), unpinned.Rgba());
+}
+
+TEST(PageJson, ASentenceIsALineOfWordsEndingInAFullStopOrAColon) {
+  struct Case {
+    const char* line;
+    bool sentence;
+  };
+  const Case cases[] = {
+      {"Ray row 2, column 3", false},
+      {"Focal point (-200, 0, 0)", false},
+      {"Hit 1 on x- at (-100, -100, 0)", false},
+      {"Chord 282.8427", false},
+      {"Misses the cube", false},
+      {"Voxel grid 4: 4 voxels", false},
+      {"...", false},
+      {"Slopes: y/x 0.1, z/x 0, z/xy 0, y/xz 0.1", false},
+      {"x+ (x = 100): y 150: off the face, y 150 is not below 100", false},
+      {"hit 1 at t 0.25, the entry", false},
+      {"How the method found the hits", false},
+      {"", false},
+      {"No chord: the line touches the cube at one point.", true},
+      {"The method stops with 2 hits: the chord runs from hit 1 to hit 2.", true},
+      {"The method stops with 1 hit, but the line runs through the cube:", true},
+      {"Along the ray, t = (h - F)\xc2\xb7(G - F) / |G - F|\xc2\xb2 in double:", true},
+      {"Chord 200.", true},
+      {"end.", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSentenceLine(c.line), c.sentence) << c.line;
+}
+
+TEST(PageJson, TextLinesEachWithWhetherItIsASentence) {
+  EXPECT_EQ(TextLinesJson(""), "[]");
+  EXPECT_EQ(TextLinesJson("Chord 2"), "[{\"text\":\"Chord 2\",\"sentence\":false}]");
+  EXPECT_EQ(TextLinesJson("Ray \"a\"\nNo chord: it is so.\n"),
+            "[{\"text\":\"Ray \\\"a\\\"\",\"sentence\":false},{\"text\":\"No chord: it is so.\",\"sentence\":true},"
+            "{\"text\":\"\",\"sentence\":false}]");
+}
+
+TEST(PageState, PanelLinesOfTheMethodSplitIntoStepsAndSentences) {
+  // Every ray of a frame with rejected, skipped and accepted faces: the face lines, the
+  // slopes and the hits along the ray are numbers; the stops are sentences.
+  PageState page(ReadUrlQuery("grid-res=7&focal-z=30&focal-y=20&cam-x=20&voxels=4"));
+  page.Draw();
+  int steps = 0, stops = 0;
+  for (int row = 0; row < 7; ++row) {
+    for (int column = 0; column < 7; ++column) {
+      const std::string method = page.MethodText({row, column});
+      const std::string json = page.PanelJson({row, column});
+      EXPECT_EQ(json, "{\"ray\":" + TextLinesJson(page.RayText({row, column})) + ",\"method\":" +
+                          TextLinesJson(method) + "}");
+      std::size_t start = 0;
+      while (start <= method.size()) {
+        const std::size_t end = std::min(method.find('\n', start), method.size());
+        const std::string line = method.substr(start, end - start);
+        start = end + 1;
+        const bool step = line.size() > 2 && (line[0] == 'x' || line[0] == 'y' || line[0] == 'z') &&
+                          (line[1] == '-' || line[1] == '+');
+        if (step || line.starts_with("Slopes:") || line.starts_with("hit ")) {
+          ++steps;
+          EXPECT_FALSE(IsSentenceLine(line)) << line;
+        } else if (line.starts_with("The method stops")) {
+          ++stops;
+          EXPECT_TRUE(IsSentenceLine(line)) << line;
+        }
+      }
+    }
+  }
+  EXPECT_GE(steps, 49 * 7);
+  EXPECT_EQ(stops, 49);
 }
 
 TEST(PageState, SetReadsEachSettingByNameAsTheUrlDoes) {
