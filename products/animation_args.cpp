@@ -6,9 +6,6 @@ namespace quorvex {
 namespace {
 
 constexpr std::string_view kSweep = "--sweep";
-constexpr std::string_view kAnimation = "--animation";
-constexpr std::string_view kFps = "--fps";
-constexpr std::string_view kLoop = "--loop";
 
 constexpr std::string_view kSweepForm = "SLIDER=FROM:TO:STEP";
 
@@ -19,8 +16,10 @@ std::string FpsRange() {
 }  // namespace
 
 SettingKind KindOfAnimationOption(std::string_view name) {
-  if (name == kSweep || name == kAnimation || name == kFps) return SettingKind::WithValue;
-  if (name == kLoop) return SettingKind::Flag;
+  if (name == kSweep || name == kAnimationOption || name == kFpsOption) {
+    return SettingKind::WithValue;
+  }
+  if (name == kLoopOption) return SettingKind::Flag;
   return SettingKind::NotASetting;
 }
 
@@ -28,16 +27,16 @@ std::optional<std::string> ApplyAnimationOption(std::string_view name,
                                                 std::optional<std::string_view> value,
                                                 OutputRequest& request) {
   const std::string option(name);
-  if (name == kLoop) {
+  if (name == kLoopOption) {
     request.timing.loop = true;
     return std::nullopt;
   }
-  if (name == kAnimation) {
+  if (name == kAnimationOption) {
     if (!value || value->empty()) return option + " needs a file name";
     request.animation = std::string(*value);
     return std::nullopt;
   }
-  if (name == kFps) {
+  if (name == kFpsOption) {
     if (!value) return option + " needs a value: " + FpsRange();
     const auto fps = ParseInteger(*value, kMinFps, kMaxFps);
     if (!fps) return option + " must be " + FpsRange();
@@ -56,14 +55,16 @@ std::optional<std::string> ApplyAnimationOption(std::string_view name,
 
 std::optional<std::string> CheckAnimationOptions(const OutputRequest& request) {
   if (request.sweep && request.animation.empty()) {
-    return std::string(kSweep) + " needs " + std::string(kAnimation) + " FILE.png: the file of its frames";
+    return std::string(kSweep) + " needs " + std::string(kAnimationOption) +
+           " FILE.png: the file of its frames";
   }
   if (!request.sweep && !request.animation.empty()) {
-    return std::string(kAnimation) + " needs " + std::string(kSweep) + " " + std::string(kSweepForm) +
-           ": the slider it moves";
+    return std::string(kAnimationOption) + " needs " + std::string(kSweep) + " " +
+           std::string(kSweepForm) + ": the slider it moves";
   }
   if (!request.animation.empty() && (request.width == 0 || request.height == 0)) {
-    return std::string(kAnimation) + " needs a --size of at least 1x1, a PNG cannot be empty (got " +
+    return std::string(kAnimationOption) +
+           " needs a --size of at least 1x1, a PNG cannot be empty (got " +
            std::to_string(request.width) + "x" + std::to_string(request.height) + ")";
   }
   return std::nullopt;
@@ -73,12 +74,12 @@ std::string AnimationHelp() {
   std::string text;
   AppendHelpLine(text, std::string(kSweep) + " " + std::string(kSweepForm),
                  "move one slider from FROM to TO by STEP");
-  AppendHelpLine(text, std::string(kAnimation) + " FILE.png",
+  AppendHelpLine(text, std::string(kAnimationOption) + " FILE.png",
                  "write the sweep's frames as an animated PNG (APNG)");
-  AppendHelpLine(text, std::string(kFps) + " N",
+  AppendHelpLine(text, std::string(kFpsOption) + " N",
                  "frames per second, " + std::to_string(kMinFps) + ".." + std::to_string(kMaxFps) +
                      " (default " + std::to_string(kDefaultFps) + ")");
-  AppendHelpLine(text, std::string(kLoop), "play the animation forever (default: once)");
+  AppendHelpLine(text, std::string(kLoopOption), "play the animation forever (default: once)");
   return text;
 }
 

@@ -12,6 +12,11 @@
 
 namespace quorvex {
 
+// The options of the animation's timing (OutputRequest::timing); --animation is
+// kAnimationOption.
+inline constexpr std::string_view kFpsOption = "--fps";
+inline constexpr std::string_view kLoopOption = "--loop";
+
 // --sweep, --animation and --fps take a value, --loop is a flag; anything else is none.
 SettingKind KindOfAnimationOption(std::string_view name);
 

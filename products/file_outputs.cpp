@@ -71,6 +71,20 @@ bool WritesStandardOutput(const FileOutput& output, std::string_view path) {
   return !output.standardOutput.empty() && path == kStandardOutput;
 }
 
+std::vector<RequestOutput> OutputsOf(const OutputRequest& request) {
+  std::vector<RequestOutput> outputs;
+  outputs.push_back({kTraceOption, nullptr, request.trace, {}, request.trace});
+  outputs.push_back(
+      {kExplainOption, nullptr, request.explain.has_value(), {}, request.explain.has_value()});
+  for (const FileOutput& o : kFileOutputs) {
+    const std::string& path = request.*o.path;
+    outputs.push_back({o.option, &o, !path.empty(), path, WritesStandardOutput(o, path)});
+  }
+  outputs.push_back(
+      {kAnimationOption, nullptr, !request.animation.empty(), request.animation, false});
+  return outputs;
+}
+
 WriteResult WriteOutput(const FileOutput& output, const std::string& path,
                         const FrameProducts& made, WriteOptions options) {
   // The encoder itself is what the write calls for the bytes.

@@ -54,6 +54,9 @@ inline constexpr std::string_view kVoxelsOption = "--voxels";
 inline constexpr std::string_view kProjectionRangeOption = "--projection-range";
 // The option of OutputRequest::explain, "--explain ROW,COLUMN".
 inline constexpr std::string_view kExplainOption = "--explain";
+// The options of OutputRequest::trace and OutputRequest::animation.
+inline constexpr std::string_view kTraceOption = "--trace";
+inline constexpr std::string_view kAnimationOption = "--animation";
 
 // What an output needs the drawing to make, as bits.
 enum ProductNeed : unsigned {
@@ -89,6 +92,22 @@ const FileOutput* FindFileOutput(std::string_view option);
 
 // Whether path names standard output for this output ("-" where it may).
 bool WritesStandardOutput(const FileOutput& output, std::string_view path);
+
+// One output of a request, asked for or not.
+struct RequestOutput {
+  std::string_view option;          // "--trace", "--hits", "--animation"
+  const FileOutput* row = nullptr;  // its row of kFileOutputs; nullptr for the others
+  bool asked = false;
+  std::string_view path;        // its file; empty when not asked or without one
+  bool standardOutput = false;  // asked and written to standard output
+};
+
+// Every output a request can ask for, in the order of --help: the trace and the
+// explanation (on standard output), the rows of kFileOutputs ("-" standard output where
+// the row takes it), then the animation. What has to know every output -- one writer
+// of standard output, one file per output, something to do -- reads this list, so a new
+// output joins all of them here. The paths point into request.
+std::vector<RequestOutput> OutputsOf(const OutputRequest& request);
 
 // Writes the output to path through WriteFileSafely: whole or not at all.
 WriteResult WriteOutput(const FileOutput& output, const std::string& path,

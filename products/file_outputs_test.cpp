@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -45,6 +46,43 @@ TEST(FileOutputs, OnlyTheCsvsTakeStandardOutput) {
     EXPECT_EQ(WritesStandardOutput(o, "-"), o.option == "--hits" || o.option == "--voxel-paths")
         << o.option;
     EXPECT_FALSE(WritesStandardOutput(o, "./-")) << o.option;
+  }
+}
+
+// The one list of outputs: every one once, in the order of --help, with what the
+// request asks of it.
+TEST(FileOutputs, OutputsOfListEveryOutputWithWhereItGoes) {
+  OutputRequest request;
+  request.explain = RayCell{1, 2};
+  request.svg = "f.svg";
+  request.hits = "-";
+  request.voxelPaths = "v.csv";
+  request.animation = "-";
+  const std::vector<RequestOutput> outputs = OutputsOf(request);
+  std::vector<std::string_view> options;
+  for (const RequestOutput& o : outputs) options.push_back(o.option);
+  std::vector<std::string_view> expected = {"--trace", "--explain"};
+  for (const FileOutput& o : kFileOutputs) expected.push_back(o.option);
+  expected.push_back("--animation");
+  EXPECT_EQ(options, expected);
+  struct Seen {
+    bool asked;
+    std::string_view path;
+    bool standardOutput;
+    bool operator==(const Seen&) const = default;
+  };
+  const std::map<std::string_view, Seen> asked = {
+      {"--explain", {true, "", true}},  {"--svg", {true, "f.svg", false}},
+      {"--hits", {true, "-", true}},    {"--voxel-paths", {true, "v.csv", false}},
+      {"--animation", {true, "-", false}},  // "-" is a file name to the animation
+  };
+  for (const RequestOutput& o : outputs) {
+    SCOPED_TRACE(std::string(o.option));
+    const auto it = asked.find(o.option);
+    const Seen seen{o.asked, o.path, o.standardOutput};
+    const Seen unasked{false, "", false};
+    EXPECT_EQ(seen, it == asked.end() ? unasked : it->second);
+    EXPECT_EQ(o.row, FindFileOutput(o.option));
   }
 }
 

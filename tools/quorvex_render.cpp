@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   // The parser compares the paths as text; here the files they reach.
   const RenderRequest& request = std::get<RenderRequest>(parsed);
   if (const auto shared = SharedOutputFile(request)) return refuse(*shared);
+  for (const std::string& warning : request.warnings) std::cerr << warning << '\n';
   // Every output of one run comes from one drawing of the frame; a file that cannot be
   // written gets its line and does not stop the others. Standard output goes through a
   // stream that can tell why it failed.

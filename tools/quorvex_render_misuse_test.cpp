@@ -105,9 +105,11 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
       {{"--trace", "--output", png, "--size", "16385x16384"},
        "quorvex-render: --size must be WxH, each an integer from 0 to 16384"},
       {{"--trace", "--output", png, "--size", "0x300"},
-       "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got 0x300)"},
+       "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got "
+       "0x300)"},
       {{},
-       "quorvex-render: nothing to do: give --trace, --explain, --output, --svg, --projection, --hits, "
+       "quorvex-render: nothing to do: give --trace, --explain, --output, --svg, --projection, "
+       "--hits, "
        "--projection-data, --voxel-paths, --system-matrix, --line-integrals or --animation"},
       // The outputs that follow rays through the voxels need the grid, of a size in range.
       {{"--voxel-paths", never},
@@ -125,8 +127,8 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
       // One standard output, and one file for each output.
       {{"--trace", "--hits", "-", "--output", never},
        "quorvex-render: --trace and --hits - cannot both write to standard output"},
-      {{"--output", png, "--svg", png}, "quorvex-render: --output and --svg both name '" + png +
-                                            "': give each output its own file"},
+      {{"--output", png, "--svg", png},
+       "quorvex-render: --output and --svg both name '" + png + "': give each output its own file"},
       {{"--hits", dir / "./old.png", "--projection", png, "--trace"},
        "quorvex-render: --projection and --hits both name '" + dir / "./old.png" +
            "': give each output its own file"},
@@ -157,6 +159,24 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --trace and --svg '" + dir / "log" +
            "' both write to one file: give each output its own file",
        {.stdoutPath = dir / "log"}},
+      // The explanation and the animation take part like every other output.
+      {{"--explain", "2,2", "--hits", dir / "log"},
+       "quorvex-render: --explain and --hits '" + dir / "log" +
+           "' both write to one file: give each output its own file",
+       {.stdoutPath = dir / "log"}},
+      {{"--sweep", "cam-z=0:1:1", "--animation", dir / "log", "--trace"},
+       "quorvex-render: --trace and --animation '" + dir / "log" +
+           "' both write to one file: give each output its own file",
+       {.stdoutPath = dir / "log"}},
+      {{"--explain", "2,2", "--output", "/dev/stdout"},
+       "quorvex-render: --explain and --output '/dev/stdout' cannot both write to standard output"},
+      {{"--sweep", "cam-z=0:1:1", "--animation", "/dev/stdout", "--hits", "-"},
+       "quorvex-render: --hits - and --animation '/dev/stdout' cannot both write to standard "
+       "output"},
+      {{"--explain", "2147483647,0"},
+       "quorvex-render: --explain 2147483647,0 is outside the grid: rows and columns run from 0 to "
+       "4 "
+       "(--grid-res 5)"},
       {{"--output", never, "--frobnicate"}, "quorvex-render: unknown option '--frobnicate'"},
       {{"--output", never, "--focal-z", "181"},
        "quorvex-render: --focal-z must be an integer from -180 to 180"},
@@ -164,7 +184,8 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --grid-res must be an integer from 1 to 64"},
       {{"--trace", "--grid-dist=99999999999999999999"},
        "quorvex-render: --grid-dist must be an integer from 0 to 1000"},
-      {{"--trace", "--size", "400"}, "quorvex-render: --size must be WxH, each an integer from 0 to 16384"},
+      {{"--trace", "--size", "400"},
+       "quorvex-render: --size must be WxH, each an integer from 0 to 16384"},
       {{"--trace", "--output", never, "--cam-y"},
        "quorvex-render: --cam-y needs a value: an integer from -180 to 180"},
       {{"--trace", "--size", "0x10", "--output", never},
@@ -349,6 +370,22 @@ TEST(QuorvexRenderMisuse, OutputsAreWrittenWhereTheyLead) {
   for (const auto& [name, what] : dir.Snapshot()) {
     EXPECT_EQ(name.find(".quorvex-"), std::string::npos) << "a temporary file was left: " << name;
   }
+}
+
+// /dev/null keeps nothing, so every output may go there in one run.
+TEST(QuorvexRenderMisuse, DevNullTakesEveryOutput) {
+  ScratchFolder dir;
+  std::string whyNoDevices;
+  const std::string devices = PrivateDevices(dir, whyNoDevices);
+  if (devices.empty()) GTEST_SKIP() << whyNoDevices;
+  const ToolRun run =
+      RunRenderer({"--output", "/dev/null", "--svg", "/dev/null", "--projection", "//dev/./null",
+                   "--hits", "/dev/null", "--sweep", "cam-z=0:1:1", "--animation", "/dev/null"},
+                  {.privateDev = devices});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(fs::is_character_file(dir.path() / "dev/null"));
 }
 
 // /dev/stdout is the shell's redirection: ">> log" appends the output to what was there,

@@ -164,5 +164,19 @@ TEST(QuorvexRender, FullStandardOutputExitsOne) {
             "quorvex-render: cannot write the trace to standard output: No space left on device\n");
 }
 
+// An option that changes only outputs not asked for is said on standard error, and the
+// run goes on as before.
+TEST(QuorvexRender, AnOptionWithoutItsOutputsIsAWarning) {
+  ScratchFolder dir;
+  const ToolRun run =
+      RunRenderer({"--size", "20x10", "--output", dir / "a.png", "--voxels", "4", "--loop"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "quorvex-render: warning: --loop has no effect without --animation\n"
+            "quorvex-render: warning: --voxels has no effect without --explain, --voxel-paths, "
+            "--system-matrix or --line-integrals\n");
+  EXPECT_EQ(ReadPng(dir / "a.png").width, 20u);
+}
+
 }  // namespace
 }  // namespace quorvex

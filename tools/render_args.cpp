@@ -3,6 +3,7 @@
 #include "tools/render_args.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 
@@ -36,7 +37,10 @@ std::string WithoutDots(std::string_view path) {
   return out;
 }
 
-bool SamePath(const std::string& a, const std::string& b) { return WithoutDots(a) == WithoutDots(b); }
+// Two paths of one file by their spelling; /dev/null, which keeps nothing, takes any number.
+bool SamePath(const std::string& a, const std::string& b) {
+  return WithoutDots(a) == WithoutDots(b) && !SpellsDevNull(a);
+}
 
 // The largest grid resolution, from the slider table: no ray index reaches it.
 int GridResMax() {
@@ -52,18 +56,60 @@ std::string ScaleRange() {
   return "an integer from " + std::to_string(kMinScale) + " to " + std::to_string(kMaxScale);
 }
 
+// Options as "--a, --b and --c" (or "--a, --b or --c", with last "or").
+std::string Listed(const std::vector<std::string_view>& options, std::string_view last) {
+  std::string text;
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    if (k > 0) text += k + 1 == options.size() ? " " + std::string(last) + " " : ", ";
+    text += options[k];
+  }
+  return text;
+}
+
 // The outputs that follow each ray through the voxel grid, as "--a, --b and --c".
 std::string VoxelOutputs() {
   std::vector<std::string_view> options;
   for (const FileOutput& o : kFileOutputs) {
     if (o.needs & kNeedsVoxels) options.push_back(o.option);
   }
-  std::string text;
-  for (std::size_t k = 0; k < options.size(); ++k) {
-    if (k > 0) text += k + 1 == options.size() ? " and " : ", ";
-    text += options[k];
+  return Listed(options, "and");
+}
+
+// An option that changes some outputs and nothing else: the rows of kFileOutputs with
+// one of the needs bits, and the output named by also.
+struct Modifier {
+  std::string_view option;
+  unsigned needs;
+  std::string_view also;
+};
+
+// In the order of --help. The voxel grid also gives the explained ray's text its path
+// through the voxels (RayText).
+constexpr Modifier kModifiers[] = {
+    {kProjectionRangeOption, kNeedsProjection, {}},
+    {kFpsOption, 0, kAnimationOption},
+    {kLoopOption, 0, kAnimationOption},
+    {kVoxelsOption, kNeedsVoxels, kExplainOption},
+};
+
+bool Changes(const Modifier& modifier, const RequestOutput& output) {
+  return (output.row != nullptr && (output.row->needs & modifier.needs)) ||
+         output.option == modifier.also;
+}
+
+// The request as the options make it, with what only the checks at the end need.
+struct Parsed : RenderRequest {
+  // The explained ray as the messages show it, "2147483647,0": its indices may lie
+  // beyond what explain can hold.
+  std::string explainShown;
+  // Which of kModifiers the command line gives.
+  std::array<bool, std::size(kModifiers)> modifierGiven{};
+};
+
+void NoteModifier(std::string_view name, Parsed& request) {
+  for (std::size_t m = 0; m < std::size(kModifiers); ++m) {
+    if (kModifiers[m].option == name) request.modifierGiven[m] = true;
   }
-  return text;
 }
 
 // The steps of ParseRenderArgs. Each gives the usage error it finds, or nothing.
@@ -93,18 +139,47 @@ Problem ReadProjectionRange(std::string_view option, std::optional<std::string_v
   return {};
 }
 
-// --explain ROW,COLUMN, each within the largest grid; the grid of the frame is checked
-// once every option is read (ExplainedRayInGrid).
-Problem ReadExplain(std::string_view option, std::optional<std::string_view> value, RenderRequest& request) {
+// One index of the explained ray and its decimal text.
+struct RayIndex {
+  int value;
+  std::string shown;
+};
+
+// The most digits a message shows of an index; a longer one keeps its first and last
+// half, with "…" between, so that its line stays short.
+constexpr std::size_t kShownDigits = 20;
+
+// An integer from 0, however large. One beyond the largest grid is held as GridResMax(),
+// outside every grid, and shown as its digits without leading zeros.
+std::optional<RayIndex> ReadRayIndex(std::string_view text) {
+  const int beyond = GridResMax();
+  if (const auto index = ParseInteger(text, 0, beyond - 1)) {
+    return RayIndex{*index, std::to_string(*index)};
+  }
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  // Not all zeros, since 0 is read above.
+  const std::string_view digits = text.substr(text.find_first_not_of('0'));
+  if (digits.size() <= kShownDigits) return RayIndex{beyond, std::string(digits)};
+  const std::size_t half = kShownDigits / 2;
+  return RayIndex{beyond, std::string(digits.substr(0, half)) + "\u2026" +
+                              std::string(digits.substr(digits.size() - half))};
+}
+
+// --explain ROW,COLUMN; the grid of the frame is checked once every option is read
+// (ExplainedRayInGrid).
+Problem ReadExplain(std::string_view option, std::optional<std::string_view> value,
+                    Parsed& request) {
   const std::string form = std::string(option) + " needs ROW,COLUMN: two integers from 0, a ray's row and column";
   if (!value) return Usage(form);
   const std::size_t comma = value->find(',');
-  const auto row = ParseInteger(value->substr(0, comma), 0, GridResMax() - 1);
-  const auto column = comma == std::string_view::npos
-                          ? std::nullopt
-                          : ParseInteger(value->substr(comma + 1), 0, GridResMax() - 1);
+  const auto row = ReadRayIndex(value->substr(0, comma));
+  const auto column =
+      comma == std::string_view::npos ? std::nullopt : ReadRayIndex(value->substr(comma + 1));
   if (!row || !column) return Usage(form + " (got " + QuoteForTerminal(*value) + ")");
-  request.explain = RayCell{*row, *column};
+  request.explain = RayCell{row->value, column->value};
+  request.explainShown = row->shown + "," + column->shown;
   return {};
 }
 
@@ -120,7 +195,7 @@ Problem ReadOutputPath(const FileOutput& output, std::optional<std::string_view>
 // whatever that is; k then moves past it). Gives the request's new state in request, or
 // what ends the parse: a usage error, --help or --version.
 std::optional<RenderArgs> ReadOption(const std::vector<std::string>& args, std::size_t& k,
-                                     RenderRequest& request) {
+                                     Parsed& request) {
   const std::string_view arg = args[k];
   if (!arg.starts_with("--")) {
     if (arg.starts_with("-")) return UsageError{Message("unknown option " + QuoteForTerminal(arg))};
@@ -129,6 +204,7 @@ std::optional<RenderArgs> ReadOption(const std::vector<std::string>& args, std::
   const OptionWord word = SplitOptionWord(arg);
   const std::string_view name = word.name;
   const std::optional<std::string_view> inlineValue = word.inlineValue;
+  NoteModifier(name, request);
   auto takeValue = [&]() -> std::optional<std::string_view> {
     if (inlineValue) return inlineValue;
     if (k + 1 >= args.size()) return std::nullopt;
@@ -162,14 +238,14 @@ std::optional<RenderArgs> ReadOption(const std::vector<std::string>& args, std::
 
   // The rest are flags: a value attached to one is a mistake, not something to ignore.
   const bool known = setting == SettingKind::Flag || animation == SettingKind::Flag ||
-                     name == "--trace" || name == "--help" || name == "--version";
+                     name == kTraceOption || name == "--help" || name == "--version";
   if (!known) return UsageError{Message("unknown option " + QuoteForTerminal(name))};
   if (inlineValue) return UsageError{Message(std::string(name) + " takes no value")};
   if (setting == SettingKind::Flag) {
     ApplySetting(name, std::nullopt, request);
   } else if (animation == SettingKind::Flag) {
     ApplyAnimationOption(name, std::nullopt, request);
-  } else if (name == "--trace") {
+  } else if (name == kTraceOption) {
     request.trace = true;
   } else if (name == "--help") {
     return ShowHelp{};
@@ -180,31 +256,33 @@ std::optional<RenderArgs> ReadOption(const std::vector<std::string>& args, std::
 }
 
 // At least one output: the trace, an explanation, a file or an animation.
-Problem SomethingToDo(const RenderRequest& request) {
-  bool anyFile = !request.animation.empty();
-  for (const FileOutput& o : kFileOutputs) anyFile |= !(request.*o.path).empty();
-  if (request.trace || anyFile || request.explain) return {};
-  std::string outputs = "--trace, " + std::string(kExplainOption);
-  for (const FileOutput& o : kFileOutputs) outputs += ", " + std::string(o.option);
-  outputs += " or --animation";
-  return UsageError{Message("nothing to do: give " + outputs), true};
+Problem SomethingToDo(const Parsed& request) {
+  std::vector<std::string_view> options;
+  for (const RequestOutput& o : OutputsOf(request)) {
+    if (o.asked) return {};
+    options.push_back(o.option);
+  }
+  return UsageError{Message("nothing to do: give " + Listed(options, "or")), true};
 }
 
 // At most one writer of standard output: the trace, the explanation or one file output.
-Problem OneWriterOfStandardOutput(const RenderRequest& request) {
+Problem OneWriterOfStandardOutput(const Parsed& request) {
   const FileOutput* toStandardOutput = nullptr;
   for (const FileOutput& o : kFileOutputs) {
     if (!WritesStandardOutput(o, request.*o.path)) continue;
-    const std::string other = toStandardOutput ? std::string(toStandardOutput->option) : "--trace";
+    const std::string_view other = toStandardOutput ? toStandardOutput->option : kTraceOption;
     if (request.trace || toStandardOutput) {
-      return Usage(other + " and " + std::string(o.option) + " - cannot both write to standard output");
+      return Usage(std::string(other) + " and " + std::string(o.option) +
+                   " - cannot both write to standard output");
     }
     toStandardOutput = &o;
   }
   if (!request.explain) return {};
   // The explanation is text on standard output: it shares it with nothing.
   const std::string explain(kExplainOption);
-  if (request.trace) return Usage("--trace and " + explain + " cannot both write to standard output");
+  if (request.trace) {
+    return Usage(std::string(kTraceOption) + " and " + explain + " cannot both write to standard output");
+  }
   if (toStandardOutput) {
     return Usage(std::string(toStandardOutput->option) + " - and " + explain +
                  " cannot both write to standard output");
@@ -213,18 +291,18 @@ Problem OneWriterOfStandardOutput(const RenderRequest& request) {
 }
 
 // The explained ray is one of the frame's grid.
-Problem ExplainedRayInGrid(const RenderRequest& request) {
+Problem ExplainedRayInGrid(const Parsed& request) {
   if (!request.explain) return {};
   const int n = request.sliders.gridRes;
   const RayCell cell = *request.explain;
   if (cell.row < n && cell.column < n) return {};
-  return Usage(std::string(kExplainOption) + " " + std::to_string(cell.row) + "," +
-               std::to_string(cell.column) + " is outside the grid: rows and columns run from 0 to " +
-               std::to_string(n - 1) + " (--grid-res " + std::to_string(n) + ")");
+  return Usage(std::string(kExplainOption) + " " + request.explainShown +
+               " is outside the grid: rows and columns run from 0 to " + std::to_string(n - 1) +
+               " (--grid-res " + std::to_string(n) + ")");
 }
 
 // No two outputs name the same file (standard output aside, checked above).
-Problem EachOutputItsOwnFile(const RenderRequest& request) {
+Problem EachOutputItsOwnFile(const Parsed& request) {
   const auto isFile = [](const FileOutput& o, const std::string& path) {
     return !path.empty() && !WritesStandardOutput(o, path);
   };
@@ -247,7 +325,7 @@ Problem EachOutputItsOwnFile(const RenderRequest& request) {
 }
 
 // The outputs that follow rays through the voxel grid have one.
-Problem VoxelGridWhereNeeded(const RenderRequest& request) {
+Problem VoxelGridWhereNeeded(const Parsed& request) {
   for (const FileOutput& o : kFileOutputs) {
     if ((o.needs & kNeedsVoxels) && !(request.*o.path).empty() && request.voxels == 0) {
       return Usage(std::string(o.option) + " needs " + std::string(kVoxelsOption) +
@@ -258,7 +336,7 @@ Problem VoxelGridWhereNeeded(const RenderRequest& request) {
 }
 
 // The picture fits the largest side at its scale, and is not empty where a picture is written.
-Problem PictureSizeDrawable(const RenderRequest& request) {
+Problem PictureSizeDrawable(const Parsed& request) {
   const int K = request.look.scale;
   if (std::max(request.width, request.height) > kMaxImageSide / K) {
     return Usage("--size " + std::to_string(request.width) + "x" + std::to_string(request.height) +
@@ -279,22 +357,46 @@ Problem PictureSizeDrawable(const RenderRequest& request) {
   return {};
 }
 
+// A warning for each option given that changes only outputs not asked for, naming them.
+std::vector<std::string> NoEffectWarnings(const Parsed& request) {
+  const std::vector<RequestOutput> outputs = OutputsOf(request);
+  std::vector<std::string> warnings;
+  for (std::size_t m = 0; m < std::size(kModifiers); ++m) {
+    if (!request.modifierGiven[m]) continue;
+    std::vector<std::string_view> changed;
+    bool asked = false;
+    for (const RequestOutput& o : outputs) {
+      if (!Changes(kModifiers[m], o)) continue;
+      changed.push_back(o.option);
+      asked |= o.asked;
+    }
+    if (!asked) {
+      warnings.push_back(Message("warning: " + std::string(kModifiers[m].option) +
+                                 " has no effect without " + Listed(changed, "or")));
+    }
+  }
+  return warnings;
+}
+
 }  // namespace
 
 RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
-  RenderRequest request;
+  Parsed request;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (std::optional<RenderArgs> end = ReadOption(args, k, request)) return *std::move(end);
   }
   if (auto error = CheckAnimationOptions(request)) return UsageError{Message(*error)};
   // In this order: the first problem found is the one reported.
-  for (Problem (*check)(const RenderRequest&) :
+  for (Problem (*check)(const Parsed&) :
        {SomethingToDo, OneWriterOfStandardOutput, ExplainedRayInGrid, EachOutputItsOwnFile,
         VoxelGridWhereNeeded, PictureSizeDrawable}) {
     if (Problem problem = check(request)) return *std::move(problem);
   }
-  return request;
+  request.warnings = NoEffectWarnings(request);
+  return RenderRequest(std::move(request));
 }
+
+bool SpellsDevNull(std::string_view path) { return WithoutDots(path) == "/dev/null"; }
 
 std::string ProgramMessage(std::string_view text) {
   std::string m(kProgram);
@@ -314,7 +416,8 @@ std::string RenderUsage() {
                  "K times as fine: a K W x K H bitmap, " + std::to_string(kMinScale) + ".." +
                      std::to_string(kMaxScale) + " (default 1)");
   text += "\nOutput (at least one; any of them combine, all from one drawing):\n";
-  AppendHelpLine(text, "--trace", "print the drawing calls on standard output, one per line");
+  AppendHelpLine(text, std::string(kTraceOption),
+                 "print the drawing calls on standard output, one per line");
   AppendHelpLine(text, std::string(kExplainOption) + " ROW,COLUMN",
                  "print that ray's numbers and how the intersection found them, step by step, "
                  "on standard output (indices from 0)");

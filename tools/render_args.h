@@ -15,7 +15,11 @@
 namespace quorvex {
 
 // One frame to draw (the setting options) and where it goes.
-using RenderRequest = OutputRequest;
+struct RenderRequest : OutputRequest {
+  // Lines to print on standard error before the outputs are made, each beginning with
+  // "quorvex-render: warning: ": what the command line asks for that changes nothing.
+  std::vector<std::string> warnings;
+};
 
 struct ShowHelp {};
 struct ShowVersion {};
@@ -44,11 +48,13 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 // - --help and --version answer as soon as they are reached; an error before them wins.
 // - At least one output must be given; any of them combine. A file output needs a
 //   non-empty name. The CSV outputs --hits and --voxel-paths take "-" for standard
-//   output, which no other output can then share; to the other outputs "-" is a file
-//   name like any other. Two file outputs naming the same path are an error; "."
+//   output, which no other output can then share, --trace and --explain included; to
+//   the other outputs "-" is a file name like any other. Two file outputs naming the same path are an error; "."
 //   components and repeated slashes do not make another path ("a.png", "./a.png" and
 //   ".//a.png" are one), ".." does. Paths that differ more but reach one file are
-//   found where the files can be looked at (shared_output_file.h).
+//   found where the files can be looked at (shared_output_file.h). /dev/null is the
+//   exception: it takes any number of outputs (whether it is the device that discards
+//   is also seen there).
 // - The animation options of animation_args.h: --sweep SLIDER=FROM:TO:STEP and
 //   --animation FILE.png, each an error without the other, --fps N and --loop. The
 //   animation is an output like the others and, as they do, needs its own file and a
@@ -57,6 +63,10 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 //   kMinScale to kMaxScale; K W and K H may not pass kMaxImageSide.
 // - --voxels N sets the voxel grid's side, an integer from kMinVoxels to kMaxVoxels; the
 //   outputs that follow rays through the grid (kNeedsVoxels) are an error without it.
+// - --explain ROW,COLUMN takes two integers from 0, however large; a ray beyond the
+//   frame's grid is an error of its own, after the checks of standard output.
+// - An option that changes only some outputs (--voxels, --projection-range, --fps,
+//   --loop), given without any of them, is no error but a warning in the request.
 // - A picture cannot have a zero width or height (a PNG has no such image, and an SVG of
 //   that size is never drawn), so --output or --svg with such a --size is an error too
 //   (--trace draws it).
@@ -67,5 +77,9 @@ std::string RenderUsage();
 
 // A line of the program's own: "quorvex-render: " and text.
 std::string ProgramMessage(std::string_view text);
+
+// Whether path is /dev/null by its spelling alone ("." components and repeated slashes
+// aside), the one path any number of outputs may share.
+bool SpellsDevNull(std::string_view path);
 
 }  // namespace quorvex

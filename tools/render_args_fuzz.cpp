@@ -47,12 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The bitmap K W x K H stays within the largest side too.
     Check(InRange(r->look.scale, quorvex::kMinScale, quorvex::kMaxScale));
     Check(InRange(r->look.scale * std::max(r->width, r->height), 0, quorvex::kMaxImageSide));
-    const std::string* files[] = {&r->output, &r->svg,            &r->projection,
-                                  &r->hits,   &r->projectionData, &r->voxelPaths,
-                                  &r->systemMatrix, &r->lineIntegrals, &r->animation};
-    bool anyFile = false;
-    for (const std::string* f : files) anyFile |= !f->empty();
-    Check(r->trace || anyFile || r->explain.has_value());
+    const std::vector<quorvex::RequestOutput> outputs = quorvex::OutputsOf(*r);
+    Check(std::ranges::any_of(outputs, &quorvex::RequestOutput::asked));
     Check(r->output.empty() || (r->width > 0 && r->height > 0));
     // An animation has its sweep, a drawable one, its frame rate and its pixels.
     Check(r->animation.empty() == !r->sweep.has_value());
@@ -61,22 +57,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(r->animation.empty() || (r->width > 0 && r->height > 0));
     Check(r->svg.empty() || (r->width > 0 && r->height > 0));
     // One writer of standard output at most.
-    Check(int(r->trace) + int(r->hits == "-") + int(r->voxelPaths == "-") + int(r->explain.has_value()) <= 1);
+    Check(std::ranges::count_if(outputs, &quorvex::RequestOutput::standardOutput) <= 1);
     // The explained ray is one of the grid's.
     Check(!r->explain || (InRange(r->explain->row, 0, r->sliders.gridRes - 1) &&
                           InRange(r->explain->column, 0, r->sliders.gridRes - 1)));
     // The voxel outputs have their grid, within its range, whenever they are asked for.
     Check(r->voxels == 0 || InRange(r->voxels, quorvex::kMinVoxels, quorvex::kMaxVoxels));
-    Check(r->voxels != 0 || (r->voxelPaths.empty() && r->systemMatrix.empty() &&
-                             r->lineIntegrals.empty()));
-    // No two outputs write one file ("-" of the CSVs is standard output, not a file).
-    const auto isFile = [&](const std::string* f) {
-      return !f->empty() && !((f == &r->hits || f == &r->voxelPaths) && *f == "-");
-    };
-    for (const std::string* a : files) {
-      for (const std::string* b : files) {
-        if (a != b && isFile(a) && isFile(b)) Check(*a != *b);
+    for (const quorvex::RequestOutput& o : outputs) {
+      Check(r->voxels != 0 || !o.asked || o.row == nullptr ||
+            !(o.row->needs & quorvex::kNeedsVoxels));
+    }
+    // No two outputs write one file but /dev/null, which keeps nothing ("-" of the CSVs
+    // is standard output, not a file).
+    for (const quorvex::RequestOutput& a : outputs) {
+      for (const quorvex::RequestOutput& b : outputs) {
+        if (&a == &b || !a.asked || !b.asked || a.standardOutput || b.standardOutput) continue;
+        Check(a.path != b.path || quorvex::SpellsDevNull(a.path));
       }
+    }
+    // Warnings are lines of their own.
+    for (const std::string& w : r->warnings) {
+      Check(w.starts_with("quorvex-render: warning: "));
+      Check(w.find('\n') == std::string::npos);
     }
   }
   return 0;

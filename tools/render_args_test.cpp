@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvex {
@@ -384,13 +385,88 @@ TEST(RenderArgs, ExplainTakesOneRayOfTheGrid) {
       {{"--voxels", "2", "--voxel-paths", "-", "--explain", "1,1"},
        "--voxel-paths - and --explain cannot both write to standard output"},
   };
-  for (const char* value : {"3", "3,", ",3", "-1,0", "0,-1", "1,2,3", "a,b", " 1,1", "64,0", "1;1"}) {
+  for (const char* value : {"3", "3,", ",3", "-1,0", "0,-1", "1,2,3", "a,b", " 1,1", "1;1", "+1,0",
+                            "1e3,0", "0,-99999999999"}) {
     cases.push_back({{"--explain", value}, form + " (got '" + value + "')"});
   }
+  // Beyond the largest grid, however large, a ray is outside this one, shown without
+  // leading zeros.
+  const std::string outside =
+      " is outside the grid: rows and columns run from 0 to 4 (--grid-res 5)";
+  for (const auto& [value, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"64,0", "64,0"},
+           {"2147483647,0", "2147483647,0"},
+           {"0,2147483648", "0,2147483648"},
+           {"99999999999999999999,3", "99999999999999999999,3"},
+           {"123456789012345678901,3", "1234567890\u20262345678901,3"},
+           {"0064,0007", "64,7"},
+           {"1" + std::string(5000, '0') + "9,0", "1000000000\u20260000000009,0"}}) {
+    cases.push_back({{"--explain", value}, "--explain " + shown + outside});
+  }
+  cases.push_back({{"--explain", "4294967296,0", "--grid-res", "2"},
+                   "--explain 4294967296,0 is outside the grid: rows and columns run from 0 to 1 "
+                   "(--grid-res 2)"});
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
     EXPECT_EQ(Error(c.args).message, "quorvex-render: " + c.message);
   }
+}
+
+// An option that changes only outputs that are not asked for is a warning, once, in the
+// order of --help, naming the outputs it changes.
+TEST(RenderArgs, OptionsWithoutTheirOutputsAreWarnings) {
+  const std::string voxels =
+      "--voxels has no effect without --explain, --voxel-paths, --system-matrix or "
+      "--line-integrals";
+  const std::string range = "--projection-range has no effect without --projection";
+  const std::string fps = "--fps has no effect without --animation";
+  const std::string loop = "--loop has no effect without --animation";
+  struct Case {
+    Args args;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {{"--output", "a.png", "--voxels", "4"}, {voxels}},
+      {{"--voxels", "4", "--hits", "h.csv", "--voxels=5"}, {voxels}},
+      {{"--trace", "--projection-range", "chords"}, {range}},
+      {{"--projection-range=full", "--projection-data", "p.npy"}, {range}},
+      {{"--trace", "--fps", "3", "--loop"}, {fps, loop}},
+      {{"--voxels", "2", "--loop", "--trace", "--loop", "--projection-range", "full"},
+       {range, loop, voxels}},
+      // With the outputs they change, nothing to say.
+      {{"--voxels", "4", "--explain", "0,0"}, {}},
+      {{"--voxels", "4", "--system-matrix", "m.mtx"}, {}},
+      {{"--projection", "p.png", "--projection-range", "chords"}, {}},
+      {{"--fps", "3", "--loop", "--sweep", "cam-x=0:1:1", "--animation", "a.png"}, {}},
+      {{"--trace", "--grid-res", "9", "--labels"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    std::vector<std::string> expected;
+    for (const std::string& w : c.warnings) expected.push_back("quorvex-render: warning: " + w);
+    EXPECT_EQ(Request(c.args).warnings, expected);
+  }
+}
+
+// /dev/null keeps nothing, so any number of outputs may go there; any other path is
+// one output's alone.
+TEST(RenderArgs, DevNullTakesAnyNumberOfOutputs) {
+  const RenderRequest r =
+      Request({"--output", "/dev/null", "--svg", "//dev/./null", "--hits", "/dev/null", "--sweep",
+               "cam-x=0:1:1", "--animation", "/dev/null"});
+  EXPECT_EQ(r.output, "/dev/null");
+  EXPECT_EQ(r.svg, "//dev/./null");
+  EXPECT_EQ(r.animation, "/dev/null");
+  for (const char* path : {"/dev/nul", "dev/null", "/dev/null.png"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(Error({"--output", path, "--svg", path}).message,
+              "quorvex-render: --output and --svg both name " + QuoteForTerminal(path) +
+                  ": give each output its own file");
+  }
+  EXPECT_TRUE(SpellsDevNull("/dev/null"));
+  EXPECT_TRUE(SpellsDevNull("/./dev//null"));
+  EXPECT_FALSE(SpellsDevNull("/dev/null2"));
+  EXPECT_FALSE(SpellsDevNull("null"));
 }
 
 // --trace draws any size, 0x0 included, and so do the outputs that are not pictures;

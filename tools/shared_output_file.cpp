@@ -13,19 +13,20 @@ namespace quorvex {
 
 std::optional<UsageError> SharedOutputFile(const RenderRequest& request) {
   struct Output {
-    std::string label;  // "--trace", "--hits -", "--svg 'f.svg'"
+    std::string label;  // "--trace", "--explain", "--hits -", "--svg 'f.svg'"
     bool hasPath;
     WriteTarget target;
   };
   std::vector<Output> outputs;
-  if (request.trace) outputs.push_back({"--trace", false, DescriptorTarget(STDOUT_FILENO)});
-  for (const FileOutput& o : kFileOutputs) {
-    const std::string& path = request.*o.path;
-    if (path.empty()) continue;
+  for (const RequestOutput& o : OutputsOf(request)) {
+    if (!o.asked) continue;
     const std::string option(o.option);
-    if (WritesStandardOutput(o, path)) {
-      outputs.push_back({option + " -", false, DescriptorTarget(STDOUT_FILENO)});
+    if (o.standardOutput) {
+      // "--trace" and "--explain" have no path, "--hits -" has.
+      outputs.push_back(
+          {o.path.empty() ? option : option + " -", false, DescriptorTarget(STDOUT_FILENO)});
     } else {
+      const std::string path(o.path);
       outputs.push_back({option + " " + QuoteForTerminal(path), true, WriteTargetOf(path)});
     }
   }

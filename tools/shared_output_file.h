@@ -1,6 +1,6 @@
 // The check of a parsed command line that needs the file system: two outputs that would
 // reach one file under different paths (a link, "..", an absolute and a relative path)
-// or standard output twice (the trace, "-", "/dev/stdout", "/dev/fd/1").
+// or standard output twice (the trace, the explanation, "-", "/dev/stdout", "/dev/fd/1").
 #pragma once
 
 #include <optional>

@@ -49,7 +49,34 @@ TEST(SharedOutputFile, RefusesTwoOutputsThatReachOneFile) {
       {{"--trace", "--voxel-paths", "/proc/self/fd/1", "--voxels", "2"},
        "quorvex-render: --trace and --voxel-paths '/proc/self/fd/1' cannot both write to "
        "standard output"},
+      // The explanation writes to standard output, and the animation is an output like
+      // the others.
+      {{"--explain", "2,2", "--output", "/dev/stdout"},
+       "quorvex-render: --explain and --output '/dev/stdout' cannot both write to standard output"},
+      {{"--explain", "2,2", "--svg", "/dev/fd/1"},
+       "quorvex-render: --explain and --svg '/dev/fd/1' cannot both write to standard output"},
+      {{"--explain", "2,2", "--hits", "/proc/self/fd/1"},
+       "quorvex-render: --explain and --hits '/proc/self/fd/1' cannot both write to standard "
+       "output"},
+      {{"--explain", "2,2", "--sweep", "cam-z=0:1:1", "--animation", "//dev/./stdout"},
+       "quorvex-render: --explain and --animation '//dev/./stdout' cannot both write to standard "
+       "output"},
+      {{"--sweep", "cam-z=0:1:1", "--animation", "/dev/stdout", "--hits", "-"},
+       "quorvex-render: --hits - and --animation '/dev/stdout' cannot both write to standard "
+       "output"},
+      {{"--trace", "--sweep", "cam-z=0:1:1", "--animation", "/dev/fd/1"},
+       "quorvex-render: --trace and --animation '/dev/fd/1' cannot both write to standard output"},
+      {{"--projection", dir / "x/../a.png", "--sweep", "cam-z=0:1:1", "--animation",
+        dir / "link.png"},
+       "quorvex-render: --projection '" + dir / "x/../a.png" + "' and --animation '" +
+           dir / "link.png" + "' both name one file: give each output its own file"},
       // Each its own file.
+      {{"--explain", "2,2", "--hits", dir / "h.csv", "--sweep", "cam-z=0:1:1", "--animation",
+        dir / "b.png"},
+       ""},
+      {{"--output", "/dev/null", "--svg", "/dev/null", "--sweep", "cam-z=0:1:1", "--animation",
+        "/dev/null"},
+       ""},
       {{"--output", a, "--svg", dir / "x/a.png", "--hits", "-"}, ""},
       {{"--trace", "--hits", dir / "h.csv", "--svg", dir / "missing/a.svg"}, ""},
       {{"--output", "/dev/null", "--svg", dir / "null"}, ""},  // one after the other, lost nothing
