@@ -1,6 +1,7 @@
 // The module's arguments beside the settings: voxels, threads, max_bytes, angles.
 #include "python/arguments.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ namespace quorvex::python {
 namespace {
 
 constexpr int kMaxThreads = 1024;
+
+// ForwardProject hands its rays out this many at a time, and BackProject shares each
+// batch out in runs at least as long: a thread beyond one per run would wait idle.
+constexpr std::size_t kRaysPerTake = 16;
 
 }  // namespace
 
@@ -35,25 +40,33 @@ int ReadThreads(py::handle value) {
   return *count;
 }
 
+int UsableThreads(int requested, std::size_t rays) {
+  const std::size_t takes = std::max<std::size_t>(1, (rays + kRaysPerTake - 1) / kRaysPerTake);
+  const std::size_t cores = std::size_t(ProjectorThreads(0));
+  return int(std::min<std::size_t>({std::size_t(requested), cores, takes}));
+}
+
 std::uint64_t ReadMaxBytes(py::handle value) {
-  if (!IsInteger(value) || py::int_(py::reinterpret_borrow<py::object>(value)) < py::int_(0)) {
+  const std::optional<py::int_> bytes =
+      IsInteger(value) ? std::optional(IndexOf(value)) : std::nullopt;
+  if (!bytes || *bytes < py::int_(0)) {
     throw py::value_error("max_bytes must be an integer of at least 0 (got " + Repr(value) + ")");
   }
-  const unsigned long long bytes = PyLong_AsUnsignedLongLong(py::int_(py::reinterpret_borrow<py::object>(value)).ptr());
-  if (bytes == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
+  const unsigned long long count = PyLong_AsUnsignedLongLong(bytes->ptr());
+  if (count == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
     PyErr_Clear();  // beyond 64 bits: no limit a machine has
     return std::numeric_limits<std::uint64_t>::max();
   }
-  return bytes;
+  return count;
 }
 
 int SliderAngle(py::handle angle) {
   if (!IsInteger(angle)) {
     throw py::value_error("angles must be whole degrees, as the sliders are (got " + Repr(angle) + ")");
   }
-  const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(angle.ptr()));
+  // 0 ... 359, Python's sign rule.
   const py::object turned = py::reinterpret_steal<py::object>(
-      PyNumber_Remainder(index.ptr(), py::int_(360).ptr()));  // 0 ... 359, Python's sign rule
+      PyNumber_Remainder(IndexOf(angle).ptr(), py::int_(360).ptr()));
   if (!turned) throw py::error_already_set();
   const int degrees = turned.cast<int>();
   return degrees >= 180 ? degrees - 360 : degrees;

@@ -16,7 +16,9 @@ py::array_t<float, py::array::c_style> FloatArray(py::handle value, const char* 
     throw py::value_error(want + " (got " + std::string(py::str(py::type::of(value).attr("__name__"))) + ")");
   }
   const py::array array = py::reinterpret_borrow<py::array>(value);
-  if (!array.dtype().is(py::dtype::of<float>())) {
+  // Equal, not the same object: float32 with metadata attached is float32 all the same,
+  // while float32 of the other byte order is not.
+  if (!array.dtype().equal(py::dtype::of<float>())) {
     throw py::value_error(want + " (got dtype " + std::string(py::str(array.dtype())) +
                           "; convert it with .astype(numpy.float32))");
   }

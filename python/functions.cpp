@@ -1,6 +1,7 @@
 // The module's functions on one frame, copied into numpy arrays from products/.
 #include "python/functions.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -12,6 +13,7 @@
 #include "products/system_matrix.h"
 #include "python/arguments.h"
 #include "python/arrays.h"
+#include "python/interrupts.h"
 #include "python/keywords.h"
 #include "render/raster_canvas.h"
 #include "render/scene.h"
@@ -25,6 +27,20 @@ struct PathRow {
   float length;
 };
 static_assert(sizeof(PathRow) == 28);
+
+// SystemMatrixEntries a block of rays at a time, with the GIL released, so that Ctrl-C
+// can end the count between blocks.
+std::uint64_t CountEntries(std::span<const RayRecord> rays, int N) {
+  constexpr std::size_t kRaysPerBlock = 64;
+  const py::gil_scoped_release unlocked;
+  SignalPoll poll;
+  std::uint64_t entries = 0;
+  for (std::size_t r = 0; r < rays.size(); r += kRaysPerBlock) {
+    poll();
+    entries += SystemMatrixEntries(rays.subspan(r, std::min(kRaysPerBlock, rays.size() - r)), N);
+  }
+  return entries;
+}
 
 }  // namespace
 
@@ -106,11 +122,7 @@ py::dict Rays(const py::kwargs& kwargs) {
 py::array VoxelPaths(py::handle voxels, const py::kwargs& kwargs) {
   const int N = ReadVoxels(voxels);
   const std::vector<RayRecord> rays = DrawRays(ReadSettings("voxel_paths", kwargs));
-  std::uint64_t entries = 0;
-  {
-    const py::gil_scoped_release unlocked;
-    entries = SystemMatrixEntries(rays, N);
-  }
+  const std::uint64_t entries = CountEntries(rays, N);
   py::list fields;
   for (const char* name : {"row", "column", "step", "i", "j", "k"}) fields.append(py::make_tuple(name, "<i4"));
   fields.append(py::make_tuple("length", "<f4"));
@@ -119,8 +131,10 @@ py::array VoxelPaths(py::handle voxels, const py::kwargs& kwargs) {
   auto* out = static_cast<PathRow*>(table.mutable_data());
   {
     const py::gil_scoped_release unlocked;
+    SignalPoll poll;
     std::vector<VoxelStep> path;
     for (const RayRecord& r : rays) {
+      poll();
       VoxelPath(r.focal, r.grid, N, path);
       for (std::size_t s = 0; s < path.size(); ++s) {
         *out++ = {r.row, r.column, std::int32_t(s), path[s].i, path[s].j, path[s].k, path[s].length};
@@ -137,11 +151,7 @@ py::object SystemMatrix(py::handle voxels, py::handle maxBytes, const py::kwargs
   const py::object sparse = py::module_::import("scipy.sparse");
   const std::vector<RayRecord> rays = DrawRays(settings);
   const int n = RayGridSide(rays);
-  std::uint64_t nnz = 0;
-  {
-    const py::gil_scoped_release unlocked;
-    nnz = SystemMatrixEntries(rays, N);
-  }
+  const std::uint64_t nnz = CountEntries(rays, N);
   const std::uint64_t bytes = SystemMatrixCsrBytes(n, nnz);
   if (bytes > limit) {
     PyErr_SetString(PyExc_MemoryError,

@@ -1,6 +1,7 @@
 // The settings keywords and size=, read by quorvex-render's own parser.
 #include "python/keywords.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,22 +19,31 @@ std::string AsKeywordMessage(std::string message, const std::string& option,
   return message;
 }
 
-bool IsSliderOption(std::string_view option) {
+// The slider whose keyword this is, spelt exactly as documented: focal_z, never the
+// option's focal-z, so that one setting has one name.
+const Slider* SliderOf(std::string_view keyword) {
   for (const Slider& s : kSliders) {
-    if (option == s.option) return true;
+    if (keyword == KeywordOf(s.option)) return &s;
+  }
+  return nullptr;
+}
+
+bool IsBoxKeyword(std::string_view keyword) {
+  for (const BoxKeyword& b : kBoxKeywords) {
+    if (keyword == b.keyword) return true;
   }
   return false;
 }
 
-[[noreturn]] void UnknownKeyword(const char* function, const std::string& keyword) {
-  throw py::type_error(std::string(function) + "() got an unexpected keyword argument '" +
-                       keyword + "'");
+// quoted: the keyword as the message shows it, in quotes.
+[[noreturn]] void UnknownKeyword(const char* function, const std::string& quoted) {
+  throw py::type_error(std::string(function) + "() got an unexpected keyword argument " + quoted);
 }
 
 // Applies one setting keyword (a slider's, rays or chords); false when it is none.
 bool ApplyKeyword(const std::string& keyword, py::handle value, FrameSettings& settings) {
-  const std::string option = OptionOf(keyword);
-  if (IsSliderOption(option)) {
+  if (const Slider* slider = SliderOf(keyword)) {
+    const std::string option = slider->option;
     // A value that is no integer is given to the parser as no number at all, so that
     // the range comes from one place.
     const std::string text = IsInteger(value) ? IntegerText(value) : std::string();
@@ -42,12 +52,13 @@ bool ApplyKeyword(const std::string& keyword, py::handle value, FrameSettings& s
     }
     return true;
   }
-  const std::string flag = "--no-" + keyword;
-  if (KindOfSetting(flag) == SettingKind::Flag) {
+  if (IsBoxKeyword(keyword)) {
     if (!IsBool(value)) {
       throw py::value_error(keyword + " must be True or False (got " + Repr(value) + ")");
     }
-    if (!value.cast<bool>()) ApplySetting(flag, std::nullopt, settings);
+    const int set = PyObject_IsTrue(value.ptr());
+    if (set < 0) throw py::error_already_set();
+    if (set == 0) ApplySetting("--no-" + keyword, std::nullopt, settings);
     return true;
   }
   return false;
@@ -58,8 +69,10 @@ bool ApplyKeyword(const std::string& keyword, py::handle value, FrameSettings& s
 FrameSettings ReadSettings(const char* function, const py::kwargs& kwargs) {
   FrameSettings settings;
   for (const auto& [key, value] : kwargs) {
-    const std::string keyword = py::str(key).cast<std::string>();
-    if (!ApplyKeyword(keyword, value, settings)) UnknownKeyword(function, keyword);
+    // A keyword UTF-8 cannot carry (a lone surrogate) is no setting's either.
+    const std::optional<std::string> keyword = Utf8(key);
+    if (!keyword) UnknownKeyword(function, Repr(key));
+    if (!ApplyKeyword(*keyword, value, settings)) UnknownKeyword(function, "'" + *keyword + "'");
   }
   return settings;
 }

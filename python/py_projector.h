@@ -27,11 +27,34 @@ struct Projector {
   py::tuple Shape() const;
 };
 
-// Projector(voxels, threads, **settings).
+// Projector(voxels, threads, **settings). threads is what UsableThreads allows of the
+// count asked for.
 Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs& kwargs);
 
+// self in the methods and properties: a Projector that __init__ has made. pybind11 would
+// hand them quorvex.Projector.__new__(quorvex.Projector) too, whose memory was never
+// constructed; that is refused with TypeError, as pybind11 refuses a subclass whose
+// __init__ skips the base's.
+struct MadeProjector {
+  PyObject* self;  // borrowed, for as long as the call
+  const Projector* projector;
+  const Projector* operator->() const { return projector; }
+};
+
 // The Projector self as a float32 scipy.sparse.linalg.LinearOperator; self is kept alive
-// by its matvec and rmatvec.
-py::object AsLinearOperator(py::object self);
+// by its matvec and rmatvec. A complex vector gives complex64: the operator applied to
+// its real and its imaginary part, as a real scipy matrix does.
+py::object AsLinearOperator(MadeProjector self);
 
 }  // namespace quorvex::python
+
+namespace pybind11::detail {
+
+template <>
+class type_caster<quorvex::python::MadeProjector> {
+ public:
+  PYBIND11_TYPE_CASTER(quorvex::python::MadeProjector, const_name("quorvex.Projector"));
+  bool load(handle src, bool);
+};
+
+}  // namespace pybind11::detail

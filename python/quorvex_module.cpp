@@ -113,36 +113,45 @@ rays' exact voxel paths again (the paths of voxel_paths, the entries of system_m
 Input of another dtype is refused with ValueError (convert with .astype(numpy.float32));
 float32 input that is not C-contiguous is copied. Sums are added in double and rounded
 once to float32: forward per ray in the order of its path, back per voxel in ray order
-(row-major), then step. The work is shared among threads (None: every core) without the
-GIL, and the bits do not depend on how many there are. Back holds N**3 doubles while it
-sums.
+(row-major), then step. The work is shared among threads (None: every core; never more
+than the cores, nor than the rays' blocks of 16) without the GIL, and the bits do not
+depend on how many there are. Back holds N**3 doubles while it sums. Ctrl-C takes effect
+once a forward or back under way has ended.
 )")
       .def(py::init(&MakeProjector), py::arg("voxels"), py::arg("threads") = py::none(),
            ("Makes the projector of a frame's rays on a voxels**3 grid (1 ... 1024).\n\n" + settings).c_str())
-      .def("forward", &Projector::Forward, py::arg("volume"),
+      .def("forward", [](MadeProjector p, py::handle volume) { return p->Forward(volume); },
+           py::arg("volume"),
            R"(forward(volume) -> numpy.ndarray
 
 volume: float32 (N, N, N), indexed [z, y, x]. Returns float32 (n, n): for each ray, the
 sum along its voxel path of length * volume value, in double, rounded once.)")
-      .def("back", &Projector::Back, py::arg("projection"),
+      .def("back", [](MadeProjector p, py::handle projection) { return p->Back(projection); },
+           py::arg("projection"),
            R"(back(projection) -> numpy.ndarray
 
 projection: float32 (n, n). Returns float32 (N, N, N) indexed [z, y, x]: for each voxel,
 the sum over the rays whose path holds it of length * projection value, in double, in
 ray order, rounded once. The transpose (adjoint) of forward.)")
-      .def_property_readonly("shape", &Projector::Shape, "(n**2, N**3): rays by voxels")
-      .def_readonly("voxels", &Projector::N, "N, the voxel grid's side")
-      .def_readonly("grid_res", &Projector::n, "n, the rays along each side of the grid")
-      .def_readonly("threads", &Projector::threads, "the threads each product runs on")
+      .def_property_readonly("shape", [](MadeProjector p) { return p->Shape(); },
+                             "(n**2, N**3): rays by voxels")
+      .def_property_readonly("voxels", [](MadeProjector p) { return p->N; },
+                             "N, the voxel grid's side")
+      .def_property_readonly("grid_res", [](MadeProjector p) { return p->n; },
+                             "n, the rays along each side of the grid")
+      .def_property_readonly("threads", [](MadeProjector p) { return p->threads; },
+                             "the threads each product runs on: those asked for, but no more "
+                             "than the machine's cores nor than the rays' blocks of 16")
       .def("as_linear_operator", &AsLinearOperator,
            R"(as_linear_operator() -> scipy.sparse.linalg.LinearOperator
 
 The projector as a float32 LinearOperator of shape (n**2, N**3): matvec is forward on
 the vector seen as an (N, N, N) volume, rmatvec is back. Its vectors are converted to
-float32 (solvers hand over float64). Needs scipy.)")
-      .def("__repr__", [](const Projector& p) {
-        return "quorvex.Projector(voxels=" + std::to_string(p.N) + ", grid_res=" + std::to_string(p.n) +
-               ", threads=" + std::to_string(p.threads) + ")";
+float32 (solvers hand over float64); a complex vector gives complex64, the operator
+applied to its real and imaginary parts. Needs scipy.)")
+      .def("__repr__", [](MadeProjector p) {
+        return "quorvex.Projector(voxels=" + std::to_string(p->N) +
+               ", grid_res=" + std::to_string(p->n) + ", threads=" + std::to_string(p->threads) + ")";
       });
 
   m.def("sinogram", &Sinogram, py::arg("angles"), py::arg("slider") = "focal_z",

@@ -12,6 +12,7 @@
 #include "products/projector.h"
 #include "python/arguments.h"
 #include "python/arrays.h"
+#include "python/interrupts.h"
 #include "python/keywords.h"
 #include "python/python_values.h"
 #include "python/setting_keywords.h"
@@ -28,7 +29,11 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
     if (s.unit != SliderUnit::Degrees) continue;
     const std::string keyword = KeywordOf(s.option);
     choices += (choices.empty() ? "" : ", ") + keyword;
-    if (py::isinstance<py::str>(slider) && slider.cast<std::string>() == keyword) turned = &s;
+    // Compared as str, so that a str UTF-8 cannot carry is only another wrong name.
+    if (py::isinstance<py::str>(slider) &&
+        PyUnicode_CompareWithASCIIString(slider.ptr(), keyword.c_str()) == 0) {
+      turned = &s;
+    }
   }
   if (turned == nullptr) {
     throw py::value_error("slider must be one of " + choices + " (got " + Repr(slider) + ")");
@@ -39,9 +44,13 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
   }
   FrameSettings settings = ReadSettings("sinogram", kwargs);
   std::vector<int> positions;
-  for (py::handle a : py::iter(angles)) positions.push_back(SliderAngle(a));
-  const int workers = ReadThreads(threads);
+  // An iterator may be endless (itertools.count()): Ctrl-C ends the reading.
+  for (py::handle a : py::iter(angles)) {
+    positions.push_back(SliderAngle(a));
+    CheckSignals();
+  }
   const int n = settings.sliders.gridRes;
+  const int workers = UsableThreads(ReadThreads(threads), std::size_t(n) * std::size_t(n));
 
   int N = 0;
   py::array_t<float, py::array::c_style> in;
@@ -64,7 +73,9 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
   const py::gil_scoped_release unlocked;
   const std::size_t cells = std::size_t(n) * std::size_t(n);
   std::vector<RayRecord> rays;
+  SignalPoll poll;
   for (std::size_t a = 0; a < positions.size(); ++a) {
+    poll();
     settings.sliders.*(turned->position) = positions[a];
     ProductTargets to;
     to.rays = &rays;

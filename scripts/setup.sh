@@ -29,7 +29,7 @@ quorvex_package_tools=(dpkg-dev file)
 # to test the Python module (Debian's own python3 runs those tests), and to build the web
 # page and test it in headless Chromium.
 quorvex_check_tools=("${quorvex_package_tools[@]}" desktop-file-utils appstream lintian
-                     python3-numpy python3-scipy python3-pytest python3-pil
+                     python3-numpy python3-scipy python3-pytest python3-hypothesis python3-pil
                      "${quorvex_web_packages[@]}" chromium)
 
 # quorvex_install_packages PACKAGE...: installs those that are missing, with sudo when

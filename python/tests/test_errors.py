@@ -6,6 +6,17 @@ import quorvex
 
 P = quorvex.Projector(4, grid_res=3)
 
+
+class Quoted:
+    """An argument whose repr() is the text it was given."""
+
+    def __init__(self, text):
+        self.text = text
+
+    def __repr__(self):
+        return self.text
+
+
 CASES = [
     # (call, exception, what the message says)
     (lambda: quorvex.rays(focal_q=1), TypeError, "unexpected keyword argument 'focal_q'"),
@@ -40,6 +51,17 @@ CASES = [
     (lambda: quorvex.sinogram([1], volume=np.ones((4, 4, 4), np.float64)), ValueError, "float32"),
     (lambda: quorvex.sinogram([1], volume=np.ones((4, 4, 5), np.float32)), ValueError, "shape (4, 4, 4)"),
     (lambda: quorvex.sinogram([1], voxels=5, volume=np.ones((4, 4, 4), np.float32)), ValueError, "shape (5, 5, 5)"),
+    # Only the documented underscore names are settings: one setting, one name.
+    (lambda: quorvex.rays(**{"focal-z": 30}), TypeError, "unexpected keyword argument 'focal-z'"),
+    (lambda: quorvex.rays(**{"focal_z": 10, "focal-z": 20}), TypeError, "'focal-z'"),
+    (lambda: quorvex.sinogram([0], **{"focal-z": 90}), TypeError, "'focal-z'"),
+    (lambda: quorvex.Projector(4, **{"grid-res": 3}), TypeError, "Projector() got an unexpected keyword argument 'grid-res'"),
+    (lambda: quorvex.render(**{"no-rays": True}), TypeError, "'no-rays'"),
+    (lambda: quorvex.rays(**{"--focal-z": 30}), TypeError, "'--focal-z'"),
+    # A keyword or slider UTF-8 cannot carry is refused like any other unknown one.
+    (lambda: quorvex.rays(**{"\ud800": 1}), TypeError, "rays() got an unexpected keyword argument '\\ud800'"),
+    (lambda: quorvex.sinogram([0], slider="\ud800"), ValueError, "slider must be one of"),
+    (lambda: quorvex.rays(focal_z=Quoted("\udcff")), ValueError, "focal_z must be an integer from -180 to 180 (got \\udcff)"),
 ]
 
 

@@ -1,7 +1,11 @@
 """system_matrix against the .mtx, the projector against the matrix, the line integrals
 and itself (adjoint, thread counts, the GIL), and sinogram against single frames."""
+import os
+import subprocess
+import sys
 import threading
 import time
+import warnings
 
 import numpy as np
 import pytest
@@ -95,12 +99,104 @@ def test_two_threads_give_the_bits_of_one(voxels):
     one = quorvex.Projector(voxels, threads=1, **FRAME)
     two = quorvex.Projector(voxels, threads=2, **FRAME)
     five = quorvex.Projector(voxels, threads=5, **FRAME)
-    assert (one.threads, two.threads) == (1, 2)
+    # Two threads where the machine has two cores: no more than it has.
+    assert (one.threads, two.threads) == (1, min(2, os.cpu_count()))
     x = rng.standard_normal((voxels,) * 3, dtype=np.float32)
     y = rng.standard_normal((11, 11), dtype=np.float32)
     for p in (two, five):
         assert np.array_equal(p.forward(x).view(np.uint32), one.forward(x).view(np.uint32))
         assert np.array_equal(p.back(y).view(np.uint32), one.back(y).view(np.uint32))
+
+
+@pytest.mark.parametrize("threads,grid_res,blocks", [
+    (1024, 64, 256),  # 4096 rays, handed out 16 at a time
+    (1024, 11, 8),
+    (8, 1, 1),
+    (None, 64, 256),
+])
+def test_threads_are_no_more_than_the_cores_and_the_work(threads, grid_res, blocks):
+    p = quorvex.Projector(4, threads=threads, grid_res=grid_res)
+    asked = threads if threads is not None else os.cpu_count()
+    assert p.threads == min(asked, os.cpu_count(), blocks)
+    assert f"threads={p.threads})" in repr(p)
+
+
+# A child with 2 GB of address space: a thread more than the machine can run costs its
+# stack and a malloc arena, and glibc aborts the process where it cannot set one up.
+SMALL_ADDRESS_SPACE = """\
+import resource, sys
+import numpy as np
+import quorvex
+limit = 2_000_000 * 1024
+resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+try:
+    {call}
+except MemoryError:
+    print("MemoryError")
+print(quorvex.rays(grid_res=2)["count"].sum())
+"""
+
+
+def run_in_small_address_space(call):
+    script = SMALL_ADDRESS_SPACE.format(call=call)
+    return subprocess.run([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True,
+                          env={**os.environ, "PYTHONPATH": os.path.dirname(quorvex.__file__)})
+
+
+@pytest.mark.parametrize("threads", [256, 1024])
+@pytest.mark.parametrize("product", ["back", "forward"])
+def test_many_threads_in_a_small_address_space(threads, product, tmp_path):
+    arg = "np.ones((64, 64), np.float32)" if product == "back" else "np.ones((8, 8, 8), np.float32)"
+    out = tmp_path / "out.npy"
+    child = run_in_small_address_space(
+        f"np.save({str(out)!r}, quorvex.Projector(8, threads={threads}, grid_res=64).{product}({arg}))")
+    assert child.returncode == 0, f"exit status {child.returncode}"
+    assert child.stdout.split() == [str(quorvex.rays(grid_res=2)["count"].sum())]
+    one = quorvex.Projector(8, threads=1, grid_res=64)
+    expected = one.back(np.ones((64, 64), np.float32)) if product == "back" else one.forward(np.ones((8, 8, 8), np.float32))
+    assert np.array_equal(np.load(out).view(np.uint32), expected.view(np.uint32))
+
+
+@pytest.mark.parametrize("call", [
+    "quorvex.Projector(1024, threads=256, grid_res=2).back(np.ones((2, 2), np.float32))",
+    "quorvex.Projector(1024, grid_res=2).forward(np.ones((1024, 1024, 1024), np.float32))",
+])
+def test_memory_that_cannot_be_had_is_a_memory_error(call):
+    child = run_in_small_address_space(call)
+    assert child.returncode == 0, f"exit status {child.returncode}"
+    assert child.stdout.split() == ["MemoryError", str(quorvex.rays(grid_res=2)["count"].sum())]
+
+
+@pytest.mark.parametrize("product,shape", [("forward", (4, 4, 4)), ("back", (3, 3))])
+def test_float32_with_metadata_is_float32(product, shape):
+    p = quorvex.Projector(4, focal_y=20, grid_res=3)
+    x = np.random.default_rng(2).random(shape, dtype=np.float32)
+    tagged = x.astype(np.dtype(np.float32, metadata={"unit": "mm"}))
+    assert tagged.dtype.metadata == {"unit": "mm"}
+    got = getattr(p, product)(tagged)
+    assert np.array_equal(got.view(np.uint32), getattr(p, product)(x).view(np.uint32))
+
+
+def test_float32_with_metadata_is_float32_in_sinogram():
+    volume = np.random.default_rng(4).random((4, 4, 4), dtype=np.float32)
+    tagged = volume.astype(np.dtype(np.float32, metadata={"unit": "mm"}))
+    assert np.array_equal(quorvex.sinogram([0, 40], volume=tagged, grid_res=3),
+                          quorvex.sinogram([0, 40], volume=volume, grid_res=3))
+
+
+@pytest.mark.parametrize("dtype", [np.complex64, np.complex128])
+def test_the_linear_operator_takes_complex_vectors_a_part_at_a_time(dtype):
+    p = quorvex.Projector(5, **FRAME)
+    op = p.as_linear_operator()
+    rng = np.random.default_rng(6)
+    for apply, size, shape, product in ((op.matvec, 125, (5, 5, 5), p.forward), (op.rmatvec, 121, (11, 11), p.back)):
+        re, im = rng.standard_normal(size), rng.standard_normal(size)
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")  # no ComplexWarning: nothing is dropped
+            got = apply((re + 1j * im).astype(dtype))
+        assert got.dtype == np.complex64
+        assert np.array_equal(got.real, product(re.astype(np.float32).reshape(shape)).ravel())
+        assert np.array_equal(got.imag, product(im.astype(np.float32).reshape(shape)).ravel())
 
 
 def test_forward_releases_the_gil():
