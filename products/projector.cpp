@@ -91,11 +91,16 @@ int ProjectorThreads(int requested) {
   return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
+int UsableProjectorThreads(int requested, std::size_t rays) {
+  const std::size_t takes = std::max<std::size_t>(1, (rays + kRaysPerTake - 1) / kRaysPerTake);
+  const std::size_t cores = std::size_t(ProjectorThreads(0));
+  return int(std::min<std::size_t>({std::size_t(ProjectorThreads(requested)), cores, takes}));
+}
+
 void ForwardProject(std::span<const RayRecord> rays, int N, std::span<const float> volume,
                     std::span<float> projection, int threads) {
   const int n = RayGridSide(rays);
   // Rays handed out a few at a time: each is one thread's from start to end.
-  constexpr std::size_t kRaysPerTake = 16;
   std::atomic<std::size_t> next{0};
   RunTeam(ProjectorThreads(threads), [&](int, int, std::barrier<>&, FirstFailure&) {
     std::vector<VoxelStep> path;

@@ -4,6 +4,7 @@
 // order, and so whose bits, do not depend on how many threads there are.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "render/ray_record.h"
@@ -13,6 +14,18 @@ namespace quorvex {
 // The threads a product runs on: requested when it is at least 1, else every core the
 // machine reports (at least 1).
 int ProjectorThreads(int requested);
+
+// ForwardProject hands its rays out this many at a time, and BackProject shares each
+// batch out in runs at least as long.
+inline constexpr std::size_t kRaysPerTake = 16;
+
+// The threads a product over this many rays can use: ProjectorThreads(requested), but no
+// more than the machine's cores nor than the takes of kRaysPerTake rays the work splits
+// into (at least 1). More would only start threads that find no work, each asking for a
+// stack and its thread-local data; where the address space runs short, glibc aborts the
+// process when it cannot set up a new thread's own data, which no exception can catch.
+// The products' bits do not depend on the count.
+int UsableProjectorThreads(int requested, std::size_t rays);
 
 // projection[row * n + column] = the sum over the voxel path of ray (row, column) on an
 // N-grid of length * volume[voxel], each product and the sum in double, in the path's

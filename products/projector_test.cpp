@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -141,6 +142,27 @@ TEST(Projector, SameBitsOnEveryThreadCount) {
 TEST(Projector, ThreadsDefaultToTheMachine) {
   EXPECT_EQ(ProjectorThreads(3), 3);
   EXPECT_GE(ProjectorThreads(0), 1);
+}
+
+// The usable threads: what was asked for (every core for 0), within the cores and the
+// takes of kRaysPerTake rays the work has.
+TEST(Projector, UsableThreadsStayWithinTheCoresAndTheWork) {
+  const int cores = ProjectorThreads(0);
+  const struct {
+    int requested;
+    std::size_t rays;
+    int want;
+  } cases[] = {
+      {1, 4096, 1},
+      {256, 4096, cores},
+      {1024, 1, 1},                             // one take
+      {0, 0, 1},                                // no work still runs on one thread
+      {0, kRaysPerTake * 1000, cores},
+      {cores + 1, kRaysPerTake + 1, std::min(cores, 2)},  // two takes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UsableProjectorThreads(c.requested, c.rays), c.want) << c.requested << " " << c.rays;
+  }
 }
 
 }  // namespace

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kMaxThreads = 1024;
 
-// ForwardProject hands its rays out this many at a time, and BackProject shares each
-// batch out in runs at least as long: a thread beyond one per run would wait idle.
-constexpr std::size_t kRaysPerTake = 16;
-
 }  // namespace
 
 int ReadVoxels(py::handle value) {
@@ -40,11 +36,6 @@ int ReadThreads(py::handle value) {
   return *count;
 }
 
-int UsableThreads(int requested, std::size_t rays) {
-  const std::size_t takes = std::max<std::size_t>(1, (rays + kRaysPerTake - 1) / kRaysPerTake);
-  const std::size_t cores = std::size_t(ProjectorThreads(0));
-  return int(std::min<std::size_t>({std::size_t(requested), cores, takes}));
-}
 
 std::uint64_t ReadMaxBytes(py::handle value) {
   const std::optional<py::int_> bytes =

@@ -17,12 +17,6 @@ int ReadVoxels(py::handle value);
 // threads=None (every core) or a count.
 int ReadThreads(py::handle value);
 
-// The threads a product over this many rays runs on: those asked for, but no more than
-// the machine's cores nor than the work has parts. A thread more only costs memory, its
-// stack and its malloc arena; and where the address space runs short, glibc aborts the
-// process when it cannot set up a new thread's own data, which no exception can catch.
-// The products' bits do not depend on the count (products/projector.h).
-int UsableThreads(int requested, std::size_t rays);
 
 // system_matrix's max_bytes when it is not given: 2 GiB.
 inline constexpr std::uint64_t kDefaultMaxBytes = std::uint64_t(2) << 30;

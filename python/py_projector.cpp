@@ -45,7 +45,7 @@ Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs&
   const FrameSettings settings = ReadSettings("Projector", kwargs);
   p.rays = DrawRays(settings);
   p.n = settings.sliders.gridRes;
-  p.threads = UsableThreads(requested, p.rays.size());
+  p.threads = UsableProjectorThreads(requested, p.rays.size());
   return p;
 }
 

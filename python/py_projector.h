@@ -27,7 +27,7 @@ struct Projector {
   py::tuple Shape() const;
 };
 
-// Projector(voxels, threads, **settings). threads is what UsableThreads allows of the
+// Projector(voxels, threads, **settings). threads is what UsableProjectorThreads allows of the
 // count asked for.
 Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs& kwargs);
 

@@ -50,7 +50,7 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
     CheckSignals();
   }
   const int n = settings.sliders.gridRes;
-  const int workers = UsableThreads(ReadThreads(threads), std::size_t(n) * std::size_t(n));
+  const int workers = UsableProjectorThreads(ReadThreads(threads), std::size_t(n) * std::size_t(n));
 
   int N = 0;
   py::array_t<float, py::array::c_style> in;
