@@ -17,7 +17,7 @@ inline constexpr int kMaxVoxels = 1024;
 // with j along y and k along z, the rule the cube's own half-open range follows.
 struct VoxelStep {
   int i, j, k;
-  float length;  // the line's length inside the voxel, > 0
+  float length;  // the line's length inside the voxel, > 0 but where it is below 2^-150
 };
 
 // The path of the line through F and G (the line of IntersectLineBox, not a segment):
@@ -25,10 +25,13 @@ struct VoxelStep {
 // of F + a (G - F), from F towards G; path is cleared first and keeps its storage.
 //
 // Each length is the exact real length of the line inside the voxel, rounded once to
-// the nearest float (ties to even). Which voxels appear is decided exactly from the
-// float inputs, never from rounded crossings:
+// the nearest float (ties to even). That rounds to 0 where the real length is below
+// 2^-150, half the smallest float, as on lines of subnormal size passing that close to a
+// voxel edge; such a voxel keeps its step, with length 0, so that each step is next to
+// the one before. Which voxels appear is decided exactly from the float inputs, never
+// from rounded crossings:
 // - a line through a voxel edge or corner steps from one voxel to the next in one step:
-//   no zero-length entry, no voxel twice;
+//   no step of zero real length, no voxel twice;
 // - a line lying in an inner boundary plane belongs to the voxel on its + side, a line in
 //   a -100 face plane to voxel 0 on that axis;
 // - a line in a +100 face plane, or one that misses the cube or touches it in a single

@@ -1,8 +1,9 @@
 // libFuzzer harness of VoxelPath: any two points and any grid side give a path that keeps
-// the invariants (inside the grid, no voxel twice, neighbours in turn, lengths positive and
-// adding up to the line's length inside the cube), and on points of the reference's
-// domain exactly the reference's voxels and lengths. NaN, infinities, subnormals and the
-// largest floats included; the sanitizers of the fuzz build catch any undefined behaviour.
+// the invariants (inside the grid, no voxel twice, neighbours in turn, lengths positive
+// or 0 only below a float's reach, adding up to the line's length inside the cube), and
+// on points of the reference's domain exactly the reference's voxels and lengths. NaN,
+// infinities, subnormals and the largest floats included; the sanitizers of the fuzz
+// build catch any undefined behaviour.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

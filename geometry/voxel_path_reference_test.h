@@ -119,9 +119,54 @@ inline std::vector<ReferenceStep> ReferenceVoxelPath(Vec3 F, Vec3 G, int N) {
   return path;
 }
 
+// A long double estimate of the real length of step s of path, the line's parameters
+// where it enters and leaves that voxel taken from the planes between it and its
+// neighbours (the cube's faces at the ends), and a bound on the estimate's error.
+struct LengthEstimate {
+  long double length, error;
+};
+inline LengthEstimate EstimateStepLength(Vec3 F, Vec3 G, int N,
+                                         const std::vector<VoxelStep>& path, std::size_t s) {
+  const long double f[3] = {F.x, F.y, F.z}, g[3] = {G.x, G.y, G.z};
+  long double d[3], norm2 = 0;
+  for (int a = 0; a < 3; ++a) {
+    d[a] = g[a] - f[a];
+    norm2 += d[a] * d[a];
+  }
+  const auto plane = [&](int p) { return (-100.0L * N + 200.0L * p) / N; };
+  const auto index = [](const VoxelStep& v, int a) { return a == 0 ? v.i : a == 1 ? v.j : v.k; };
+  // The parameter of the plane between voxels u and v along an axis where they differ; or,
+  // without a neighbour, where the line crosses the cube's face on the side it comes from
+  // (first) or goes to (last), the latest entry or the earliest exit over the axes.
+  const auto between = [&](const VoxelStep& u, const VoxelStep& v) {
+    for (int a = 0; a < 3; ++a) {
+      if (index(u, a) != index(v, a)) {
+        return (plane(std::max(index(u, a), index(v, a))) - f[a]) / d[a];
+      }
+    }
+    return 0.0L;  // not neighbours: the invariants report it
+  };
+  const auto face = [&](bool entering) {
+    long double t = entering ? -INFINITY : INFINITY;
+    for (int a = 0; a < 3; ++a) {
+      if (d[a] == 0) continue;
+      const bool low = (d[a] > 0) == entering;
+      const long double at = (plane(low ? 0 : N) - f[a]) / d[a];
+      t = entering ? std::max(t, at) : std::min(t, at);
+    }
+    return t;
+  };
+  const long double in = s == 0 ? face(true) : between(path[s - 1], path[s]);
+  const long double out = s + 1 == path.size() ? face(false) : between(path[s], path[s + 1]);
+  const long double norm = std::sqrt(norm2);
+  // Each parameter is a few roundings of 2^-64 away from its real value.
+  return {(out - in) * norm, (std::abs(in) + std::abs(out) + 1) * norm * 0x1p-58L};
+}
+
 // "" when path keeps the invariants of a voxel path of that line: voxels inside the grid,
 // none twice, each next to the one before (sharing a face, an edge or a corner), each
-// length positive; and, when F and G are in the reference domain, the reference's voxels
+// length positive, or 0 only where the real length is too small to round to a float above
+// 0 (below 2^-150, on lines of subnormal size); and, when F and G are in the reference domain, the reference's voxels
 // with each length its nearest float (where the reference's long double cannot tell a
 // tie, either neighbour). Otherwise what differs.
 inline std::string CheckVoxelPath(Vec3 F, Vec3 G, int N, const std::vector<VoxelStep>& path) {
@@ -130,9 +175,15 @@ inline std::string CheckVoxelPath(Vec3 F, Vec3 G, int N, const std::vector<Voxel
     const VoxelStep& v = path[s];
     if (std::min({v.i, v.j, v.k}) < 0 || std::max({v.i, v.j, v.k}) >= N) {
       why << "step " << s << " outside the grid";
-    } else if (!(v.length > 0)) {
+    } else if (!(v.length >= 0)) {
       why << "step " << s << " has length " << v.length;
-    } else if (s > 0) {
+    } else if (v.length == 0) {
+      const LengthEstimate e = EstimateStepLength(F, G, N, path, s);
+      if (!(e.length <= 0x1p-150L + e.error)) {
+        why << "step " << s << " has length 0, its estimate " << double(e.length);
+      }
+    }
+    if (why.str().empty() && s > 0) {
       const VoxelStep& u = path[s - 1];
       const int di = std::abs(v.i - u.i), dj = std::abs(v.j - u.j), dk = std::abs(v.k - u.k);
       if (std::max({di, dj, dk}) != 1) why << "step " << s << " is not next to step " << s - 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -112,6 +113,31 @@ TEST(VoxelPath, NoLineNoGridNoPath) {
   }
   VoxelPath({-150, 0, 0}, {150, 0, 0}, kMaxVoxels, path);
   EXPECT_EQ(path.size(), std::size_t(kMaxVoxels));
+}
+
+// A line of subnormal size passing within about 1e-43 of the voxel corners at the origin:
+// one step's real length is below 2^-150 and rounds to 0. The voxel keeps its step, so
+// the path stays a chain of neighbours; the check accepts that 0 and no other.
+TEST(VoxelPath, AStepTooShortForAFloatKeepsItsVoxelWithLength0) {
+  const Vec3 F{0x1.000404p-43f, 0x1.040404p-71f, 0x1p-43f};
+  const Vec3 G{0x1.d8p-144f, 0x1.000404p-43f, 0x1.d8p-144f};
+  std::vector<VoxelStep> path;
+  VoxelPath(F, G, 494, path);
+  EXPECT_EQ(CheckVoxelPath(F, G, 494, path), "");
+  const auto zero = std::find_if(path.begin(), path.end(),
+                                 [](const VoxelStep& v) { return v.length == 0; });
+  ASSERT_NE(zero, path.end());
+  EXPECT_EQ(zero - path.begin(), 740);
+
+  // On an ordinary line every real length is far above 2^-150: a 0 there is refused, at
+  // the first step, an inner one and the last.
+  VoxelPath({-150, -30, 20}, {150, 40, -10}, 16, path);
+  ASSERT_GT(path.size(), 3u);
+  for (const std::size_t s : {std::size_t(0), path.size() / 2, path.size() - 1}) {
+    std::vector<VoxelStep> broken = path;
+    broken[s].length = 0;
+    EXPECT_NE(CheckVoxelPath({-150, -30, 20}, {150, 40, -10}, 16, broken), "") << s;
+  }
 }
 
 // Random lines: mostly through the cube, their points on the grid of the reference
