@@ -2,7 +2,9 @@
 // product error and Shewchuk's growing of a non-overlapping expansion.
 #include "geometry/expansion.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace quorvex {
 
@@ -74,6 +76,34 @@ double Expansion::Estimate() const {
 int Expansion::Sign() const {
   if (terms_.empty()) return 0;
   return terms_.back() > 0 ? 1 : -1;
+}
+
+float NearestFloatOfRoot(const Expansion& num, const Expansion& den) {
+  // The sign of root - m, for m >= 0 by the squares.
+  const auto compare = [&](double m) {
+    if (m < 0) return 1;
+    const Expansion M(m);
+    return (num - M * M * den).Sign();
+  };
+  // From a guess within a few floats, step until the root lies between the midpoints to
+  // both neighbours.
+  const auto odd = [](float v) { return (std::bit_cast<std::uint32_t>(v) & 1u) != 0; };
+  float v = static_cast<float>(std::sqrt(num.Estimate() / den.Estimate()));
+  for (;;) {
+    const float up = std::nextafter(v, INFINITY);
+    const int above = compare((double(v) + double(up)) / 2);
+    if (above > 0 || (above == 0 && odd(v))) {
+      v = up;
+      continue;
+    }
+    const float down = std::nextafter(v, -INFINITY);
+    const int below = compare((double(v) + double(down)) / 2);
+    if (below < 0 || (below == 0 && odd(v))) {
+      v = down;
+      continue;
+    }
+    return v;
+  }
 }
 
 }  // namespace quorvex

@@ -79,4 +79,8 @@ class Expansion {
   Terms terms_;
 };
 
+// The float nearest sqrt(num / den) (ties to even), for num >= 0 and den > 0 whose
+// products with a double's square stay exact (the callers' degree bounds say why).
+float NearestFloatOfRoot(const Expansion& num, const Expansion& den);
+
 }  // namespace quorvex

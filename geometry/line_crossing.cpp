@@ -2,7 +2,6 @@
 // settle, in expansions, and the line's stretch inside the cube.
 #include "geometry/line_crossing.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -30,7 +29,8 @@ struct SquaredLength {
   Expansion BBS, QQ;  // QQ > 0
 };
 SquaredLength Squared(const ExactLine& line, const Crossing& a, const Crossing& b) {
-  const Expansion B = Numerator(line, b) * Denominator(line, a) - Numerator(line, a) * Denominator(line, b);
+  const Expansion B =
+      Numerator(line, b) * Denominator(line, a) - Numerator(line, a) * Denominator(line, b);
   const Expansion Q = Denominator(line, a) * Denominator(line, b);
   Expansion S;
   for (int k = 0; k < 3; ++k) {
@@ -46,38 +46,15 @@ SquaredLength Squared(const ExactLine& line, const Crossing& a, const Crossing& 
 int ExactLine::CompareExactly(const Crossing& a, const Crossing& b) const {
   // num_a / den_a - num_b / den_b has the sign of num_a den_b - num_b den_a times
   // those of both denominators.
-  const int s = (Numerator(*this, a) * Denominator(*this, b) -
-                 Numerator(*this, b) * Denominator(*this, a)).Sign();
+  const int s =
+      (Numerator(*this, a) * Denominator(*this, b) - Numerator(*this, b) * Denominator(*this, a))
+          .Sign();
   return (d_[a.axis] > 0) == (d_[b.axis] > 0) ? s : -s;
 }
 
 float ExactLine::ExactLength(const Crossing& a, const Crossing& b) const {
   const SquaredLength L = Squared(*this, a, b);
-  // The sign of length - m, for m >= 0 by the squares.
-  const auto compare = [&](double m) {
-    if (m < 0) return 1;
-    const Expansion M(m);
-    return (L.BBS - M * M * L.QQ).Sign();
-  };
-  // The nearest float, ties to even: from a guess within a few floats, step until the
-  // exact length lies between the midpoints to both neighbours.
-  const auto odd = [](float v) { return (std::bit_cast<std::uint32_t>(v) & 1u) != 0; };
-  float v = static_cast<float>(std::sqrt(L.BBS.Estimate() / L.QQ.Estimate()));
-  for (;;) {
-    const float up = std::nextafter(v, INFINITY);
-    const int above = compare((double(v) + double(up)) / 2);
-    if (above > 0 || (above == 0 && odd(v))) {
-      v = up;
-      continue;
-    }
-    const float down = std::nextafter(v, -INFINITY);
-    const int below = compare((double(v) + double(down)) / 2);
-    if (below < 0 || (below == 0 && odd(v))) {
-      v = down;
-      continue;
-    }
-    return v;
-  }
+  return NearestFloatOfRoot(L.BBS, L.QQ);
 }
 
 CubeSpan SpanInCube(const ExactLine& line) {

@@ -11,91 +11,18 @@ lines are those where rounding bites: focal points far away (all crossings withi
 double of each other), tiny and subnormal coordinates beside large ones, exact edge and
 corner crossings, grids whose planes are no floats, and random lines of ordinary size.
 """
+import os
 import random
-import struct
 import subprocess
 import sys
-from fractions import Fraction
 
-
-def f32(x):
-    """x rounded to the nearest float32, as a Python float."""
-    return struct.unpack("<f", struct.pack("<f", x))[0]
-
-
-def f32_step(v, up):
-    """The float32 next to v, upwards or downwards."""
-    if v == 0:
-        tiny = struct.unpack("<f", struct.pack("<I", 1))[0]
-        return tiny if up else -tiny
-    bits = struct.unpack("<I", struct.pack("<f", abs(v)))[0]
-    bits += 1 if (v > 0) == up else -1
-    step = struct.unpack("<f", struct.pack("<I", bits))[0]
-    return step if v > 0 else -step
-
-
-def nearest_f32_of_sqrt(square):
-    """The float32 nearest to sqrt(square) (square a positive Fraction), ties to even."""
-    v = f32(float(square) ** 0.5)
-
-    def compare(m):  # sign of sqrt(square) - m
-        if m < 0:
-            return 1
-        d = square - Fraction(m) ** 2
-        return (d > 0) - (d < 0)
-
-    def odd(x):
-        return struct.unpack("<I", struct.pack("<f", x))[0] & 1
-
-    while True:
-        up = f32_step(v, True)
-        c = compare((Fraction(v) + Fraction(up)) / 2)
-        if c > 0 or (c == 0 and odd(v)):
-            v = up
-            continue
-        down = f32_step(v, False)
-        c = compare((Fraction(v) + Fraction(down)) / 2)
-        if c < 0 or (c == 0 and odd(v)):
-            v = down
-            continue
-        return v
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import exact_paths  # noqa: E402
+from exact_paths import f32  # noqa: E402
 
 
 def exact_path(F, G, N):
-    f = [Fraction(v) for v in F]
-    g = [Fraction(v) for v in G]
-    d = [b - a for a, b in zip(f, g)]
-    plane = [Fraction(200 * p, N) - 100 for p in range(N + 1)]
-    fixed = [None] * 3
-    lo = hi = None
-    cuts = []
-    for a in range(3):
-        if d[a] == 0:
-            if not (-100 <= f[a] < 100):
-                return []
-            fixed[a] = max(p for p in range(N) if plane[p] <= f[a])
-            continue
-        at = [(plane[p] - f[a]) / d[a] for p in range(N + 1)]
-        enter, leave = (at[0], at[N]) if d[a] > 0 else (at[N], at[0])
-        lo = enter if lo is None else max(lo, enter)
-        hi = leave if hi is None else min(hi, leave)
-        cuts += at[1:N]
-    if lo is None or lo >= hi:
-        return []
-    points = sorted({lo, hi} | {c for c in cuts if lo < c < hi})
-    norm2 = sum(x * x for x in d)
-    path = []
-    for a, b in zip(points, points[1:]):
-        mid = (a + b) / 2
-        idx = []
-        for ax in range(3):
-            if fixed[ax] is not None:
-                idx.append(fixed[ax])
-            else:
-                x = f[ax] + mid * d[ax]
-                idx.append(int((x + 100) * N // 200))
-        path.append((*idx, nearest_f32_of_sqrt((b - a) ** 2 * norm2)))
-    return path
+    return exact_paths.exact_path((-100.0,) * 3, (100.0,) * 3, (N,) * 3, F, G, line=True)
 
 
 def cases():

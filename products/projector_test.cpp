@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "products/axis_rays_test.h"
+#include "products/projector_test.h"
 #include "products/frame_products.h"
 #include "products/line_integrals.h"
 #include "render/scene.h"
@@ -18,33 +19,11 @@
 namespace quorvex {
 namespace {
 
+using testing::FrameRays;
+using testing::RandomFloats;
+using testing::SameBits;
+
 std::size_t Voxel(int N, int i, int j, int k) { return (std::size_t(k) * N + j) * N + i; }
-
-// The rays of a real frame: focal point swung off the axes, so paths cross voxel edges.
-std::vector<RayRecord> FrameRays(int gridRes) {
-  SliderPositions p;
-  p.focalZDegrees = 17;
-  p.focalYDegrees = -29;
-  p.gridRes = gridRes;
-  p.gridSize = 260;
-  std::vector<RayRecord> rays;
-  ProductTargets to;
-  to.rays = &rays;
-  DrawProducts(MakeScene(p), {}, 0, 0, to);
-  return rays;
-}
-
-std::vector<float> RandomFloats(std::size_t count, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-  std::vector<float> v(count);
-  for (float& x : v) x = u(gen);
-  return v;
-}
-
-bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
 
 // AxisRays on the 4-grid: each voxel of a path holds 50 of it, so forward is 50 times the
 // sum of the voxels' values and back puts 50 times the ray's value in each of them.

@@ -1,0 +1,153 @@
+// BoxPath: an incremental walk from voxel to voxel along the line, every decision (which
+// plane comes next, where the segment ends, which float a length rounds to) made by a
+// bounded double filter and, where the bound cannot tell, exactly.
+#include "geometry/box_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvex {
+
+namespace {
+
+// Past every crossing parameter (they are below 2^260), finite so that bounds stay finite.
+constexpr double kBeyond = 0x1p1000;
+
+// The slab index a rounded computation suggests for the value v along an axis, 0 ... n-1.
+int IndexGuess(const BoxLine& line, int a, double v) {
+  const VolumeBox& box = line.grid().box();
+  const double i = std::floor((v - box.lo[a]) / (box.hi[a] - box.lo[a]) * box.n[a]);
+  return int(std::clamp(i, 0.0, double(box.n[a] - 1)));
+}
+
+// The voxel index along an axis the line does not move along, its value v inside the box's
+// half-open range: the slab with plane(i) <= v < plane(i + 1).
+int FixedIndex(const BoxLine& line, int a, double v) {
+  int i = IndexGuess(line, a, v);
+  while (i > 0 && line.SideOfPlane(a, i, v) < 0) --i;
+  while (i + 1 < line.n(a) && line.SideOfPlane(a, i + 1, v) >= 0) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent extent,
+             std::vector<VoxelStep>& path) {
+  path.clear();
+  for (int a = 0; a < 3; ++a) {
+    if (!InExactRange(from[a]) || !InExactRange(to[a])) return false;
+  }
+  const BoxLine line(grid, from, to);
+
+  int index[3] = {0, 0, 0};
+  int moving[3], count = 0;
+  for (int a = 0; a < 3; ++a) {
+    if (line.d(a) != 0) {
+      moving[count++] = a;
+      continue;
+    }
+    // Along an axis it does not move along, the line stays at one value: inside the
+    // half-open range, or nowhere in the box.
+    const double v = line.s(a);
+    if (line.SideOfPlane(a, 0, v) < 0 || line.SideOfPlane(a, line.n(a), v) >= 0) return true;
+    index[a] = FixedIndex(line, a, v);
+  }
+  if (count == 0) return true;
+
+  // The stretch inside the box: from the last of the entries into the slabs (and the
+  // segment's start) to the first of the exits (and the segment's end).
+  const bool segment = extent == RayExtent::Segment;
+  const auto entryPlane = [&](int a) { return line.d(a) > 0 ? 0 : line.n(a); };
+  const auto exitPlane = [&](int a) { return line.d(a) > 0 ? line.n(a) : 0; };
+  BoxCrossing enter = segment ? BoxLine::End(0) : line.Cross(moving[0], entryPlane(moving[0]));
+  BoxCrossing exit = segment ? BoxLine::End(1) : line.Cross(moving[0], exitPlane(moving[0]));
+  for (int m = 0; m < count; ++m) {
+    const int a = moving[m];
+    const BoxCrossing in = line.Cross(a, entryPlane(a)), out = line.Cross(a, exitPlane(a));
+    if (line.Compare(in, enter) > 0) enter = in;
+    if (line.Compare(out, exit) < 0) exit = out;
+  }
+  if (line.Compare(enter, exit) >= 0) return true;
+
+  // The voxel just after the entry along each moving axis: estimated, then settled by
+  // exact comparisons with the planes either side, halving where the guess was wrong.
+  BoxCrossing next[3] = {{0, -1, kBeyond, 0}, {1, -1, kBeyond, 0}, {2, -1, kBeyond, 0}};
+  for (int m = 0; m < count; ++m) {
+    const int a = moving[m];
+    const int n = line.n(a);
+    // Crossed(p): the line has crossed plane p at the entry.
+    const auto crossed = [&](int p) { return line.Compare(line.Cross(a, p), enter) <= 0; };
+    int i = IndexGuess(line, a, line.s(a) + enter.alpha * line.d(a));
+    if (line.d(a) > 0) {
+      // The last plane crossed, 0 ... n - 1.
+      if (!crossed(i) || (i + 1 < n && crossed(i + 1))) {
+        int lo = 0, hi = n;  // crossed(lo), !crossed(hi)
+        while (hi - lo > 1) {
+          const int mid = (lo + hi) / 2;
+          (crossed(mid) ? lo : hi) = mid;
+        }
+        i = lo;
+      }
+      next[a] = line.Cross(a, i + 1);
+    } else {
+      // Planes crossed downwards: the first crossed one, 1 ... n, less one.
+      if (!crossed(i + 1) || (i > 0 && crossed(i))) {
+        int lo = 0, hi = n;  // !crossed(lo), crossed(hi)
+        while (hi - lo > 1) {
+          const int mid = (lo + hi) / 2;
+          (crossed(mid) ? hi : lo) = mid;
+        }
+        i = hi - 1;
+      }
+      next[a] = line.Cross(a, i);
+    }
+    index[a] = i;
+  }
+
+  // Walk: the next event is the earliest plane ahead on any axis, planes met at the same
+  // parameter being one step; the walk ends at the first event at or past the exit.
+  int direction[3], ahead[3];
+  for (int a = 0; a < 3; ++a) {
+    direction[a] = line.d(a) > 0 ? 1 : -1;
+    ahead[a] = line.d(a) > 0 ? 1 : 0;
+  }
+  BoxCrossing current = enter;
+  for (;;) {
+    const double x = next[0].alpha, y = next[1].alpha, z = next[2].alpha;
+    const double xy = y < x ? y : x;
+    int first = y < x ? 1 : 0;
+    first = z < xy ? 2 : first;
+    const BoxCrossing step = next[first];
+    const int second = first == 2 ? 0 : first + 1, third = first == 0 ? 2 : first - 1;
+    const bool clear = line.Compare(next[second], step, BoxLine::kBoundOnly) > 0 &&
+                       line.Compare(next[third], step, BoxLine::kBoundOnly) > 0;
+    int tied[3] = {first}, ties = 1;
+    if (!clear) {
+      tied[0] = moving[0];
+      for (int m = 1; m < count; ++m) {
+        const int a = moving[m];
+        const int c = line.Compare(next[a], next[tied[0]]);
+        if (c < 0) {
+          tied[0] = a;
+          ties = 1;
+        } else if (c == 0) {
+          tied[ties++] = a;
+        }
+      }
+    }
+    const BoxCrossing& earliest = next[tied[0]];
+    if (line.Compare(exit, earliest) <= 0) {
+      path.push_back({index[0], index[1], index[2], line.Length(current, exit)});
+      return true;
+    }
+    path.push_back({index[0], index[1], index[2], line.Length(current, earliest)});
+    current = earliest;
+    for (int t = 0; t < ties; ++t) {
+      const int a = tied[t];
+      index[a] += direction[a];
+      next[a] = line.Cross(a, index[a] + ahead[a]);
+    }
+  }
+}
+
+}  // namespace quorvex

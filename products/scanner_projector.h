@@ -1,0 +1,58 @@
+// A scanner's rays through a volume box (views of a detector, or rays given one by one)
+// and the two products over them without a matrix: forward (each ray's line integral
+// through the volume) and back (its transpose). The frame's projector is the case of
+// the cube and the frame's whole lines.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "geometry/box_path.h"
+#include "geometry/scanner_rays.h"
+#include "geometry/volume_box.h"
+
+namespace quorvex {
+
+struct ScannerRays {
+  VolumeBox box;
+  // Views of a detector; or, when there are none, the rays, each from its source to its
+  // target.
+  Beam beam = Beam::Cone;
+  std::vector<View> views;
+  DetectorShape detector{1, 1};
+  std::vector<RayEnds> rays;
+  // What of each ray is integrated: the segment (what a scanner measures, and the
+  // default) or the whole line. A parallel beam's rays are always whole lines.
+  RayExtent extent = RayExtent::Segment;
+};
+
+// How many rays: views x rows x cols, or the rays given.
+std::size_t RayCount(const ScannerRays& scanner);
+
+// Ray r: view r / (rows cols), then row, then column (the projection's C order of
+// (views, rows, cols)); or the r-th ray given.
+RayEnds RayAt(const ScannerRays& scanner, std::size_t r);
+
+// The extent a ray is followed over: the whole line for a parallel beam.
+RayExtent ExtentOf(const ScannerRays& scanner);
+
+// nullptr when the products can run, else the first fault of the box, the detector or a
+// view (VolumeBoxFault, DetectorFault, ViewFault).
+const char* ScannerRaysFault(const ScannerRays& scanner);
+
+// projection[r] = the sum over ray r's path (BoxPath) of length * volume[voxel], in
+// double in the path's order, rounded once to float; volume holds nz * ny * nx floats
+// indexed [k][j][i], projection RayCount floats. The same bits for any thread count.
+// Throws std::domain_error naming the ray where a ray's numbers lie outside the exact
+// range.
+void ForwardProject(const ScannerRays& scanner, std::span<const float> volume,
+                    std::span<float> projection, int threads);
+
+// volume[voxel] = the sum over the rays whose path holds it of length * projection[ray],
+// in double in ray order, rounded once to float: the transpose of ForwardProject, with the
+// same bits for any thread count. Holds the volume's voxels in double while it sums.
+void BackProject(const ScannerRays& scanner, std::span<const float> projection,
+                 std::span<float> volume, int threads);
+
+}  // namespace quorvex
