@@ -1,6 +1,7 @@
 // ScannerRays' rays and its products on the team of projector_team.h.
 #include "products/scanner_projector.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -77,5 +78,46 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
   team::BackPaths(RayCount(scanner), PathOfRay(scanner, grid), Identity, scanner.box.n, projection,
                   volume, threads);
 }
+
+void ForEachScannerPath(
+    const ScannerRays& scanner,
+    const std::function<void(std::size_t, const std::vector<VoxelStep>&)>& visit) {
+  const BoxGrid grid(scanner.box);
+  const PathOfRay pathOf(scanner, grid);
+  std::vector<VoxelStep> path;
+  const std::size_t rays = RayCount(scanner);
+  for (std::size_t r = 0; r < rays; ++r) {
+    pathOf(r, path);
+    visit(r, path);
+  }
+}
+
+std::uint64_t ScannerEntries(const ScannerRays& scanner) {
+  std::uint64_t entries = 0;
+  ForEachScannerPath(
+      scanner, [&](std::size_t, const std::vector<VoxelStep>& path) { entries += path.size(); });
+  return entries;
+}
+
+template <class Index>
+void FillScannerCsr(const ScannerRays& scanner, std::span<Index> rowStarts,
+                    std::span<Index> columns, std::span<float> values) {
+  const std::array<int, 3>& n = scanner.box.n;
+  std::size_t entry = 0;
+  rowStarts[0] = 0;
+  ForEachScannerPath(scanner, [&](std::size_t r, const std::vector<VoxelStep>& path) {
+    for (const VoxelStep& v : path) {
+      columns[entry] = Index(team::VoxelIndex(n, v));
+      values[entry] = v.length;
+      ++entry;
+    }
+    rowStarts[r + 1] = Index(entry);
+  });
+}
+
+template void FillScannerCsr<std::int32_t>(const ScannerRays&, std::span<std::int32_t>,
+                                           std::span<std::int32_t>, std::span<float>);
+template void FillScannerCsr<std::int64_t>(const ScannerRays&, std::span<std::int64_t>,
+                                           std::span<std::int64_t>, std::span<float>);
 
 }  // namespace quorvex

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -54,5 +56,23 @@ void ForwardProject(const ScannerRays& scanner, std::span<const float> volume,
 // same bits for any thread count. Holds the volume's voxels in double while it sums.
 void BackProject(const ScannerRays& scanner, std::span<const float> projection,
                  std::span<float> volume, int threads);
+
+// Every ray's path in ray order, handed to visit(ray, path) as it is worked out: one
+// thread, for the outputs that list the paths. Throws std::domain_error as
+// ForwardProject does.
+void ForEachScannerPath(
+    const ScannerRays& scanner,
+    const std::function<void(std::size_t, const std::vector<VoxelStep>&)>& visit);
+
+// How many entries the system matrix has: the steps of every ray's path.
+std::uint64_t ScannerEntries(const ScannerRays& scanner);
+
+// The system matrix in compressed sparse row form: row r for ray r, column
+// (k ny + j) nx + i for voxel (i, j, k), each row's entries in the path's order.
+// rowStarts holds RayCount + 1 values, columns and values ScannerEntries each; Index is
+// std::int32_t or std::int64_t, wide enough for both counts (the caller's choice).
+template <class Index>
+void FillScannerCsr(const ScannerRays& scanner, std::span<Index> rowStarts,
+                    std::span<Index> columns, std::span<float> values);
 
 }  // namespace quorvex

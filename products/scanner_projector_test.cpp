@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -192,6 +193,32 @@ TEST(ScannerProjector, BackIsTheTransposeWithTheSameBitsOnAnyThreads) {
       EXPECT_TRUE(SameBits(ax2, ax)) << c.what << " " << threads;
       EXPECT_TRUE(SameBits(aty2, aty)) << c.what << " " << threads;
     }
+  }
+}
+
+// The matrix's rows are the paths: multiplying a volume by it in each row's order gives
+// forward's bits, with either width of index.
+TEST(ScannerProjector, TheMatrixRowsAreThePathsForwardSums) {
+  for (const GeometryCase& c : Geometries()) {
+    const std::size_t rays = RayCount(c.scanner), entries = ScannerEntries(c.scanner);
+    std::vector<std::int64_t> starts(rays + 1), columns(entries);
+    std::vector<std::int32_t> starts32(rays + 1), columns32(entries);
+    std::vector<float> values(entries), values32(entries);
+    FillScannerCsr<std::int64_t>(c.scanner, starts, columns, values);
+    FillScannerCsr<std::int32_t>(c.scanner, starts32, columns32, values32);
+    EXPECT_EQ(std::size_t(starts[rays]), entries) << c.what;
+    EXPECT_TRUE(std::equal(columns.begin(), columns.end(), columns32.begin())) << c.what;
+    EXPECT_TRUE(SameBits(values, values32)) << c.what;
+    const std::vector<float> x = RandomFloats(Voxels(c.scanner.box), 8);
+    std::vector<float> want(rays), got(rays);
+    ForwardProject(c.scanner, x, want, 1);
+    for (std::size_t r = 0; r < rays; ++r) {
+      double sum = 0;
+      for (auto e = starts[r]; e < starts[r + 1]; ++e)
+        sum += double(values[std::size_t(e)]) * x[std::size_t(columns[std::size_t(e)])];
+      got[r] = float(sum);
+    }
+    EXPECT_TRUE(SameBits(got, want)) << c.what;
   }
 }
 

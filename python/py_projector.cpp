@@ -4,49 +4,127 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "products/projector.h"
 #include "python/arguments.h"
 #include "python/arrays.h"
 #include "python/functions.h"
 #include "python/keywords.h"
+#include "python/py_geometry.h"
 
 namespace quorvex::python {
 
 py::array_t<float> Projector::Forward(py::handle volume) const {
-  const auto in = FloatArray(volume, "volume", {N, N, N});
-  auto out = NewArray<float>({n, n});
+  const auto in = FloatArray(volume, "volume", volumeShape);
+  auto out = NewArray<float>(projectionShape);
   const std::span<const float> v(in.data(), std::size_t(in.size()));
   const std::span<float> p(out.mutable_data(), std::size_t(out.size()));
   const py::gil_scoped_release unlocked;
-  ForwardProject(rays, N, v, p, threads);
+  if (scanner) {
+    ForwardProject(*scanner, v, p, threads);
+  } else {
+    ForwardProject(rays, N, v, p, threads);
+  }
   return out;
 }
 
 py::array_t<float> Projector::Back(py::handle projection) const {
-  const auto in = FloatArray(projection, "projection", {n, n});
-  auto out = NewArray<float>({N, N, N});
+  const auto in = FloatArray(projection, "projection", projectionShape);
+  auto out = NewArray<float>(volumeShape);
   const std::span<const float> p(in.data(), std::size_t(in.size()));
   const std::span<float> v(out.mutable_data(), std::size_t(out.size()));
   const py::gil_scoped_release unlocked;
-  BackProject(rays, N, p, v, threads);
+  if (scanner) {
+    BackProject(*scanner, p, v, threads);
+  } else {
+    BackProject(rays, N, p, v, threads);
+  }
   return out;
 }
 
 py::tuple Projector::Shape() const {
-  return py::make_tuple(py::int_(std::int64_t(n) * n),
-                        py::int_(std::int64_t(N) * std::int64_t(N) * std::int64_t(N)));
+  const auto count = [](const std::vector<py::ssize_t>& shape) {
+    std::int64_t c = 1;
+    for (py::ssize_t s : shape) c *= s;
+    return py::int_(c);
+  };
+  return py::make_tuple(count(projectionShape), count(volumeShape));
 }
 
-Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs& kwargs) {
+namespace {
+
+Projector FrameProjector(int N, int requested, const py::dict& settings) {
   Projector p;
-  p.N = ReadVoxels(voxels);
-  const int requested = ReadThreads(threads);
-  const FrameSettings settings = ReadSettings("Projector", kwargs);
-  p.rays = DrawRays(settings);
-  p.n = settings.sliders.gridRes;
+  p.N = N;
+  p.requested = requested;
+  const FrameSettings frame = ReadSettings("Projector", py::kwargs(settings));
+  p.rays = DrawRays(frame);
+  p.n = frame.sliders.gridRes;
+  p.volumeShape = {N, N, N};
+  p.projectionShape = {p.n, p.n};
   p.threads = UsableProjectorThreads(requested, p.rays.size());
+  p.settings = settings;
   return p;
+}
+
+Projector ScannerProjector(ScannerRays scanner, int requested) {
+  Projector p;
+  p.volumeShape = {scanner.box.n[2], scanner.box.n[1], scanner.box.n[0]};
+  p.projectionShape = ProjectionShape(scanner);
+  p.requested = requested;
+  p.threads = UsableProjectorThreads(requested, RayCount(scanner));
+  p.scanner = std::move(scanner);
+  return p;
+}
+
+}  // namespace
+
+Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs& kwargs) {
+  if (py::isinstance<VolumeGeometry>(voxels)) {
+    py::dict left(kwargs);
+    ScannerRays scanner = ReadScannerRays("Projector", voxels.cast<const VolumeGeometry&>(), left);
+    RefuseLeftovers("Projector", left);
+    return ScannerProjector(std::move(scanner), ReadThreads(threads));
+  }
+  const int N = ReadVoxels(voxels);
+  return FrameProjector(N, ReadThreads(threads), py::dict(kwargs));
+}
+
+bool WholeLines(const Projector& p) {
+  return !p.scanner || ExtentOf(*p.scanner) == RayExtent::Line;
+}
+
+std::string ProjectorRepr(const Projector& p) {
+  const std::string threads = "threads=" + std::to_string(p.threads) + ")";
+  if (!p.scanner) {
+    return "quorvex.Projector(voxels=" + std::to_string(p.N) + ", grid_res=" + std::to_string(p.n) +
+           ", " + threads;
+  }
+  const ScannerRays& s = *p.scanner;
+  const std::string rays =
+      s.views.empty() ? "rays=" + std::to_string(s.rays.size())
+                      : std::string(s.beam == Beam::Cone ? "views=" : "directions=") +
+                            std::to_string(s.views.size()) + ", detector=(" +
+                            std::to_string(s.detector.rows) + ", " + std::to_string(s.detector.cols) +
+                            ")";
+  return "quorvex.Projector(" + GeometryRepr(VolumeGeometry{s.box}) + ", " + rays +
+         ", line=" + (WholeLines(p) ? "True" : "False") + ", " + threads;
+}
+
+py::tuple ProjectorState(const Projector& p) {
+  if (p.scanner) return py::make_tuple("scanner", ScannerState(*p.scanner), p.requested);
+  return py::make_tuple("frame", p.N, p.requested, p.settings);
+}
+
+Projector ProjectorFromState(const py::tuple& state) {
+  if (state.size() == 3 && py::str(state[0]).equal(py::str("scanner"))) {
+    return ScannerProjector(ScannerFromState(state[1].cast<py::tuple>()), state[2].cast<int>());
+  }
+  if (state.size() == 4 && py::str(state[0]).equal(py::str("frame"))) {
+    return FrameProjector(state[1].cast<int>(), state[2].cast<int>(), state[3].cast<py::dict>());
+  }
+  throw py::value_error("not a pickled Projector's state");
 }
 
 py::object AsLinearOperator(MadeProjector made) {
@@ -68,8 +146,12 @@ py::object AsLinearOperator(MadeProjector made) {
     py::setattr(out, "imag", apply(x.attr("imag")));
     return out;
   };
-  const py::tuple volumeShape = py::make_tuple(p.N, p.N, p.N);
-  const py::tuple projectionShape = py::make_tuple(p.n, p.n);
+  const auto tuple = [](const std::vector<py::ssize_t>& shape) {
+    py::tuple t(shape.size());
+    for (std::size_t k = 0; k < shape.size(); ++k) t[k] = py::int_(shape[k]);
+    return t;
+  };
+  const py::tuple volumeShape = tuple(p.volumeShape), projectionShape = tuple(p.projectionShape);
   const py::cpp_function matvec(
       [Product, volumeShape](py::object x) { return Product(x, volumeShape, true); });
   const py::cpp_function rmatvec(

@@ -5,31 +5,51 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "products/scanner_projector.h"
 #include "render/ray_record.h"
 
 namespace quorvex::python {
 
 namespace py = pybind11;
 
+// A frame's projector (its rays on an N-grid over the cube) or a scanner's (its rays
+// through a VolumeGeometry).
 struct Projector {
   std::vector<RayRecord> rays;
-  int N = 0;        // the voxel grid's side
-  int n = 0;        // the rays along each side of the ray grid
-  int threads = 1;  // the threads each product runs on
+  int N = 0;        // the voxel grid's side (a frame's)
+  int n = 0;        // the rays along each side of the ray grid (a frame's)
+  std::optional<ScannerRays> scanner;
+  std::vector<py::ssize_t> volumeShape, projectionShape;
+  int requested = 1;  // the threads asked for
+  int threads = 1;    // the threads each product runs on
+  py::dict settings;  // a frame's keywords, for pickling
 
-  // volume float32 (N, N, N) -> float32 (n, n).
+  // volume float32 volumeShape -> float32 projectionShape.
   py::array_t<float> Forward(py::handle volume) const;
-  // projection float32 (n, n) -> float32 (N, N, N), the transpose of Forward.
+  // projection float32 projectionShape -> float32 volumeShape, the transpose of Forward.
   py::array_t<float> Back(py::handle projection) const;
-  // (n**2, N**3), as a LinearOperator's.
+  // (rays, voxels), as a LinearOperator's.
   py::tuple Shape() const;
 };
 
-// Projector(voxels, threads, **settings). threads is what UsableProjectorThreads allows of the
-// count asked for.
+// Projector(voxels, threads, **settings), or Projector(geometry, threads, views=...,
+// detector=..., line=False) and the other forms of ReadScannerRays. threads is what
+// UsableProjectorThreads allows of the count asked for.
 Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs& kwargs);
+
+// True where each ray's whole line is integrated (a frame's, line=True, a parallel beam).
+bool WholeLines(const Projector& p);
+
+// quorvex.Projector(voxels=..., grid_res=..., threads=...), or the geometry's form.
+std::string ProjectorRepr(const Projector& p);
+
+// The pickled state of a projector, and the projector again.
+py::tuple ProjectorState(const Projector& p);
+Projector ProjectorFromState(const py::tuple& state);
 
 // self in the methods and properties: a Projector that __init__ has made. pybind11 would
 // hand them quorvex.Projector.__new__(quorvex.Projector) too, whose memory was never

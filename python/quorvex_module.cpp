@@ -10,6 +10,7 @@
 
 #include "python/arguments.h"
 #include "python/functions.h"
+#include "python/py_geometry.h"
 #include "python/py_projector.h"
 #include "python/setting_keywords.h"
 #include "python/sinogram.h"
@@ -76,18 +77,41 @@ Every ray's numbers, equal bit for bit to quorvex-render --hits:
 
 )" + settings).c_str());
 
-  m.def("voxel_paths", &VoxelPaths, py::arg("voxels"),
+  m.def("voxel_paths",
+        [](py::handle voxels, const py::kwargs& kwargs) -> py::array {
+          if (py::isinstance<VolumeGeometry>(voxels)) {
+            return ScannerVoxelPaths(voxels.cast<const VolumeGeometry&>(), py::dict(kwargs));
+          }
+          return VoxelPaths(voxels, kwargs);
+        },
+        py::arg("voxels"),
         (R"(voxel_paths(voxels, **settings) -> numpy.ndarray
+voxel_paths(geometry, *, views=, detector= | directions=, detector= | sources=, targets=, line=False)
 
 Every ray's path through the voxels x voxels x voxels grid (1 ... 1024) over the cube, as
 quorvex-render --voxel-paths writes it: a structured array with the fields row, column,
 step, i, j, k (int32) and length (float32), one entry per voxel a line runs through,
-ray after ray (row-major), then along the line from the focal point.
+ray after ray (row-major), then along the line from the focal point. The frame's rays are
+whole lines.
+
+With a VolumeGeometry and a scanner's rays (see Projector), the fields are ray (int64,
+the ray's flat index in the projection's C order), step, i, j, k (int32: voxel (i, j, k)
+is volume[k, j, i]) and length (float32); each ray's segment from its source to its
+pixel unless line=True.
 
 )" + settings).c_str());
 
-  m.def("system_matrix", &SystemMatrix, py::arg("voxels"), py::arg("max_bytes") = kDefaultMaxBytes,
+  m.def("system_matrix",
+        [](py::handle voxels, py::handle maxBytes, const py::kwargs& kwargs) -> py::object {
+          if (py::isinstance<VolumeGeometry>(voxels)) {
+            return ScannerSystemMatrix(voxels.cast<const VolumeGeometry&>(), ReadMaxBytes(maxBytes),
+                                       py::dict(kwargs));
+          }
+          return SystemMatrix(voxels, maxBytes, kwargs);
+        },
+        py::arg("voxels"), py::arg("max_bytes") = kDefaultMaxBytes,
         (R"(system_matrix(voxels, max_bytes=2**31, **settings) -> scipy.sparse.csr_matrix
+system_matrix(geometry, max_bytes=2**31, *, views=, detector= | directions=, detector= | sources=, targets=, line=False)
 
 The entries of quorvex-render --system-matrix as a float32 CSR matrix of shape
 (n**2, voxels**3): row row * n + column for each ray, column (k * N + j) * N + i for
@@ -95,19 +119,132 @@ each voxel, each entry the length of the ray's line in the voxel. Within a row t
 entries come in the path's order (has_sorted_indices may be False).
 
 Before allocating it counts the entries; when 8 * nnz + 4 * (n**2 + 1) bytes exceed
-max_bytes it raises MemoryError with that estimate. Needs scipy.
+max_bytes it raises MemoryError with that estimate. Needs scipy. The frame's rays are
+whole lines.
+
+With a VolumeGeometry and a scanner's rays (see Projector): one row per ray in the
+projection's C order, column (k * ny + j) * nx + i for voxel (i, j, k), each ray's
+segment from its source to its pixel unless line=True; 64-bit indices where 32 bits
+cannot count the entries or voxels (then 12 bytes an entry in the estimate).
+
+)" + settings).c_str());
+
+  py::class_<VolumeGeometry>(m, "VolumeGeometry", R"(VolumeGeometry(shape, voxel_size=None, lo=None, hi=None)
+
+A volume's box cut into voxels: the box lo <= (z, y, x) < hi cut into shape = (nz, ny,
+nx) voxels (1 ... 4096 each; one number for all three). Every per-axis value of the
+volume (shape, voxel_size, lo, hi) is in array order (z, y, x); points and vectors
+(sources, detectors, u, v) are (x, y, z). Arrays are indexed [z, y, x].
+
+voxel_size (a number, or (dz, dy, dx)) gives a box centred on 0; lo and hi give its
+corners; with neither, the box is the cube -100 ... 100. The voxel planes of each axis
+lie at the exact real values lo + (hi - lo) k / n, not at a rounded voxel size; voxels
+are half-open, the lo face inside and the hi face outside.
+
+Paths through it are exact for every number 0 or of magnitude 1e-30 to 1e30: the voxels
+in order, decided exactly from the doubles, and each length the exact real length
+rounded once to float32. Rays with numbers outside that range are refused (ValueError).
+)")
+      .def(py::init(&MakeVolumeGeometry), py::arg("shape"), py::arg("voxel_size") = py::none(),
+           py::arg("lo") = py::none(), py::arg("hi") = py::none())
+      .def_property_readonly("shape", &GeometryShape, "(nz, ny, nx)")
+      .def_property_readonly("lo", &GeometryLo, "the box's low corner, (z, y, x)")
+      .def_property_readonly("hi", &GeometryHi, "the box's high corner, (z, y, x)")
+      .def_property_readonly("voxel_size", &GeometryVoxelSize, "(hi - lo) / shape, (z, y, x)")
+      .def("__eq__",
+           [](const VolumeGeometry& a, py::object b) {
+             if (!py::isinstance<VolumeGeometry>(b)) return false;
+             const VolumeGeometry& g = b.cast<const VolumeGeometry&>();
+             return a.box.n == g.box.n && a.box.lo == g.box.lo && a.box.hi == g.box.hi;
+           })
+      .def("__repr__", &GeometryRepr)
+      .def(py::pickle(
+          [](const VolumeGeometry& g) {
+            return py::make_tuple(GeometryShape(g), GeometryLo(g), GeometryHi(g));
+          },
+          [](const py::tuple& t) {
+            if (t.size() != 3) throw py::value_error("not a pickled VolumeGeometry's state");
+            return MakeVolumeGeometry(t[0], py::none(), t[1], t[2]);
+          }));
+
+  m.def("circular",
+        [](py::handle angles, py::handle sourceOrigin, py::handle originDetector,
+           py::handle detector, py::handle pixelSize, py::handle offset, py::handle tilt) {
+          return TrajectoryArray(angles, sourceOrigin, originDetector, detector, pixelSize,
+                                 offset, tilt, py::float_(0.0));
+        },
+        py::arg("angles"), py::arg("source_origin"), py::arg("origin_detector"),
+        py::arg("detector"), py::arg("pixel_size"), py::arg("offset") = py::make_tuple(0, 0),
+        py::arg("tilt") = 0,
+        R"(circular(angles, source_origin, origin_detector, detector, pixel_size, offset=(0, 0), tilt=0) -> numpy.ndarray
+
+The (V, 12) float64 views of a circular cone-beam scan, for Projector(geometry, views=...,
+detector=detector). It turns about z: angle 0 puts the source at (-source_origin, 0, 0),
+as focal_z = 0 puts the focal point, and angles (degrees, any value, floats included)
+turn the same way as focal_z. The detector's centre lies origin_detector beyond the
+origin on the far side; at angle 0 its columns run along +y and its rows along +z.
+detector is (rows, cols), pixel_size a number or (pv, pu). offset (v, u) moves the
+detector's centre along its rows and columns, in world units; tilt (degrees) turns the
+detector about the ray from the source through its centre. One ray per pixel centre:
+there is no detector blur.)");
+
+  m.def("helical",
+        [](py::handle angles, py::handle sourceOrigin, py::handle originDetector,
+           py::handle detector, py::handle pixelSize, py::handle pitch, py::handle offset,
+           py::handle tilt) {
+          return TrajectoryArray(angles, sourceOrigin, originDetector, detector, pixelSize,
+                                 offset, tilt, pitch);
+        },
+        py::arg("angles"), py::arg("source_origin"), py::arg("origin_detector"),
+        py::arg("detector"), py::arg("pixel_size"), py::arg("pitch"),
+        py::arg("offset") = py::make_tuple(0, 0), py::arg("tilt") = 0,
+        R"(helical(angles, source_origin, origin_detector, detector, pixel_size, pitch, offset=(0, 0), tilt=0) -> numpy.ndarray
+
+circular()'s views with the source and the detector rising along z by pitch (world
+units) per turn: at height pitch * angle / 360.)");
+
+  m.def("frame_rays", &FrameRays,
+        (R"(frame_rays(**settings) -> (sources, targets)
+
+The frame's rays as rays given one by one: float64 (n * n, 3) arrays, ray row * n +
+column from the focal point to its grid point, with the frame's float numbers exactly.
+Projector(VolumeGeometry(N), sources=sources, targets=targets, line=True) is
+Projector(N, **settings), bit for bit.
 
 )" + settings).c_str());
 
   py::class_<Projector>(m, "Projector", R"(Projector(voxels, threads=None, **settings)
+Projector(geometry, threads=None, *, views=, detector=, line=False)
+Projector(geometry, threads=None, *, directions=, detector=)
+Projector(geometry, threads=None, *, sources=, targets=, line=False)
 
-The system matrix of a frame as an operator, without the matrix: each product walks the
-rays' exact voxel paths again (the paths of voxel_paths, the entries of system_matrix).
+The system matrix as an operator, without the matrix: each product walks the rays' exact
+voxel paths again (the paths of voxel_paths, the entries of system_matrix).
 
-    forward(volume): volume float32 (N, N, N) indexed [z, y, x] -> float32 (n, n), each
-        ray's sum of length * voxel value along its path
-    back(projection): projection float32 (n, n) -> float32 (N, N, N), the transpose
-    shape: (n**2, N**3), as a LinearOperator's
+A frame's projector takes the number of voxels N (an N x N x N grid over the cube) and
+the frame's settings. A scanner's takes a VolumeGeometry and its rays, in double:
+    views (V, 12): per view the source, the detector's centre, u (pixel (r, c) to
+        (r, c + 1)) and v (pixel (r, c) to (r + 1, c)), each (x, y, z); detector is
+        (rows, cols). Pixel (r, c) is centre + (c - (cols - 1) / 2) u + (r - (rows - 1)
+        / 2) v; one ray per pixel centre, with no detector blur. circular() and helical()
+        make the views.
+    directions (V, 12): the same with each view's ray direction in place of the source:
+        a parallel beam, each ray the whole line through its pixel centre.
+    sources, targets (R, 3): any rays, each from its source to its target.
+
+What is integrated:
+    a frame's projector, voxel_paths and system_matrix:  each ray's whole line;
+    a geometry's (cone beam, sources and targets):       the segment from the source to
+        the pixel centre (or target), clipped to the volume, as a scanner measures;
+        line=True: the whole line (a source inside the volume warns: the line then runs
+        behind it);
+    a geometry's parallel beam:                          the whole line through the pixel.
+
+    forward(volume): volume float32 of the volume's shape, indexed [z, y, x] -> float32
+        (n, n) for a frame, (V, rows, cols) for views, (R,) for rays; each ray's sum of
+        length * voxel value along its path
+    back(projection): the transpose, float32 of the volume's shape
+    shape: (rays, voxels), as a LinearOperator's
     as_linear_operator(): a scipy.sparse.linalg.LinearOperator
 
 Input of another dtype is refused with ValueError (convert with .astype(numpy.float32));
@@ -115,11 +252,13 @@ float32 input that is not C-contiguous is copied. Sums are added in double and r
 once to float32: forward per ray in the order of its path, back per voxel in ray order
 (row-major), then step. The work is shared among threads (None: every core; never more
 than the cores, nor than the rays' blocks of 16) without the GIL, and the bits do not
-depend on how many there are. Back holds N**3 doubles while it sums. Ctrl-C takes effect
-once a forward or back under way has ended.
+depend on how many there are. Back holds the volume's voxels in double while it sums.
+Ctrl-C takes effect once a forward or back under way has ended. A Projector pickles (a
+frame's by its settings, a scanner's by its geometry and rays).
 )")
       .def(py::init(&MakeProjector), py::arg("voxels"), py::arg("threads") = py::none(),
-           ("Makes the projector of a frame's rays on a voxels**3 grid (1 ... 1024).\n\n" + settings).c_str())
+           ("Makes the projector of a frame's rays on a voxels**3 grid (1 ... 1024), or of a\n"
+            "scanner's rays through a VolumeGeometry (see the class's help).\n\n" + settings).c_str())
       .def("forward", [](MadeProjector p, py::handle volume) { return p->Forward(volume); },
            py::arg("volume"),
            R"(forward(volume) -> numpy.ndarray
@@ -135,10 +274,25 @@ the sum over the rays whose path holds it of length * projection value, in doubl
 ray order, rounded once. The transpose (adjoint) of forward.)")
       .def_property_readonly("shape", [](MadeProjector p) { return p->Shape(); },
                              "(n**2, N**3): rays by voxels")
-      .def_property_readonly("voxels", [](MadeProjector p) { return p->N; },
-                             "N, the voxel grid's side")
-      .def_property_readonly("grid_res", [](MadeProjector p) { return p->n; },
-                             "n, the rays along each side of the grid")
+      .def_property_readonly("voxels",
+                             [](MadeProjector p) -> py::object {
+                               return p->scanner ? py::object(py::none()) : py::int_(p->N);
+                             },
+                             "N, the voxel grid's side; None for a geometry's projector")
+      .def_property_readonly("grid_res",
+                             [](MadeProjector p) -> py::object {
+                               return p->scanner ? py::object(py::none()) : py::int_(p->n);
+                             },
+                             "n, the rays along each side of the grid; None for a geometry's")
+      .def_property_readonly("geometry",
+                             [](MadeProjector p) -> py::object {
+                               if (!p->scanner) return py::none();
+                               return py::cast(VolumeGeometry{p->scanner->box});
+                             },
+                             "the VolumeGeometry, or None for a frame's projector")
+      .def_property_readonly("line",
+                             [](MadeProjector p) { return WholeLines(*p.projector); },
+                             "True where each ray's whole line is integrated, False for segments")
       .def_property_readonly("threads", [](MadeProjector p) { return p->threads; },
                              "the threads each product runs on: those asked for, but no more "
                              "than the machine's cores nor than the rays' blocks of 16")
@@ -149,10 +303,9 @@ The projector as a float32 LinearOperator of shape (n**2, N**3): matvec is forwa
 the vector seen as an (N, N, N) volume, rmatvec is back. Its vectors are converted to
 float32 (solvers hand over float64); a complex vector gives complex64, the operator
 applied to its real and imaginary parts. Needs scipy.)")
-      .def("__repr__", [](MadeProjector p) {
-        return "quorvex.Projector(voxels=" + std::to_string(p->N) +
-               ", grid_res=" + std::to_string(p->n) + ", threads=" + std::to_string(p->threads) + ")";
-      });
+      .def(py::pickle([](MadeProjector p) { return ProjectorState(*p.projector); },
+                      [](const py::tuple& state) { return ProjectorFromState(state); }))
+      .def("__repr__", [](MadeProjector p) { return ProjectorRepr(*p.projector); });
 
   m.def("sinogram", &Sinogram, py::arg("angles"), py::arg("slider") = "focal_z",
         py::arg("voxels") = py::none(), py::arg("volume") = py::none(), py::arg("threads") = py::none(),
