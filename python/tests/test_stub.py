@@ -61,6 +61,10 @@ def stub_signatures():
     signatures = {}
     for name, function in functions:
         args = function.args
+        # The overloads over a VolumeGeometry take the scanner's keywords, not the settings.
+        if any(a.annotation is not None and ast.unparse(a.annotation) == "VolumeGeometry"
+               for a in args.args):
+            continue
         if args.kwonlyargs:
             assert all(d is not None for d in args.kw_defaults), f"{name}: a setting without a default"
             signatures[name] = {a.arg: (ast.unparse(a.annotation), ast.literal_eval(d))
@@ -93,6 +97,7 @@ CALLS = {
     "system_matrix": system_matrix,
     "Projector.__init__": lambda **s: quorvex.Projector(4, threads=1, **s).forward(VOLUME),
     "sinogram": sinogram,
+    "frame_rays": lambda **s: list(quorvex.frame_rays(**s)),
 }
 
 
@@ -151,3 +156,23 @@ def test_each_setting_changes_the_picture(keyword):
 def test_help_lists_the_same_settings():
     listed = dict(re.findall(r"^    (\w+): .*\(default (\S+)\)$", quorvex.__doc__, re.M))
     assert listed == {k: str(default) for k, (_, default) in SETTINGS.items()}
+
+
+def test_the_geometry_overloads_list_the_scanners_keywords():
+    with open(STUB) as f:
+        tree = ast.parse(f.read(), STUB)
+    nodes = list(tree.body) + [item for node in tree.body if isinstance(node, ast.ClassDef)
+                               for item in node.body]
+    overloads = [n for n in nodes if isinstance(n, ast.FunctionDef) and
+                 any(a.annotation is not None and ast.unparse(a.annotation) == "VolumeGeometry"
+                     for a in n.args.args)]
+    assert sorted(n.name for n in overloads) == ["__init__", "system_matrix", "voxel_paths"]
+    keywords = {"views", "directions", "detector", "sources", "targets", "line"}
+    for n in overloads:
+        assert {a.arg for a in n.args.kwonlyargs} == keywords, n.name
+    # Each of them is one the module takes.
+    g = quorvex.VolumeGeometry(2)
+    views = quorvex.circular([0], 300, 100, (1, 1), 1)
+    rays = {"sources": [[-300, 0, 0]], "targets": [[300, 0, 0]]}
+    for form in ({"views": views, "detector": (1, 1)}, {"directions": views, "detector": (1, 1)}, rays):
+        assert len(quorvex.voxel_paths(g, line=False, **form)) == 2
