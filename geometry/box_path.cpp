@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/plane_walk.h"
+
 namespace quorvex {
 
 namespace {
@@ -74,34 +76,8 @@ bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent 
   BoxCrossing next[3] = {{0, -1, kBeyond, 0}, {1, -1, kBeyond, 0}, {2, -1, kBeyond, 0}};
   for (int m = 0; m < count; ++m) {
     const int a = moving[m];
-    const int n = line.n(a);
-    // Crossed(p): the line has crossed plane p at the entry.
-    const auto crossed = [&](int p) { return line.Compare(line.Cross(a, p), enter) <= 0; };
-    int i = IndexGuess(line, a, line.s(a) + enter.alpha * line.d(a));
-    if (line.d(a) > 0) {
-      // The last plane crossed, 0 ... n - 1.
-      if (!crossed(i) || (i + 1 < n && crossed(i + 1))) {
-        int lo = 0, hi = n;  // crossed(lo), !crossed(hi)
-        while (hi - lo > 1) {
-          const int mid = (lo + hi) / 2;
-          (crossed(mid) ? lo : hi) = mid;
-        }
-        i = lo;
-      }
-      next[a] = line.Cross(a, i + 1);
-    } else {
-      // Planes crossed downwards: the first crossed one, 1 ... n, less one.
-      if (!crossed(i + 1) || (i > 0 && crossed(i))) {
-        int lo = 0, hi = n;  // !crossed(lo), crossed(hi)
-        while (hi - lo > 1) {
-          const int mid = (lo + hi) / 2;
-          (crossed(mid) ? hi : lo) = mid;
-        }
-        i = hi - 1;
-      }
-      next[a] = line.Cross(a, i);
-    }
-    index[a] = i;
+    const int guess = IndexGuess(line, a, line.s(a) + enter.alpha * line.d(a));
+    index[a] = VoxelAfterEntry(line, a, line.n(a), guess, enter, next[a]);
   }
 
   // Walk: the next event is the earliest plane ahead on any axis, planes met at the same
@@ -113,28 +89,8 @@ bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent 
   }
   BoxCrossing current = enter;
   for (;;) {
-    const double x = next[0].alpha, y = next[1].alpha, z = next[2].alpha;
-    const double xy = y < x ? y : x;
-    int first = y < x ? 1 : 0;
-    first = z < xy ? 2 : first;
-    const BoxCrossing step = next[first];
-    const int second = first == 2 ? 0 : first + 1, third = first == 0 ? 2 : first - 1;
-    const bool clear = line.Compare(next[second], step, BoxLine::kBoundOnly) > 0 &&
-                       line.Compare(next[third], step, BoxLine::kBoundOnly) > 0;
-    int tied[3] = {first}, ties = 1;
-    if (!clear) {
-      tied[0] = moving[0];
-      for (int m = 1; m < count; ++m) {
-        const int a = moving[m];
-        const int c = line.Compare(next[a], next[tied[0]]);
-        if (c < 0) {
-          tied[0] = a;
-          ties = 1;
-        } else if (c == 0) {
-          tied[ties++] = a;
-        }
-      }
-    }
+    int tied[3];
+    const int ties = EarliestPlanes(line, next, moving, count, tied);
     const BoxCrossing& earliest = next[tied[0]];
     if (line.Compare(exit, earliest) <= 0) {
       path.push_back({index[0], index[1], index[2], line.Length(current, exit)});

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "geometry/line_crossing.h"
+#include "geometry/plane_walk.h"
 
 namespace quorvex {
 
@@ -56,36 +57,8 @@ void VoxelPath(Vec3 F, Vec3 G, int N, std::vector<VoxelStep>& path) {
   Crossing next[3] = {{0, -1, kBeyond}, {1, -1, kBeyond}, {2, -1, kBeyond}};
   for (int m = 0; m < count; ++m) {
     const int a = moving[m];
-    // Crossed(p): the line has crossed plane p at the entry. Along the axis's direction the
-    // planes are crossed in order, so the voxel is found by halving, after a guess that
-    // is right for any line of ordinary size.
-    const auto crossed = [&](int p) { return line.Compare(line.Cross(a, p), enter) <= 0; };
     const double v = line.f(a) + enter.alpha * line.d(a);
-    int i = VoxelIndexGuess(v, N);
-    if (line.d(a) > 0) {
-      // The last plane crossed, 0 ... N - 1 (plane 0 always, plane N never).
-      if (!crossed(i) || (i + 1 < N && crossed(i + 1))) {
-        int lo = 0, hi = N;  // crossed(lo), !crossed(hi)
-        while (hi - lo > 1) {
-          const int mid = (lo + hi) / 2;
-          (crossed(mid) ? lo : hi) = mid;
-        }
-        i = lo;
-      }
-      next[a] = line.Cross(a, i + 1);
-    } else {
-      // Planes crossed downwards: the first crossed one, 1 ... N, less one.
-      if (!crossed(i + 1) || (i > 0 && crossed(i))) {
-        int lo = 0, hi = N;  // !crossed(lo), crossed(hi)
-        while (hi - lo > 1) {
-          const int mid = (lo + hi) / 2;
-          (crossed(mid) ? hi : lo) = mid;
-        }
-        i = hi - 1;
-      }
-      next[a] = line.Cross(a, i);
-    }
-    index[a] = i;
+    index[a] = VoxelAfterEntry(line, a, N, VoxelIndexGuess(v, N), enter, next[a]);
   }
 
   // Walk: the next event is the earliest plane ahead on any axis; planes met at the same
@@ -101,32 +74,8 @@ void VoxelPath(Vec3 F, Vec3 G, int N, std::vector<VoxelStep>& path) {
   }
   Crossing current = enter;
   for (;;) {
-    // The smallest rounded parameter, and whether the others lie beyond their bounds: on
-    // an ordinary line nearly always, and then no exact comparison is needed.
-    // (Selected without branches: which axis comes next is as good as random.)
-    const double x = next[0].alpha, y = next[1].alpha, z = next[2].alpha;
-    const double xy = y < x ? y : x;
-    int first = y < x ? 1 : 0;
-    first = z < xy ? 2 : first;
-    const Crossing step = next[first];
-    const int second = first == 2 ? 0 : first + 1, third = first == 0 ? 2 : first - 1;
-    const bool clear = line.Compare(next[second], step, ExactLine::kBoundOnly) > 0 &&
-                       line.Compare(next[third], step, ExactLine::kBoundOnly) > 0;
-    int tied[3] = {first}, ties = 1;
-    if (!clear) {
-      // Near a tie: decide exactly which planes come first, all of them if several.
-      tied[0] = moving[0];
-      for (int m = 1; m < count; ++m) {
-        const int a = moving[m];
-        const int c = line.Compare(next[a], next[tied[0]]);
-        if (c < 0) {
-          tied[0] = a;
-          ties = 1;
-        } else if (c == 0) {
-          tied[ties++] = a;
-        }
-      }
-    }
+    int tied[3];
+    const int ties = EarliestPlanes(line, next, moving, count, tied);
     const Crossing& earliest = next[tied[0]];
     path.push_back({index[0], index[1], index[2], line.Length(current, earliest)});
     bool leaves = false;
