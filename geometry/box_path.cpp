@@ -15,19 +15,20 @@ namespace {
 // Past every crossing parameter (they are below 2^260), finite so that bounds stay finite.
 constexpr double kBeyond = 0x1p1000;
 
-// The slab index a rounded computation suggests for the value v along an axis, 0 ... n-1.
-int IndexGuess(const BoxLine& line, int a, double v) {
+// The slab index a rounded computation suggests for the value v along an axis, within the
+// window's lo ... hi - 1.
+int IndexGuess(const BoxLine& line, int a, double v, const VoxelWindow& w) {
   const VolumeBox& box = line.grid().box();
   const double i = std::floor((v - box.lo[a]) / (box.hi[a] - box.lo[a]) * box.n[a]);
-  return int(std::clamp(i, 0.0, double(box.n[a] - 1)));
+  return int(std::clamp(i, double(w.lo[a]), double(w.hi[a] - 1)));
 }
 
-// The voxel index along an axis the line does not move along, its value v inside the box's
-// half-open range: the slab with plane(i) <= v < plane(i + 1).
-int FixedIndex(const BoxLine& line, int a, double v) {
-  int i = IndexGuess(line, a, v);
-  while (i > 0 && line.SideOfPlane(a, i, v) < 0) --i;
-  while (i + 1 < line.n(a) && line.SideOfPlane(a, i + 1, v) >= 0) ++i;
+// The voxel index along an axis the line does not move along, its value v inside the
+// window's half-open range: the slab with plane(i) <= v < plane(i + 1).
+int FixedIndex(const BoxLine& line, int a, double v, const VoxelWindow& w) {
+  int i = IndexGuess(line, a, v, w);
+  while (i > w.lo[a] && line.SideOfPlane(a, i, v) < 0) --i;
+  while (i + 1 < w.hi[a] && line.SideOfPlane(a, i + 1, v) >= 0) ++i;
   return i;
 }
 
@@ -35,6 +36,11 @@ int FixedIndex(const BoxLine& line, int a, double v) {
 
 bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent extent,
              std::vector<VoxelStep>& path) {
+  return BoxPath(grid, from, to, extent, {{0, 0, 0}, grid.box().n}, path);
+}
+
+bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent extent,
+             const VoxelWindow& window, std::vector<VoxelStep>& path) {
   path.clear();
   for (int a = 0; a < 3; ++a) {
     if (!InExactRange(from[a]) || !InExactRange(to[a])) return false;
@@ -49,18 +55,20 @@ bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent 
       continue;
     }
     // Along an axis it does not move along, the line stays at one value: inside the
-    // half-open range, or nowhere in the box.
+    // window's half-open range, or nowhere in it.
     const double v = line.s(a);
-    if (line.SideOfPlane(a, 0, v) < 0 || line.SideOfPlane(a, line.n(a), v) >= 0) return true;
-    index[a] = FixedIndex(line, a, v);
+    if (line.SideOfPlane(a, window.lo[a], v) < 0 || line.SideOfPlane(a, window.hi[a], v) >= 0) {
+      return true;
+    }
+    index[a] = FixedIndex(line, a, v, window);
   }
   if (count == 0) return true;
 
-  // The stretch inside the box: from the last of the entries into the slabs (and the
+  // The stretch inside the window: from the last of the entries into its slabs (and the
   // segment's start) to the first of the exits (and the segment's end).
   const bool segment = extent == RayExtent::Segment;
-  const auto entryPlane = [&](int a) { return line.d(a) > 0 ? 0 : line.n(a); };
-  const auto exitPlane = [&](int a) { return line.d(a) > 0 ? line.n(a) : 0; };
+  const auto entryPlane = [&](int a) { return line.d(a) > 0 ? window.lo[a] : window.hi[a]; };
+  const auto exitPlane = [&](int a) { return line.d(a) > 0 ? window.hi[a] : window.lo[a]; };
   BoxCrossing enter = segment ? BoxLine::End(0) : line.Cross(moving[0], entryPlane(moving[0]));
   BoxCrossing exit = segment ? BoxLine::End(1) : line.Cross(moving[0], exitPlane(moving[0]));
   for (int m = 0; m < count; ++m) {
@@ -76,8 +84,8 @@ bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent 
   BoxCrossing next[3] = {{0, -1, kBeyond, 0}, {1, -1, kBeyond, 0}, {2, -1, kBeyond, 0}};
   for (int m = 0; m < count; ++m) {
     const int a = moving[m];
-    const int guess = IndexGuess(line, a, line.s(a) + enter.alpha * line.d(a));
-    index[a] = VoxelAfterEntry(line, a, line.n(a), guess, enter, next[a]);
+    const int guess = IndexGuess(line, a, line.s(a) + enter.alpha * line.d(a), window);
+    index[a] = VoxelAfterEntry(line, a, window.lo[a], window.hi[a], guess, enter, next[a]);
   }
 
   // Walk: the next event is the earliest plane ahead on any axis, planes met at the same

@@ -2,6 +2,7 @@
 // points, passes through, in order, each with the exact length inside it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,5 +34,16 @@ enum class RayExtent : std::uint8_t { Segment, Line };
 // (NaN and infinities included) BoxPath returns false with an empty path; else true.
 bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent extent,
              std::vector<VoxelStep>& path);
+
+// The voxels lo[a] <= index < hi[a] along each axis a (x, y, z) of a grid: a block of it.
+struct VoxelWindow {
+  std::array<int, 3> lo, hi;
+};
+
+// The part of BoxPath's path inside the window: the same voxels with the same lengths, bit
+// for bit, in the same order, as if the steps outside it were left out. The window must
+// lie in the grid and hold at least one voxel along each axis.
+bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent extent,
+             const VoxelWindow& window, std::vector<VoxelStep>& path);
 
 }  // namespace quorvex

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/voxel_path.h"
@@ -122,6 +123,54 @@ TEST(BoxPath, PathsWorkedOutByHandInAnAnisotropicBox) {
       EXPECT_EQ(path[s].length, float(c.path[s].length)) << c.what << " step " << s;
     }
   }
+}
+
+// A window's path is the full path's steps inside it, bit for bit: on planes, edges and
+// corners too (coarse points), for segments and lines, any box and any window.
+TEST(BoxPath, AWindowsPathIsTheFullPathsStepsInsideIt) {
+  std::mt19937 rng(2812);
+  std::uniform_int_distribution<int> sides(1, 12), coarse(-6, 6);
+  std::uniform_real_distribution<double> fine(-1.6, 1.6);
+  std::vector<VoxelStep> full, windowed, want;
+  int compared = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const VolumeBox box =
+        n % 2 == 0 ? CubeBox(sides(rng))
+                   : VolumeBox{{-7, 3, -20}, {9, 40, 5}, {sides(rng), sides(rng), sides(rng)}};
+    const BoxGrid grid(box);
+    VoxelWindow w;
+    for (int a = 0; a < 3; ++a) {
+      std::uniform_int_distribution<int> at(0, box.n[a] - 1);
+      int l = at(rng), h = at(rng);
+      if (l > h) std::swap(l, h);
+      w.lo[a] = l;
+      w.hi[a] = h + 1;
+    }
+    // Points on the box's planes (where ties are) or anywhere, in box units.
+    const auto point = [&] {
+      Vec3d p;
+      for (int a = 0; a < 3; ++a) {
+        const double unit = n % 3 == 0 ? coarse(rng) / 4.0 : fine(rng);
+        p[a] = box.lo[a] + (box.hi[a] - box.lo[a]) * (0.5 + unit);
+      }
+      return p;
+    };
+    const Vec3d from = point(), to = point();
+    const RayExtent extent = n % 4 < 2 ? RayExtent::Line : RayExtent::Segment;
+    ASSERT_TRUE(BoxPath(grid, from, to, extent, full));
+    ASSERT_TRUE(BoxPath(grid, from, to, extent, w, windowed));
+    want.clear();
+    for (const VoxelStep& v : full) {
+      if (v.i >= w.lo[0] && v.i < w.hi[0] && v.j >= w.lo[1] && v.j < w.hi[1] && v.k >= w.lo[2] &&
+          v.k < w.hi[2]) {
+        want.push_back(v);
+      }
+    }
+    compared += !want.empty();
+    ASSERT_TRUE(Same(windowed, want)) << "case " << n << ": " << windowed.size() << " steps, "
+                                      << want.size() << " in the full path";
+  }
+  EXPECT_GT(compared, 200);  // the rest miss their window
 }
 
 // Outside 0 and the magnitudes 1e-30 ... 1e30 the exactness proof does not hold: refused,

@@ -5,19 +5,20 @@
 
 namespace quorvex {
 
-// The voxel index along axis a (of n voxels) just after the crossing `enter`, and the
-// first plane crossing ahead of it, into next. guess is a rounded estimate of the index;
-// the exact comparisons settle it, halving where it was wrong. Along the axis's direction
-// the planes are crossed in order, so "crossed at the entry" splits them in two.
+// The voxel index along axis a just after the crossing `enter`, among the voxels first
+// ... last - 1 between whose outer planes the entry lies, and the first plane crossing ahead
+// of it, into next. guess is a rounded estimate of the index; the exact comparisons settle
+// it, halving where it was wrong. Along the axis's direction the planes are crossed in
+// order, so "crossed at the entry" splits them in two.
 template <class Line, class Crossing>
-int VoxelAfterEntry(const Line& line, int a, int n, int guess, const Crossing& enter,
+int VoxelAfterEntry(const Line& line, int a, int first, int last, int guess, const Crossing& enter,
                     Crossing& next) {
   const auto crossed = [&](int p) { return line.Compare(line.Cross(a, p), enter) <= 0; };
   int i = guess;
   if (line.d(a) > 0) {
-    // The last plane crossed, 0 ... n - 1 (plane 0 always, plane n never).
-    if (!crossed(i) || (i + 1 < n && crossed(i + 1))) {
-      int lo = 0, hi = n;  // crossed(lo), !crossed(hi)
+    // The last plane crossed, first ... last - 1 (plane first always, plane last never).
+    if (!crossed(i) || (i + 1 < last && crossed(i + 1))) {
+      int lo = first, hi = last;  // crossed(lo), !crossed(hi)
       while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
         (crossed(mid) ? lo : hi) = mid;
@@ -26,9 +27,9 @@ int VoxelAfterEntry(const Line& line, int a, int n, int guess, const Crossing& e
     }
     next = line.Cross(a, i + 1);
   } else {
-    // Planes crossed downwards: the first crossed one, 1 ... n, less one.
-    if (!crossed(i + 1) || (i > 0 && crossed(i))) {
-      int lo = 0, hi = n;  // !crossed(lo), crossed(hi)
+    // Planes crossed downwards: the first crossed one, first + 1 ... last, less one.
+    if (!crossed(i + 1) || (i > first && crossed(i))) {
+      int lo = first, hi = last;  // !crossed(lo), crossed(hi)
       while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
         (crossed(mid) ? hi : lo) = mid;

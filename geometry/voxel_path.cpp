@@ -58,7 +58,7 @@ void VoxelPath(Vec3 F, Vec3 G, int N, std::vector<VoxelStep>& path) {
   for (int m = 0; m < count; ++m) {
     const int a = moving[m];
     const double v = line.f(a) + enter.alpha * line.d(a);
-    index[a] = VoxelAfterEntry(line, a, N, VoxelIndexGuess(v, N), enter, next[a]);
+    index[a] = VoxelAfterEntry(line, a, 0, N, VoxelIndexGuess(v, N), enter, next[a]);
   }
 
   // Walk: the next event is the earliest plane ahead on any axis; planes met at the same
