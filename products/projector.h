@@ -39,8 +39,9 @@ void ForwardProject(std::span<const RayRecord> rays, int N, std::span<const floa
 // volume[voxel] = the sum over every ray whose path holds the voxel of length *
 // projection[ray], in double, the rays in their order (row after row), rounded once to
 // float; 0 for a voxel no path holds. The transpose of ForwardProject. Each voxel is
-// summed by one thread in that order, so the bits are the same for any thread count.
-// Holds N^3 doubles while it sums: throws std::bad_alloc when they cannot be had.
+// summed by one thread in that order, so the bits are the same for any thread count. Works
+// block by block as the scanner's BackProject does (scanner_projector.h), holding a
+// block's sums per thread, not the whole volume's.
 void BackProject(std::span<const RayRecord> rays, int N, std::span<const float> projection,
                  std::span<float> volume, int threads);
 

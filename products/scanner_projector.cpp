@@ -1,11 +1,14 @@
 // ScannerRays' rays and its products on the team of projector_team.h.
 #include "products/scanner_projector.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
 #include "products/projector_team.h"
+#include "products/ray_culling.h"
 
 namespace quorvex {
 
@@ -41,6 +44,11 @@ const char* ScannerRaysFault(const ScannerRays& scanner) {
 
 namespace {
 
+std::domain_error OutOfRange(std::size_t r) {
+  return std::domain_error("ray " + std::to_string(r) +
+                           " has a coordinate that is not 0 or of magnitude 1e-30 to 1e30");
+}
+
 // Ray r's path through the box, or std::domain_error where its numbers lie outside the
 // range the paths are exact for.
 class PathOfRay {
@@ -49,10 +57,7 @@ class PathOfRay {
       : scanner_(scanner), grid_(grid), extent_(ExtentOf(scanner)) {}
   void operator()(std::size_t r, std::vector<VoxelStep>& path) const {
     const RayEnds ends = RayAt(scanner_, r);
-    if (!BoxPath(grid_, ends.from, ends.to, extent_, path)) {
-      throw std::domain_error("ray " + std::to_string(r) +
-                              " has a coordinate that is not 0 or of magnitude 1e-30 to 1e30");
-    }
+    if (!BoxPath(grid_, ends.from, ends.to, extent_, path)) throw OutOfRange(r);
   }
 
  private:
@@ -75,8 +80,100 @@ void ForwardProject(const ScannerRays& scanner, std::span<const float> volume,
 void BackProject(const ScannerRays& scanner, std::span<const float> projection,
                  std::span<float> volume, int threads) {
   const BoxGrid grid(scanner.box);
-  team::BackPaths(RayCount(scanner), PathOfRay(scanner, grid), Identity, scanner.box.n, projection,
-                  volume, threads);
+  const std::array<int, 3>& n = scanner.box.n;
+  const RayExtent extent = ExtentOf(scanner);
+  const std::array<int, 3> blocks = {(n[0] + kBackBlockSide - 1) / kBackBlockSide,
+                                     (n[1] + kBackBlockSide - 1) / kBackBlockSide,
+                                     (n[2] + kBackBlockSide - 1) / kBackBlockSide};
+  const std::size_t blockCount =
+      std::size_t(blocks[0]) * std::size_t(blocks[1]) * std::size_t(blocks[2]);
+  // Every ray's numbers checked first, as forward checks them, though the blocks walk only
+  // the rays that can meet them.
+  for (std::size_t r = 0, rays = RayCount(scanner); r < rays; ++r) {
+    const RayEnds ends = RayAt(scanner, r);
+    for (int a = 0; a < 3; ++a) {
+      if (!InExactRange(ends.from[a]) || !InExactRange(ends.to[a])) throw OutOfRange(r);
+    }
+  }
+  std::atomic<std::size_t> nextBlock{0};
+  team::RunTeam(ProjectorThreads(threads), [&](int, int, std::barrier<>&,
+                                               team::FirstFailure& failure) {
+    std::vector<double> sums;
+    std::vector<VoxelStep> path;
+    for (;;) {
+      const std::size_t b = nextBlock.fetch_add(1, std::memory_order_relaxed);
+      if (b >= blockCount || failure.Failed()) return;
+      VoxelWindow w;
+      std::size_t rest = b;
+      for (int a = 0; a < 3; ++a) {
+        const int along = int(rest % std::size_t(blocks[a]));
+        rest /= std::size_t(blocks[a]);
+        w.lo[a] = along * kBackBlockSide;
+        w.hi[a] = std::min(n[a], w.lo[a] + kBackBlockSide);
+      }
+      const int sx = w.hi[0] - w.lo[0], sy = w.hi[1] - w.lo[1], sz = w.hi[2] - w.lo[2];
+      // The sums are set to 0 when a first path reaches the block: a block no ray meets
+      // costs only its zeros in the volume.
+      bool touched = false;
+      // Every ray that can meet the block, in ray order: its steps inside the block, each
+      // voxel's products added in ray order as the whole volume's would be.
+      const auto add = [&](std::size_t r) {
+        const double p = projection[r];
+        if (p == 0) return;  // adds nothing: the sums start at +0
+        const RayEnds ends = RayAt(scanner, r);
+        if (!BoxPath(grid, ends.from, ends.to, extent, w, path)) throw OutOfRange(r);
+        if (path.empty()) return;
+        if (!touched) {
+          sums.assign(std::size_t(sx) * std::size_t(sy) * std::size_t(sz), 0.0);
+          touched = true;
+        }
+        for (const VoxelStep& v : path) {
+          sums[(std::size_t(v.k - w.lo[2]) * std::size_t(sy) + std::size_t(v.j - w.lo[1])) *
+                   std::size_t(sx) +
+               std::size_t(v.i - w.lo[0])] += double(v.length) * p;
+        }
+      };
+      const Vec3d lo{grid.Plane(0, w.lo[0]), grid.Plane(1, w.lo[1]), grid.Plane(2, w.lo[2])};
+      const Vec3d hi{grid.Plane(0, w.hi[0]), grid.Plane(1, w.hi[1]), grid.Plane(2, w.hi[2])};
+      if (scanner.views.empty() && scanner.nearView) {
+        const std::size_t cols = std::size_t(scanner.detector.cols);
+        const PixelRect rect =
+            PixelsMeeting(*scanner.nearView, Beam::Cone, RayExtent::Line, scanner.detector, lo, hi);
+        for (int row = rect.row0; row < rect.row1; ++row) {
+          for (int col = rect.col0; col < rect.col1; ++col)
+            add(std::size_t(row) * cols + std::size_t(col));
+        }
+      } else if (scanner.views.empty()) {
+        for (std::size_t r = 0; r < scanner.rays.size(); ++r) {
+          if (MayMeet(scanner.rays[r], extent, lo, hi)) add(r);
+        }
+      } else {
+        const std::size_t rows = std::size_t(scanner.detector.rows),
+                          cols = std::size_t(scanner.detector.cols);
+        for (std::size_t v = 0; v < scanner.views.size(); ++v) {
+          const PixelRect rect =
+              PixelsMeeting(scanner.views[v], scanner.beam, extent, scanner.detector, lo, hi);
+          for (int row = rect.row0; row < rect.row1; ++row) {
+            for (int col = rect.col0; col < rect.col1; ++col)
+              add((v * rows + std::size_t(row)) * cols + std::size_t(col));
+          }
+        }
+      }
+      for (int k = 0; k < sz; ++k) {
+        for (int j = 0; j < sy; ++j) {
+          const double* from =
+              sums.data() +
+              (touched ? (std::size_t(k) * std::size_t(sy) + std::size_t(j)) * std::size_t(sx) : 0);
+          float* to = volume.data() + team::VoxelIndex(n, {w.lo[0], w.lo[1] + j, w.lo[2] + k, 0});
+          if (!touched) {
+            std::fill(to, to + sx, 0.0f);
+            continue;
+          }
+          for (int i = 0; i < sx; ++i) to[i] = float(from[i]);
+        }
+      }
+    }
+  });
 }
 
 void ForEachScannerPath(

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct ScannerRays {
   std::vector<View> views;
   DetectorShape detector{1, 1};
   std::vector<RayEnds> rays;
+  // Rays given that are nearly a cone view's (a frame's: whole lines from one focal point
+  // through a grid of rows x cols points, row after row, within a small part of a pixel of
+  // that view's grid) may name the view, with rays.size() == rows * cols: back then finds
+  // the rays meeting a block as the view's pixels under it, which only decides which rays
+  // are walked, never a path.
+  std::optional<View> nearView;
   // What of each ray is integrated: the segment (what a scanner measures, and the
   // default) or the whole line. A parallel beam's rays are always whole lines.
   RayExtent extent = RayExtent::Segment;
@@ -51,9 +58,22 @@ const char* ScannerRaysFault(const ScannerRays& scanner);
 void ForwardProject(const ScannerRays& scanner, std::span<const float> volume,
                     std::span<float> projection, int threads);
 
+// BackProject works through the volume a block of kBackBlockSide^3 voxels at a time, each
+// block's sums in double (256 KiB, within a core's cache).
+inline constexpr int kBackBlockSide = 32;
+
 // volume[voxel] = the sum over the rays whose path holds it of length * projection[ray],
 // in double in ray order, rounded once to float: the transpose of ForwardProject, with the
-// same bits for any thread count. Holds the volume's voxels in double while it sums.
+// same bits for any thread count.
+//
+// Memory beside the output is one block's sums per thread, whatever the number of views:
+// each thread takes a block at a time and, for every ray that can meet it in ray order
+// (a view's pixels under the block's projection, or the rays given that pass near it),
+// walks the ray's path through the block alone (BoxPath over its window) and adds into
+// the block's sums, then rounds them into the volume. A voxel's sum so takes its products
+// in ray order, the order of the whole volume's sum, whoever works its block out. A ray
+// of value 0 adds nothing and is not walked. The price is a path's start per block a ray
+// meets.
 void BackProject(const ScannerRays& scanner, std::span<const float> projection,
                  std::span<float> volume, int threads);
 

@@ -222,6 +222,56 @@ TEST(ScannerProjector, TheMatrixRowsAreThePathsForwardSums) {
   }
 }
 
+// Over a volume of several blocks, back's sums block by block are the sums of the whole
+// volume in ray order, bit for bit: for cone views (segments and lines, the source
+// inside), parallel views and rays given, with rays of value 0 among them.
+TEST(ScannerProjector, BackBlockByBlockIsTheWholeVolumesSum) {
+  const VolumeBox box{
+      {-70, -40, -45}, {70, 40, 45}, {2 * kBackBlockSide + 7, kBackBlockSide + 3, 40}};
+  const std::vector<double> angles = {0, 37.5, 90, 211, -100};
+  std::vector<ScannerRays> cases;
+  for (const double so : {300.0, 20.0}) {  // outside the volume, and inside
+    Trajectory t{so, 200, {9, 13}, 16, 19};
+    t.tiltDegrees = 7;
+    cases.push_back(Viewed(box, Beam::Cone, TrajectoryViews(angles, t), t.detector));
+    cases.back().extent = so < 100 ? RayExtent::Line : RayExtent::Segment;
+  }
+  {
+    Trajectory t{500, 100, {8, 11}, 14, 17};
+    std::vector<View> views = TrajectoryViews(angles, t);
+    for (View& v : views) {
+      for (int a = 0; a < 3; ++a) v.source[a] = v.centre[a] - v.source[a];
+    }
+    cases.push_back(Viewed(box, Beam::Parallel, views, t.detector));
+  }
+  {
+    std::mt19937 rng(28);
+    std::uniform_real_distribution<double> u(-120, 120);
+    std::vector<RayEnds> rays;
+    for (int r = 0; r < 300; ++r)
+      rays.push_back({{u(rng), u(rng), u(rng)}, {u(rng), u(rng), u(rng)}});
+    cases.push_back(Given(box, rays));
+  }
+  for (const ScannerRays& scanner : cases) {
+    std::vector<float> values = RandomFloats(RayCount(scanner), 9);
+    for (std::size_t r = 0; r < values.size(); r += 7) values[r] = 0;
+    std::vector<double> sums(Voxels(box), 0.0);
+    ForEachScannerPath(scanner, [&](std::size_t r, const std::vector<VoxelStep>& path) {
+      for (const VoxelStep& v : path) {
+        sums[(std::size_t(v.k) * box.n[1] + v.j) * box.n[0] + v.i] += double(v.length) * values[r];
+      }
+    });
+    std::vector<float> want(sums.size());
+    for (std::size_t v = 0; v < sums.size(); ++v) want[v] = float(sums[v]);
+    for (const int threads : {1, 3}) {
+      std::vector<float> got(want.size(), -1.0f);
+      BackProject(scanner, values, got, threads);
+      EXPECT_TRUE(SameBits(got, want))
+          << int(scanner.beam) << " " << scanner.views.size() << " " << threads;
+    }
+  }
+}
+
 TEST(ScannerProjector, FaultsAndRaysOutsideTheExactRange) {
   Trajectory t{300, 200, {2, 2}, 1, 1};
   const std::vector<double> angles = {0};
