@@ -22,4 +22,10 @@ py::array_t<T> NewArray(std::vector<py::ssize_t> shape) {
 py::array_t<float, py::array::c_style> FloatArray(py::handle value, const char* name,
                                                   const std::vector<py::ssize_t>& shape);
 
+// The array a product writes into: out when it is given (a C-contiguous, writeable float32
+// array of exactly this shape that shares no memory with input), else a new one. A wrong
+// out raises ValueError naming what is wrong with it.
+py::array_t<float, py::array::c_style> OutArray(py::handle out, const std::vector<py::ssize_t>& shape,
+                                                py::handle input, const char* inputName);
+
 }  // namespace quorvex::python

@@ -15,9 +15,9 @@
 
 namespace quorvex::python {
 
-py::array_t<float> Projector::Forward(py::handle volume) const {
+py::array_t<float> Projector::Forward(py::handle volume, py::handle into) const {
   const auto in = FloatArray(volume, "volume", volumeShape);
-  auto out = NewArray<float>(projectionShape);
+  auto out = OutArray(into, projectionShape, in, "volume");
   const std::span<const float> v(in.data(), std::size_t(in.size()));
   const std::span<float> p(out.mutable_data(), std::size_t(out.size()));
   const py::gil_scoped_release unlocked;
@@ -29,9 +29,9 @@ py::array_t<float> Projector::Forward(py::handle volume) const {
   return out;
 }
 
-py::array_t<float> Projector::Back(py::handle projection) const {
+py::array_t<float> Projector::Back(py::handle projection, py::handle into) const {
   const auto in = FloatArray(projection, "projection", projectionShape);
-  auto out = NewArray<float>(volumeShape);
+  auto out = OutArray(into, volumeShape, in, "projection");
   const std::span<const float> p(in.data(), std::size_t(in.size()));
   const std::span<float> v(out.mutable_data(), std::size_t(out.size()));
   const py::gil_scoped_release unlocked;

@@ -28,10 +28,11 @@ struct Projector {
   int threads = 1;    // the threads each product runs on
   py::dict settings;  // a frame's keywords, for pickling
 
-  // volume float32 volumeShape -> float32 projectionShape.
-  py::array_t<float> Forward(py::handle volume) const;
-  // projection float32 projectionShape -> float32 volumeShape, the transpose of Forward.
-  py::array_t<float> Back(py::handle projection) const;
+  // volume float32 volumeShape -> float32 projectionShape, into out when it is given.
+  py::array_t<float> Forward(py::handle volume, py::handle out = py::none()) const;
+  // projection float32 projectionShape -> float32 volumeShape, the transpose of Forward,
+  // into out when it is given.
+  py::array_t<float> Back(py::handle projection, py::handle out = py::none()) const;
   // (rays, voxels), as a LinearOperator's.
   py::tuple Shape() const;
 };

@@ -252,26 +252,35 @@ float32 input that is not C-contiguous is copied. Sums are added in double and r
 once to float32: forward per ray in the order of its path, back per voxel in ray order
 (row-major), then step. The work is shared among threads (None: every core; never more
 than the cores, nor than the rays' blocks of 16) without the GIL, and the bits do not
-depend on how many there are. Back holds the volume's voxels in double while it sums.
+depend on how many there are. Back holds a block of 32**3 sums in double per thread.
 Ctrl-C takes effect once a forward or back under way has ended. A Projector pickles (a
 frame's by its settings, a scanner's by its geometry and rays).
 )")
       .def(py::init(&MakeProjector), py::arg("voxels"), py::arg("threads") = py::none(),
            ("Makes the projector of a frame's rays on a voxels**3 grid (1 ... 1024), or of a\n"
             "scanner's rays through a VolumeGeometry (see the class's help).\n\n" + settings).c_str())
-      .def("forward", [](MadeProjector p, py::handle volume) { return p->Forward(volume); },
-           py::arg("volume"),
-           R"(forward(volume) -> numpy.ndarray
+      .def("forward",
+           [](MadeProjector p, py::handle volume, py::handle out) { return p->Forward(volume, out); },
+           py::arg("volume"), py::arg("out") = py::none(),
+           R"(forward(volume, out=None) -> numpy.ndarray
 
-volume: float32 (N, N, N), indexed [z, y, x]. Returns float32 (n, n): for each ray, the
-sum along its voxel path of length * volume value, in double, rounded once.)")
-      .def("back", [](MadeProjector p, py::handle projection) { return p->Back(projection); },
-           py::arg("projection"),
-           R"(back(projection) -> numpy.ndarray
+volume: float32 of the volume's shape ((N, N, N) for a frame's), indexed [z, y, x].
+Returns float32 of the projection's shape ((n, n) for a frame's): for each ray, the sum
+along its voxel path of length * volume value, in double, rounded once. With out (a
+C-contiguous, writeable float32 array of the projection's shape sharing no memory with
+volume), the result is written there and out is returned.)")
+      .def("back",
+           [](MadeProjector p, py::handle projection, py::handle out) { return p->Back(projection, out); },
+           py::arg("projection"), py::arg("out") = py::none(),
+           R"(back(projection, out=None) -> numpy.ndarray
 
-projection: float32 (n, n). Returns float32 (N, N, N) indexed [z, y, x]: for each voxel,
-the sum over the rays whose path holds it of length * projection value, in double, in
-ray order, rounded once. The transpose (adjoint) of forward.)")
+projection: float32 of the projection's shape. Returns float32 of the volume's shape,
+indexed [z, y, x]: for each voxel, the sum over the rays whose path holds it of length *
+projection value, in double, in ray order, rounded once. The transpose (adjoint) of
+forward. It works block by block, holding one block's sums in double per thread; with
+out (a C-contiguous, writeable float32 array of the volume's shape sharing no memory
+with projection) it writes there, allocates nothing of the volume's size, and returns
+out.)")
       .def_property_readonly("shape", [](MadeProjector p) { return p->Shape(); },
                              "(n**2, N**3): rays by voxels")
       .def_property_readonly("voxels",

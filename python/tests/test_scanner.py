@@ -255,3 +255,41 @@ V = quorvex.circular([0], 300, 100, (2, 2), 1)
 def test_mistakes_are_refused(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+def test_out_receives_the_product_and_is_returned():
+    geometry = quorvex.VolumeGeometry((40, 36, 70))
+    views = quorvex.circular([0, 45, 120], 300, 200, (5, 6), 30)
+    for p in (quorvex.Projector(geometry, views=views, detector=(5, 6)), quorvex.Projector(9, grid_res=4)):
+        volume_shape = geometry.shape if p.geometry else (9, 9, 9)
+        x = np.random.default_rng(5).random(volume_shape, np.float32)
+        y = p.forward(x)
+        into = np.full(y.shape, np.nan, np.float32)
+        assert p.forward(x, out=into) is into and np.array_equal(into, y)
+        back = np.full(volume_shape, np.nan, np.float32)
+        assert p.back(y, out=back) is back and np.array_equal(back, p.back(y))
+
+
+OUT_P = quorvex.Projector(quorvex.VolumeGeometry((4, 5, 6)), views=quorvex.circular([0], 300, 100, (2, 3), 20),
+                          detector=(2, 3))
+OUT_Y = np.ones((1, 2, 3), np.float32)
+OUT_V = np.ones((4, 5, 6), np.float32)
+
+
+@pytest.mark.parametrize("call,message", [
+    (lambda: OUT_P.back(OUT_Y, out=np.zeros((4, 5, 6))), "float32 array of shape \\(4, 5, 6\\) \\(got dtype float64\\)"),
+    (lambda: OUT_P.back(OUT_Y, out=np.zeros((6, 5, 4), np.float32)), "\\(got shape \\(6, 5, 4\\)\\)"),
+    (lambda: OUT_P.back(OUT_Y, out=[0.0] * 120), "\\(got list\\)"),
+    (lambda: OUT_P.back(OUT_Y, out=np.zeros((6, 5, 4), np.float32).T), "C-contiguous"),
+    (lambda: OUT_P.forward(OUT_V, out=OUT_V.reshape(-1)[:6].reshape(1, 2, 3)), "share memory with the volume"),
+])
+def test_a_wrong_out_is_refused(call, message):
+    with pytest.raises(ValueError, match=message):
+        call()
+
+
+def test_a_read_only_out_is_refused():
+    out = np.zeros((4, 5, 6), np.float32)
+    out.setflags(write=False)
+    with pytest.raises(ValueError, match="writeable"):
+        OUT_P.back(OUT_Y, out=out)
