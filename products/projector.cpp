@@ -44,37 +44,9 @@ void ForwardProject(std::span<const RayRecord> rays, int N, std::span<const floa
 
 void BackProject(std::span<const RayRecord> rays, int N, std::span<const float> projection,
                  std::span<float> volume, int threads) {
-  // The frame's rays as rays given one by one, in the projection's order, through the
-  // cube's box: their paths are VoxelPath's, bit for bit, and the scanner's back works
-  // block by block without the whole volume in double.
-  const int n = RayGridSide(rays);
-  ScannerRays scanner;
-  scanner.box = CubeBox(N);
-  scanner.extent = RayExtent::Line;
-  scanner.rays.resize(rays.size());
-  for (const RayRecord& r : rays) {
-    scanner.rays[RayIndex(n, r)] = {{r.focal.x, r.focal.y, r.focal.z},
-                                    {r.grid.x, r.grid.y, r.grid.z}};
-  }
-  // The grid points lie on a plane, in rows and columns a pitch apart, each rounded to
-  // float: within a small part of a pitch of the view through the corner points, which
-  // the blocks use to find their rays (a pixel's margin).
-  if (n > 1 && int(rays.size()) == n * n) {
-    const auto at = [&](int row, int column) {
-      return scanner.rays[std::size_t(row) * n + column].to;
-    };
-    const Vec3d a = at(0, 0), b = at(0, n - 1), c = at(n - 1, 0), d = at(n - 1, n - 1);
-    View view;
-    view.source = scanner.rays[0].from;
-    for (int k = 0; k < 3; ++k) {
-      view.centre[k] = (a[k] + d[k]) / 2;
-      view.u[k] = (b[k] - a[k]) / (n - 1);
-      view.v[k] = (c[k] - a[k]) / (n - 1);
-    }
-    scanner.nearView = view;
-    scanner.detector = {n, n};
-  }
-  BackProject(scanner, projection, volume, threads);
+  // The frame's rays as rays given one by one: their paths are VoxelPath's, bit for bit,
+  // and the scanner's back works block by block without the whole volume in double.
+  BackProject(FrameScannerRays(rays, N), projection, volume, threads);
 }
 
 }  // namespace quorvex

@@ -7,10 +7,45 @@
 #include <stdexcept>
 #include <string>
 
+#include "products/frame_products.h"
 #include "products/projector_team.h"
 #include "products/ray_culling.h"
 
 namespace quorvex {
+
+ScannerRays FrameScannerRays(std::span<const RayRecord> rays, int N) {
+  ScannerRays scanner;
+  scanner.box = CubeBox(N);
+  scanner.extent = RayExtent::Line;
+  AppendFrameRays(scanner, rays);
+  return scanner;
+}
+
+void AppendFrameRays(ScannerRays& scanner, std::span<const RayRecord> rays) {
+  if (rays.empty()) return;
+  const int n = RayGridSide(rays);
+  const std::size_t first = scanner.rays.size();
+  scanner.rays.resize(first + rays.size());
+  for (const RayRecord& r : rays) {
+    scanner.rays[first + std::size_t(r.row) * std::size_t(n) + std::size_t(r.column)] = {
+        {r.focal.x, r.focal.y, r.focal.z}, {r.grid.x, r.grid.y, r.grid.z}};
+  }
+  // The grid points lie on a plane, in rows and columns a pitch apart, each rounded to
+  // float: within a small part of a pitch of the view through the corner points.
+  const auto at = [&](int row, int column) {
+    return scanner.rays[first + std::size_t(row) * std::size_t(n) + std::size_t(column)].to;
+  };
+  const Vec3d a = at(0, 0), b = at(0, n - 1), c = at(n - 1, 0), d = at(n - 1, n - 1);
+  View view;
+  view.source = scanner.rays[first].from;
+  for (int k = 0; k < 3; ++k) {
+    view.centre[k] = (a[k] + d[k]) / 2;
+    view.u[k] = n > 1 ? (b[k] - a[k]) / (n - 1) : 0;  // one ray: no grid, every pixel kept
+    view.v[k] = n > 1 ? (c[k] - a[k]) / (n - 1) : 0;
+  }
+  scanner.nearViews.push_back(view);
+  scanner.detector = {n, n};
+}
 
 std::size_t RayCount(const ScannerRays& scanner) {
   if (scanner.views.empty()) return scanner.rays.size();
@@ -135,13 +170,17 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
       };
       const Vec3d lo{grid.Plane(0, w.lo[0]), grid.Plane(1, w.lo[1]), grid.Plane(2, w.lo[2])};
       const Vec3d hi{grid.Plane(0, w.hi[0]), grid.Plane(1, w.hi[1]), grid.Plane(2, w.hi[2])};
-      if (scanner.views.empty() && scanner.nearView) {
-        const std::size_t cols = std::size_t(scanner.detector.cols);
-        const PixelRect rect =
-            PixelsMeeting(*scanner.nearView, Beam::Cone, RayExtent::Line, scanner.detector, lo, hi);
-        for (int row = rect.row0; row < rect.row1; ++row) {
-          for (int col = rect.col0; col < rect.col1; ++col)
-            add(std::size_t(row) * cols + std::size_t(col));
+      if (scanner.views.empty() && !scanner.nearViews.empty()) {
+        const std::size_t rows = std::size_t(scanner.detector.rows),
+                          cols = std::size_t(scanner.detector.cols);
+        for (std::size_t v = 0; v < scanner.nearViews.size(); ++v) {
+          const PixelRect rect = PixelsMeeting(scanner.nearViews[v], Beam::Cone, RayExtent::Line,
+                                               scanner.detector, lo, hi);
+          for (int row = rect.row0; row < rect.row1; ++row) {
+            for (int col = rect.col0; col < rect.col1; ++col) {
+              add((v * rows + std::size_t(row)) * cols + std::size_t(col));
+            }
+          }
         }
       } else if (scanner.views.empty()) {
         for (std::size_t r = 0; r < scanner.rays.size(); ++r) {

@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "geometry/box_path.h"
 #include "geometry/scanner_rays.h"
 #include "geometry/volume_box.h"
+#include "render/ray_record.h"
 
 namespace quorvex {
 
@@ -25,16 +25,25 @@ struct ScannerRays {
   std::vector<View> views;
   DetectorShape detector{1, 1};
   std::vector<RayEnds> rays;
-  // Rays given that are nearly a cone view's (a frame's: whole lines from one focal point
-  // through a grid of rows x cols points, row after row, within a small part of a pixel of
-  // that view's grid) may name the view, with rays.size() == rows * cols: back then finds
-  // the rays meeting a block as the view's pixels under it, which only decides which rays
-  // are walked, never a path.
-  std::optional<View> nearView;
+  // Rays given in groups of rows x cols that are each nearly a cone view's (a frame's:
+  // whole lines from one focal point through a grid of points, row after row, within a
+  // small part of a pixel of that view's grid) may name those views, one per group, with
+  // rays.size() == nearViews.size() * rows * cols: back then finds the rays meeting a
+  // block as each view's pixels under it. They decide only which rays are walked, never
+  // a path.
+  std::vector<View> nearViews;
   // What of each ray is integrated: the segment (what a scanner measures, and the
   // default) or the whole line. A parallel beam's rays are always whole lines.
   RayExtent extent = RayExtent::Segment;
 };
+
+// A frame's rays (row after row of an n x n grid, as DrawProducts records them) as rays
+// given one by one, whole lines through the cube cut into N voxels per axis, with the
+// near view of their grid: their paths are VoxelPath's, bit for bit.
+ScannerRays FrameScannerRays(std::span<const RayRecord> rays, int N);
+
+// Another frame's rays after those already there (each frame of the same n x n grid).
+void AppendFrameRays(ScannerRays& scanner, std::span<const RayRecord> rays);
 
 // How many rays: views x rows x cols, or the rays given.
 std::size_t RayCount(const ScannerRays& scanner);

@@ -257,15 +257,22 @@ py::tuple ScannerState(const ScannerRays& s) {
     double* v = rays.mutable_data() + 6 * r;
     for (int a = 0; a < 3; ++a) v[a] = s.rays[r].from[std::size_t(a)], v[3 + a] = s.rays[r].to[std::size_t(a)];
   }
+  auto near = NewArray<double>({py::ssize_t(s.nearViews.size()), 12});
+  double* nv = near.mutable_data();
+  for (const View& view : s.nearViews) {
+    for (const Vec3d* p : {&view.source, &view.centre, &view.u, &view.v}) {
+      for (double x : *p) *nv++ = x;
+    }
+  }
   return py::make_tuple(py::make_tuple(s.box.n[0], s.box.n[1], s.box.n[2]),
                         py::make_tuple(s.box.lo[0], s.box.lo[1], s.box.lo[2]),
                         py::make_tuple(s.box.hi[0], s.box.hi[1], s.box.hi[2]), int(s.beam),
                         views, py::make_tuple(s.detector.rows, s.detector.cols), rays,
-                        int(s.extent));
+                        int(s.extent), near);
 }
 
 ScannerRays ScannerFromState(const py::tuple& t) {
-  if (t.size() != 8) throw py::value_error("not a pickled Projector's state");
+  if (t.size() != 9) throw py::value_error("not a pickled Projector's state");
   ScannerRays s;
   for (std::size_t a = 0; a < 3; ++a) {
     s.box.n[a] = t[0].cast<py::tuple>()[a].cast<int>();
@@ -284,6 +291,16 @@ ScannerRays ScannerFromState(const py::tuple& t) {
   s.rays.resize(std::size_t(rays.shape(0)));
   for (std::size_t r = 0; r < s.rays.size(); ++r) s.rays[r] = {Xyz(rays.data() + 6 * r), Xyz(rays.data() + 6 * r + 3)};
   s.extent = RayExtent(t[7].cast<int>());
+  const auto near = t[8].cast<py::array_t<double, py::array::c_style | py::array::forcecast>>();
+  s.nearViews.resize(std::size_t(near.shape(0)));
+  for (std::size_t r = 0; r < s.nearViews.size(); ++r) {
+    const double* v = near.data() + 12 * r;
+    s.nearViews[r] = {Xyz(v), Xyz(v + 3), Xyz(v + 6), Xyz(v + 9)};
+  }
+  if (!s.nearViews.empty() &&
+      s.rays.size() != s.nearViews.size() * std::size_t(s.detector.rows) * std::size_t(s.detector.cols)) {
+    throw py::value_error("not a pickled Projector's state");
+  }
   if (const char* why = ScannerRaysFault(s)) throw py::value_error(why);
   return s;
 }

@@ -68,6 +68,8 @@ Projector FrameProjector(int N, int requested, const py::dict& settings) {
   return p;
 }
 
+}  // namespace
+
 Projector ScannerProjector(ScannerRays scanner, int requested) {
   Projector p;
   p.volumeShape = {scanner.box.n[2], scanner.box.n[1], scanner.box.n[0]};
@@ -77,8 +79,6 @@ Projector ScannerProjector(ScannerRays scanner, int requested) {
   p.scanner = std::move(scanner);
   return p;
 }
-
-}  // namespace
 
 Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs& kwargs) {
   if (py::isinstance<VolumeGeometry>(voxels)) {
@@ -113,13 +113,25 @@ std::string ProjectorRepr(const Projector& p) {
 }
 
 py::tuple ProjectorState(const Projector& p) {
-  if (p.scanner) return py::make_tuple("scanner", ScannerState(*p.scanner), p.requested);
+  if (p.scanner) {
+    py::tuple shape(p.projectionShape.size());
+    for (std::size_t k = 0; k < p.projectionShape.size(); ++k) shape[k] = py::int_(p.projectionShape[k]);
+    return py::make_tuple("scanner", ScannerState(*p.scanner), p.requested, shape);
+  }
   return py::make_tuple("frame", p.N, p.requested, p.settings);
 }
 
 Projector ProjectorFromState(const py::tuple& state) {
-  if (state.size() == 3 && py::str(state[0]).equal(py::str("scanner"))) {
-    return ScannerProjector(ScannerFromState(state[1].cast<py::tuple>()), state[2].cast<int>());
+  if (state.size() == 4 && py::str(state[0]).equal(py::str("scanner"))) {
+    Projector p = ScannerProjector(ScannerFromState(state[1].cast<py::tuple>()), state[2].cast<int>());
+    // The shape the rays were made with ((views, n, n) for a sinogram's frames), when it
+    // counts them.
+    std::vector<py::ssize_t> shape;
+    py::ssize_t count = 1;
+    for (const py::handle s : state[3].cast<py::tuple>()) shape.push_back(s.cast<py::ssize_t>()), count *= shape.back();
+    if (count != py::ssize_t(RayCount(*p.scanner))) throw py::value_error("not a pickled Projector's state");
+    p.projectionShape = shape;
+    return p;
   }
   if (state.size() == 4 && py::str(state[0]).equal(py::str("frame"))) {
     return FrameProjector(state[1].cast<int>(), state[2].cast<int>(), state[3].cast<py::dict>());

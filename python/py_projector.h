@@ -48,6 +48,9 @@ bool WholeLines(const Projector& p);
 // quorvex.Projector(voxels=..., grid_res=..., threads=...), or the geometry's form.
 std::string ProjectorRepr(const Projector& p);
 
+// The projector of a scanner's rays, the projection shaped as ProjectionShape says.
+Projector ScannerProjector(ScannerRays scanner, int requested);
+
 // The pickled state of a projector, and the projector again.
 py::tuple ProjectorState(const Projector& p);
 Projector ProjectorFromState(const py::tuple& state);

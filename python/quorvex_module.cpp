@@ -316,6 +316,18 @@ applied to its real and imaginary parts. Needs scipy.)")
                       [](const py::tuple& state) { return ProjectorFromState(state); }))
       .def("__repr__", [](MadeProjector p) { return ProjectorRepr(*p.projector); });
 
+  m.def("sinogram_operator", &SinogramOperator, py::arg("angles"), py::arg("slider") = "focal_z",
+        py::arg("voxels"), py::arg("threads") = py::none(),
+        (R"(sinogram_operator(angles, slider="focal_z", voxels, threads=None, **settings) -> Projector
+
+The frames of sinogram(angles, slider, **settings) as one Projector over the voxels**3
+grid of the cube: forward(volume) is sinogram(angles, volume=volume) bit for bit, shape
+(len(angles), n, n); back(projection) is its transpose, every frame's back summed; shape
+is (len(angles) * n**2, voxels**3), and as_linear_operator() hands it to a solver. Its
+geometry is VolumeGeometry(voxels) and its rays the frames' whole lines.
+
+)" + settings).c_str());
+
   m.def("sinogram", &Sinogram, py::arg("angles"), py::arg("slider") = "focal_z",
         py::arg("voxels") = py::none(), py::arg("volume") = py::none(), py::arg("threads") = py::none(),
         (R"(sinogram(angles, slider="focal_z", voxels=None, volume=None, threads=None, **settings) -> numpy.ndarray

@@ -20,8 +20,17 @@
 
 namespace quorvex::python {
 
-py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle voxels, py::handle volume,
-                            py::handle threads, const py::kwargs& kwargs) {
+namespace {
+
+// The frames of a turned slider: the settings, the slider and its positions.
+struct TurnedFrames {
+  FrameSettings settings;
+  const Slider* turned;
+  std::vector<int> positions;
+};
+
+TurnedFrames ReadTurnedFrames(const char* function, py::handle angles, py::handle slider,
+                              const py::kwargs& kwargs) {
   // The slider: one of the six angle settings.
   const Slider* turned = nullptr;
   std::string choices;
@@ -40,15 +49,34 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
   }
   const std::string sliderKeyword = KeywordOf(turned->option);
   if (kwargs.contains(sliderKeyword)) {
-    throw py::type_error("sinogram() got " + sliderKeyword + " both as the slider and as a keyword");
+    throw py::type_error(std::string(function) + "() got " + sliderKeyword +
+                         " both as the slider and as a keyword");
   }
-  FrameSettings settings = ReadSettings("sinogram", kwargs);
-  std::vector<int> positions;
+  TurnedFrames frames{ReadSettings(function, kwargs), turned, {}};
   // An iterator may be endless (itertools.count()): Ctrl-C ends the reading.
   for (py::handle a : py::iter(angles)) {
-    positions.push_back(SliderAngle(a));
+    frames.positions.push_back(SliderAngle(a));
     CheckSignals();
   }
+  return frames;
+}
+
+// The rays of frame a, drawn into rays.
+void DrawFrame(TurnedFrames& frames, std::size_t a, std::vector<RayRecord>& rays) {
+  frames.settings.sliders.*(frames.turned->position) = frames.positions[a];
+  ProductTargets to;
+  to.rays = &rays;
+  DrawProducts(MakeScene(frames.settings.sliders), frames.settings.boxes, frames.settings.width,
+               frames.settings.height, to);
+}
+
+}  // namespace
+
+py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle voxels, py::handle volume,
+                            py::handle threads, const py::kwargs& kwargs) {
+  TurnedFrames frames = ReadTurnedFrames("sinogram", angles, slider, kwargs);
+  const FrameSettings& settings = frames.settings;
+  const std::vector<int>& positions = frames.positions;
   const int n = settings.sliders.gridRes;
   const int workers = UsableProjectorThreads(ReadThreads(threads), std::size_t(n) * std::size_t(n));
 
@@ -76,10 +104,7 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
   SignalPoll poll;
   for (std::size_t a = 0; a < positions.size(); ++a) {
     poll();
-    settings.sliders.*(turned->position) = positions[a];
-    ProductTargets to;
-    to.rays = &rays;
-    DrawProducts(MakeScene(settings.sliders), settings.boxes, settings.width, settings.height, to);
+    DrawFrame(frames, a, rays);
     const std::span<float> slice(stack + a * cells, cells);
     if (v == nullptr) {
       const std::vector<float> chords = ChordLengthGrid(rays);
@@ -89,6 +114,30 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
     }
   }
   return out;
+}
+
+Projector SinogramOperator(py::handle angles, py::handle slider, py::handle voxels,
+                           py::handle threads, const py::kwargs& kwargs) {
+  TurnedFrames frames = ReadTurnedFrames("sinogram_operator", angles, slider, kwargs);
+  const int N = ReadVoxels(voxels);
+  const int requested = ReadThreads(threads);
+  if (frames.positions.empty()) throw py::value_error("sinogram_operator needs at least one angle");
+  ScannerRays scanner;
+  {
+    const py::gil_scoped_release unlocked;
+    SignalPoll poll;
+    scanner = FrameScannerRays({}, N);
+    std::vector<RayRecord> rays;
+    for (std::size_t a = 0; a < frames.positions.size(); ++a) {
+      poll();
+      DrawFrame(frames, a, rays);
+      AppendFrameRays(scanner, rays);
+    }
+  }
+  const int n = frames.settings.sliders.gridRes;
+  Projector p = ScannerProjector(std::move(scanner), requested);
+  p.projectionShape = {py::ssize_t(frames.positions.size()), n, n};
+  return p;
 }
 
 }  // namespace quorvex::python

@@ -4,6 +4,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "python/py_projector.h"
+
 namespace quorvex::python {
 
 namespace py = pybind11;
@@ -12,5 +14,11 @@ namespace py = pybind11;
 // (len(angles), n, n), each frame's chord lengths, or its forward projection of volume.
 py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle voxels, py::handle volume,
                             py::handle threads, const py::kwargs& kwargs);
+
+// sinogram_operator(angles, slider, voxels, threads, **settings): the Projector of all
+// those frames at once, whose forward is sinogram(angles, volume=...) bit for bit and whose
+// back is its transpose, every frame's back summed.
+Projector SinogramOperator(py::handle angles, py::handle slider, py::handle voxels,
+                           py::handle threads, const py::kwargs& kwargs);
 
 }  // namespace quorvex::python

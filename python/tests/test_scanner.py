@@ -293,3 +293,28 @@ def test_a_read_only_out_is_refused():
     out.setflags(write=False)
     with pytest.raises(ValueError, match="writeable"):
         OUT_P.back(OUT_Y, out=out)
+
+
+def test_the_sinogram_operator_is_sinogram_and_its_transpose():
+    s = dict(grid_res=12, focal_dist=400, grid_size=300, focal_y=10)
+    angles = list(range(-180, 180, 24))
+    op = quorvex.sinogram_operator(angles, voxels=20, **s)
+    assert op.shape == (len(angles) * 144, 20 ** 3)
+    rng = np.random.default_rng(8)
+    x = rng.random((20, 20, 20), np.float32)
+    ax = op.forward(x)
+    assert np.array_equal(ax.view(np.uint32), quorvex.sinogram(angles, volume=x, **s).view(np.uint32))
+    y = rng.random(ax.shape, np.float32)
+    back = op.back(y)
+    # Every frame's back, summed: the operator adds them all in double before one rounding.
+    frames = sum(quorvex.Projector(20, focal_z=a, **s).back(y[k]).astype(np.float64)
+                 for k, a in enumerate(angles))
+    assert np.allclose(back, frames, rtol=1e-6, atol=1e-4)
+    left, right = np.dot(ax.ravel(), y.ravel().astype(np.float64)), np.dot(x.ravel(), back.ravel().astype(np.float64))
+    assert abs(left - right) <= 1e-6 * abs(left)
+    again = pickle.loads(pickle.dumps(op))
+    assert again.forward(x).shape == ax.shape and np.array_equal(again.back(y), back)
+    with pytest.raises(TypeError, match="both"):
+        quorvex.sinogram_operator(angles, voxels=20, focal_z=3)
+    with pytest.raises(ValueError, match="at least one angle"):
+        quorvex.sinogram_operator([], voxels=20)

@@ -82,6 +82,12 @@ def sinogram(**settings):
             for s in ("focal_z", "cam_x")]
 
 
+def sinogram_operator(**settings):
+    return [quorvex.sinogram_operator([0, 90], slider=s, voxels=4, threads=1,
+                                      **{k: v for k, v in settings.items() if k != s}).forward(VOLUME)
+            for s in ("focal_z", "focal_x")]
+
+
 def system_matrix(**settings):
     pytest.importorskip("scipy.sparse")
     a = quorvex.system_matrix(4, **settings)
@@ -98,6 +104,7 @@ CALLS = {
     "Projector.__init__": lambda **s: quorvex.Projector(4, threads=1, **s).forward(VOLUME),
     "sinogram": sinogram,
     "frame_rays": lambda **s: list(quorvex.frame_rays(**s)),
+    "sinogram_operator": sinogram_operator,
 }
 
 
