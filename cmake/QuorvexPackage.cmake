@@ -101,6 +101,8 @@ if(quorvex_python_package)
   set(CPACK_DEBIAN_PYTHON3_QUORVEX_PACKAGE_DEPENDS
     "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${quorvex_python_next}), python3-numpy")
   set(CPACK_DEBIAN_PYTHON3_QUORVEX_PACKAGE_RECOMMENDS python3-scipy)
+  # quorvex.dask shares a projector's views out over a Dask cluster.
+  set(CPACK_DEBIAN_PYTHON3_QUORVEX_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
   string(CONCAT CPACK_DEBIAN_PYTHON3_QUORVEX_DESCRIPTION
     "exact rays, voxel paths and projector of Quorvex for Python\n"
     "The Python 3 module quorvex gives the numbers of Quorvex as numpy arrays:\n"

@@ -226,14 +226,17 @@ install)
 python-contents)
   deb=$1 version=$2
   need_deb "$deb"
-  module=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed -n 's|^\./usr/lib/python3/dist-packages/\(quorvex\.cpython-[0-9]*-.*\.so\)$|\1|p')
-  [ -n "$module" ] || fail "no extension module quorvex.cpython-*.so in /usr/lib/python3/dist-packages"
+  module=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed -n 's|^\./usr/lib/python3/dist-packages/quorvex/\(_quorvex\.cpython-[0-9]*-.*\.so\)$|\1|p')
+  [ -n "$module" ] || fail "no extension module quorvex/_quorvex.cpython-*.so in /usr/lib/python3/dist-packages"
   expected="drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/lib/
 drwxr-xr-x root/root ./usr/lib/python3/
 drwxr-xr-x root/root ./usr/lib/python3/dist-packages/
--rw-r--r-- root/root ./usr/lib/python3/dist-packages/$module
--rw-r--r-- root/root ./usr/lib/python3/dist-packages/quorvex.pyi
+drwxr-xr-x root/root ./usr/lib/python3/dist-packages/quorvex/
+-rw-r--r-- root/root ./usr/lib/python3/dist-packages/quorvex/$module
+-rw-r--r-- root/root ./usr/lib/python3/dist-packages/quorvex/__init__.py
+-rw-r--r-- root/root ./usr/lib/python3/dist-packages/quorvex/__init__.pyi
+-rw-r--r-- root/root ./usr/lib/python3/dist-packages/quorvex/dask.py
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/python3-quorvex/

@@ -12,6 +12,7 @@
 #include "python/functions.h"
 #include "python/keywords.h"
 #include "python/py_geometry.h"
+#include "python/python_values.h"
 
 namespace quorvex::python {
 
@@ -50,6 +51,42 @@ py::tuple Projector::Shape() const {
     return py::int_(c);
   };
   return py::make_tuple(count(projectionShape), count(volumeShape));
+}
+
+py::tuple TupleOf(const std::vector<py::ssize_t>& shape) {
+  py::tuple t(shape.size());
+  for (std::size_t k = 0; k < shape.size(); ++k) t[k] = py::int_(shape[k]);
+  return t;
+}
+
+py::ssize_t Projector::Views() const { return scanner ? projectionShape[0] : 1; }
+
+Projector Projector::Block(py::handle start, py::handle stop) const {
+  const py::ssize_t views = Views();
+  const auto index = [&](py::handle v, const char* name) {
+    if (!IsInteger(v)) throw py::type_error(std::string(name) + " must be an integer (got " + Repr(v) + ")");
+    return IndexOf(v).cast<py::ssize_t>();
+  };
+  const py::ssize_t a = index(start, "start"), b = index(stop, "stop");
+  if (!(0 <= a && a < b && b <= views)) {
+    throw py::value_error("the views must be 0 <= start < stop <= " + std::to_string(views) + " (got " +
+                          std::to_string(a) + ", " + std::to_string(b) + ")");
+  }
+  if (!scanner) return *this;
+  Projector p = *this;
+  ScannerRays& s = *p.scanner;
+  const std::size_t first = std::size_t(a), last = std::size_t(b);
+  if (!s.views.empty()) {
+    s.views = std::vector<View>(s.views.begin() + a, s.views.begin() + b);
+  } else {
+    // Rays given: one per view, or a near view's rows x cols of them.
+    const std::size_t per = s.nearViews.empty() ? 1 : std::size_t(s.detector.rows) * std::size_t(s.detector.cols);
+    s.rays = std::vector<RayEnds>(s.rays.begin() + std::ptrdiff_t(first * per), s.rays.begin() + std::ptrdiff_t(last * per));
+    if (!s.nearViews.empty()) s.nearViews = std::vector<View>(s.nearViews.begin() + a, s.nearViews.begin() + b);
+  }
+  p.projectionShape[0] = b - a;
+  p.threads = UsableProjectorThreads(p.requested, RayCount(s));
+  return p;
 }
 
 namespace {
@@ -113,11 +150,7 @@ std::string ProjectorRepr(const Projector& p) {
 }
 
 py::tuple ProjectorState(const Projector& p) {
-  if (p.scanner) {
-    py::tuple shape(p.projectionShape.size());
-    for (std::size_t k = 0; k < p.projectionShape.size(); ++k) shape[k] = py::int_(p.projectionShape[k]);
-    return py::make_tuple("scanner", ScannerState(*p.scanner), p.requested, shape);
-  }
+  if (p.scanner) return py::make_tuple("scanner", ScannerState(*p.scanner), p.requested, TupleOf(p.projectionShape));
   return py::make_tuple("frame", p.N, p.requested, p.settings);
 }
 
@@ -158,12 +191,7 @@ py::object AsLinearOperator(MadeProjector made) {
     py::setattr(out, "imag", apply(x.attr("imag")));
     return out;
   };
-  const auto tuple = [](const std::vector<py::ssize_t>& shape) {
-    py::tuple t(shape.size());
-    for (std::size_t k = 0; k < shape.size(); ++k) t[k] = py::int_(shape[k]);
-    return t;
-  };
-  const py::tuple volumeShape = tuple(p.volumeShape), projectionShape = tuple(p.projectionShape);
+  const py::tuple volumeShape = TupleOf(p.volumeShape), projectionShape = TupleOf(p.projectionShape);
   const py::cpp_function matvec(
       [Product, volumeShape](py::object x) { return Product(x, volumeShape, true); });
   const py::cpp_function rmatvec(

@@ -35,7 +35,14 @@ struct Projector {
   py::array_t<float> Back(py::handle projection, py::handle out = py::none()) const;
   // (rays, voxels), as a LinearOperator's.
   py::tuple Shape() const;
+  // The views along the projection's first axis: 1 for a frame's.
+  py::ssize_t Views() const;
+  // The projector of views start ... stop - 1 alone.
+  Projector Block(py::handle start, py::handle stop) const;
 };
+
+// A shape as a tuple of ints.
+py::tuple TupleOf(const std::vector<py::ssize_t>& shape);
 
 // Projector(voxels, threads, **settings), or Projector(geometry, threads, views=...,
 // detector=..., line=False) and the other forms of ReadScannerRays. threads is what

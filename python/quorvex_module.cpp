@@ -44,7 +44,7 @@ std::string SettingsDoc() {
 }  // namespace
 }  // namespace quorvex::python
 
-PYBIND11_MODULE(quorvex, m) {
+PYBIND11_MODULE(_quorvex, m) {
   using namespace quorvex::python;
   const std::string settings = SettingsDoc();
   m.doc() = "Quorvex: a cube with corners at +-100, a focal point F and an n x n grid of rays,\n"
@@ -302,6 +302,22 @@ out.)")
       .def_property_readonly("line",
                              [](MadeProjector p) { return WholeLines(*p.projector); },
                              "True where each ray's whole line is integrated, False for segments")
+      .def_property_readonly("volume_shape", [](MadeProjector p) { return TupleOf(p->volumeShape); },
+                             "the shape of the volume forward takes and back gives, (z, y, x)")
+      .def_property_readonly("projection_shape",
+                             [](MadeProjector p) { return TupleOf(p->projectionShape); },
+                             "the shape of the projection forward gives and back takes")
+      .def_property_readonly("views", [](MadeProjector p) { return p->Views(); },
+                             "the views a projection holds along its first axis (1 for a "
+                             "frame's, the rays for rays given one by one)")
+      .def("view_block", [](MadeProjector p, py::handle start, py::handle stop) { return p->Block(start, stop); },
+           py::arg("start"), py::arg("stop"),
+           R"(view_block(start, stop) -> Projector
+
+The projector of views start ... stop - 1 alone (rays, for rays given one by one; a
+frame's projector is one view), with the same volume: its forward is forward's
+[start:stop], and the backs of the blocks of all views add up to back. For sharing views
+out, as quorvex.dask does.)")
       .def_property_readonly("threads", [](MadeProjector p) { return p->threads; },
                              "the threads each product runs on: those asked for, but no more "
                              "than the machine's cores nor than the rays' blocks of 16")

@@ -25,11 +25,12 @@ quorvex_web_packages=(emscripten nodejs)
 # packages with dpkg-shlibdeps (dpkg-dev).
 quorvex_package_tools=(dpkg-dev file)
 # To check it and the desktop data (man-db comes with lintian), to read the voxel outputs
-# back as numpy and scipy users would, the animations as Pillow's APNG decoder does, and
-# to test the Python module (Debian's own python3 runs those tests), and to build the web
-# page and test it in headless Chromium.
+# back as numpy and scipy users would, the animations as Pillow's APNG decoder does, to
+# test the Python module (Debian's own python3 runs those tests, its Dask front end on a
+# local cluster), and to build the web page and test it in headless Chromium.
 quorvex_check_tools=("${quorvex_package_tools[@]}" desktop-file-utils appstream lintian
                      python3-numpy python3-scipy python3-pytest python3-hypothesis python3-pil
+                     python3-dask python3-distributed
                      "${quorvex_web_packages[@]}" chromium)
 
 # quorvex_install_packages PACKAGE...: installs those that are missing, with sudo when

@@ -11,6 +11,12 @@ import numpy as np
 import pytest
 
 
+def package_parent():
+    """The folder that holds the quorvex package, for PYTHONPATH in a child interpreter."""
+    import quorvex
+    return os.path.dirname(os.path.dirname(os.path.abspath(quorvex.__file__)))
+
+
 def option_words(settings):
     """The command line of keyword settings: focal_z=30 -> --focal-z 30, rays=False ->
     --no-rays."""

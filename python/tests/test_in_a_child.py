@@ -9,6 +9,7 @@ import textwrap
 import pytest
 
 import quorvex
+from conftest import package_parent
 
 PRELUDE = textwrap.dedent("""\
     import numpy as np
@@ -65,7 +66,7 @@ def test_raises_and_the_interpreter_goes_on(call, error):
         print(quorvex.rays(grid_res=2)["count"].sum())
     """)
     child = subprocess.run([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True,
-                           env={**os.environ, "PYTHONPATH": os.path.dirname(quorvex.__file__)})
+                           env={**os.environ, "PYTHONPATH": package_parent()})
     assert child.returncode == 0, f"exit status {child.returncode}"
     assert child.stdout.split() == [error, str(quorvex.rays(grid_res=2)["count"].sum())]
 

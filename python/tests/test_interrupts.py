@@ -12,6 +12,7 @@ import numpy as np
 import pytest
 
 import quorvex
+from conftest import package_parent
 
 CHILD = """\
 import numpy as np
@@ -41,7 +42,7 @@ CALLS = [
 def test_sigint_ends_a_long_call(setup, call):
     child = subprocess.Popen([sys.executable, "-c", CHILD.format(setup=setup, call=call)],
                              stdout=subprocess.PIPE, text=True,
-                             env={**os.environ, "PYTHONPATH": os.path.dirname(quorvex.__file__)})
+                             env={**os.environ, "PYTHONPATH": package_parent()})
     try:
         assert child.stdout.readline() == "calling\n"
         time.sleep(1)  # into the call

@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import quorvex
-from conftest import option_words, read_mtx
+from conftest import option_words, package_parent, read_mtx
 
 # A swung frame whose rays cross voxel edges, and the voxel grids it is checked on.
 FRAME = {"focal_z": 23, "focal_y": -31, "grid_size": 260, "grid_res": 11}
@@ -140,7 +140,7 @@ print(quorvex.rays(grid_res=2)["count"].sum())
 def run_in_small_address_space(call):
     script = SMALL_ADDRESS_SPACE.format(call=call)
     return subprocess.run([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True,
-                          env={**os.environ, "PYTHONPATH": os.path.dirname(quorvex.__file__)})
+                          env={**os.environ, "PYTHONPATH": package_parent()})
 
 
 @pytest.mark.parametrize("threads", [256, 1024])

@@ -1,5 +1,5 @@
-"""The stub beside the module (quorvex.pyi, written at build time) held to quorvex-render's
-settings and to the module: every signature lists exactly the settings keywords the module
+"""The stub beside the module (quorvex/__init__.pyi, written at build time) held to
+quorvex-render's settings and to the module: every signature lists exactly the settings keywords the module
 reads, typed, with the defaults the module uses when they are left out."""
 import ast
 import os
@@ -11,7 +11,7 @@ import pytest
 
 import quorvex
 
-STUB = os.path.join(os.path.dirname(os.path.abspath(quorvex.__file__)), "quorvex.pyi")
+STUB = os.path.join(os.path.dirname(os.path.abspath(quorvex.__file__)), "__init__.pyi")
 
 # quorvex-render's setting options that are no keyword of the module: the picture's look
 # (labels, theme, scale) is the window's default in every array, and render() takes its
