@@ -32,21 +32,22 @@ int UsableProjectorThreads(int requested, std::size_t rays) {
 }
 
 void ForwardProject(std::span<const RayRecord> rays, int N, std::span<const float> volume,
-                    std::span<float> projection, int threads) {
+                    std::span<float> projection, int threads, const BetweenTakes& between) {
   const int n = RayGridSide(rays);
   team::ForwardPaths(
       rays.size(),
       [&](std::size_t r, std::vector<VoxelStep>& path) {
         VoxelPath(rays[r].focal, rays[r].grid, N, path);
       },
-      [&](std::size_t r) { return RayIndex(n, rays[r]); }, {N, N, N}, volume, projection, threads);
+      [&](std::size_t r) { return RayIndex(n, rays[r]); }, {N, N, N}, volume, projection, threads,
+      between);
 }
 
 void BackProject(std::span<const RayRecord> rays, int N, std::span<const float> projection,
-                 std::span<float> volume, int threads) {
+                 std::span<float> volume, int threads, const BetweenTakes& between) {
   // The frame's rays as rays given one by one: their paths are VoxelPath's, bit for bit,
   // and the scanner's back works block by block without the whole volume in double.
-  BackProject(FrameScannerRays(rays, N), projection, volume, threads);
+  BackProject(FrameScannerRays(rays, N), projection, volume, threads, between);
 }
 
 }  // namespace quorvex

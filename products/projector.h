@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 
 #include "render/ray_record.h"
@@ -14,6 +15,12 @@ namespace quorvex {
 // The threads a product runs on: requested when it is at least 1, else every core the
 // machine reports (at least 1).
 int ProjectorThreads(int requested);
+
+// What a product's calling thread runs between its takes of work (a few rays, a block), for
+// a front end that must look up now and then (Python, for Ctrl-C). An exception it throws
+// ends the product: the other threads stop at their next take, and the product throws it
+// once all have ended, its output part written.
+using BetweenTakes = std::function<void()>;
 
 // ForwardProject hands its rays out this many at a time, and BackProject shares each
 // batch out in runs at least as long.
@@ -34,7 +41,7 @@ int UsableProjectorThreads(int requested, std::size_t rays);
 // (n = RayGridSide(rays)); rays are those of one pass, row after row. Each ray is one
 // thread's, so the bits are the same for any thread count.
 void ForwardProject(std::span<const RayRecord> rays, int N, std::span<const float> volume,
-                    std::span<float> projection, int threads);
+                    std::span<float> projection, int threads, const BetweenTakes& between = {});
 
 // volume[voxel] = the sum over every ray whose path holds the voxel of length *
 // projection[ray], in double, the rays in their order (row after row), rounded once to
@@ -43,6 +50,6 @@ void ForwardProject(std::span<const RayRecord> rays, int N, std::span<const floa
 // block by block as the scanner's BackProject does (scanner_projector.h), holding a
 // block's sums per thread, not the whole volume's.
 void BackProject(std::span<const RayRecord> rays, int N, std::span<const float> projection,
-                 std::span<float> volume, int threads);
+                 std::span<float> volume, int threads, const BetweenTakes& between = {});
 
 }  // namespace quorvex

@@ -89,12 +89,15 @@ inline std::size_t VoxelIndex(const std::array<int, 3>& n, const VoxelStep& v) {
 // projection slot(r); the volume has n voxels along x, y and z.
 template <class PathOf, class Slot>
 void ForwardPaths(std::size_t rays, PathOf pathOf, Slot slot, const std::array<int, 3>& n,
-                  std::span<const float> volume, std::span<float> projection, int threads) {
+                  std::span<const float> volume, std::span<float> projection, int threads,
+                  const BetweenTakes& between) {
   // Rays handed out a few at a time: each is one thread's from start to end.
   std::atomic<std::size_t> next{0};
-  RunTeam(ProjectorThreads(threads), [&](int, int, std::barrier<>&, FirstFailure&) {
+  RunTeam(ProjectorThreads(threads), [&](int worker, int, std::barrier<>&, FirstFailure& failure) {
     std::vector<VoxelStep> path;
     for (;;) {
+      if (failure.Failed()) return;
+      if (worker == 0 && between) between();
       const std::size_t begin = next.fetch_add(kRaysPerTake, std::memory_order_relaxed);
       if (begin >= rays) return;
       const std::size_t end = std::min(begin + kRaysPerTake, rays);

@@ -106,14 +106,14 @@ std::size_t Identity(std::size_t r) { return r; }
 }  // namespace
 
 void ForwardProject(const ScannerRays& scanner, std::span<const float> volume,
-                    std::span<float> projection, int threads) {
+                    std::span<float> projection, int threads, const BetweenTakes& between) {
   const BoxGrid grid(scanner.box);
   team::ForwardPaths(RayCount(scanner), PathOfRay(scanner, grid), Identity, scanner.box.n, volume,
-                     projection, threads);
+                     projection, threads, between);
 }
 
 void BackProject(const ScannerRays& scanner, std::span<const float> projection,
-                 std::span<float> volume, int threads) {
+                 std::span<float> volume, int threads, const BetweenTakes& between) {
   const BoxGrid grid(scanner.box);
   const std::array<int, 3>& n = scanner.box.n;
   const RayExtent extent = ExtentOf(scanner);
@@ -131,13 +131,15 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
     }
   }
   std::atomic<std::size_t> nextBlock{0};
-  team::RunTeam(ProjectorThreads(threads), [&](int, int, std::barrier<>&,
+  team::RunTeam(ProjectorThreads(threads), [&](int worker, int, std::barrier<>&,
                                                team::FirstFailure& failure) {
     std::vector<double> sums;
     std::vector<VoxelStep> path;
     for (;;) {
+      if (failure.Failed()) return;
+      if (worker == 0 && between) between();
       const std::size_t b = nextBlock.fetch_add(1, std::memory_order_relaxed);
-      if (b >= blockCount || failure.Failed()) return;
+      if (b >= blockCount) return;
       VoxelWindow w;
       std::size_t rest = b;
       for (int a = 0; a < 3; ++a) {

@@ -13,6 +13,7 @@
 #include "geometry/box_path.h"
 #include "geometry/scanner_rays.h"
 #include "geometry/volume_box.h"
+#include "products/projector.h"
 #include "render/ray_record.h"
 
 namespace quorvex {
@@ -65,7 +66,7 @@ const char* ScannerRaysFault(const ScannerRays& scanner);
 // Throws std::domain_error naming the ray where a ray's numbers lie outside the exact
 // range.
 void ForwardProject(const ScannerRays& scanner, std::span<const float> volume,
-                    std::span<float> projection, int threads);
+                    std::span<float> projection, int threads, const BetweenTakes& between = {});
 
 // BackProject works through the volume a block of kBackBlockSide^3 voxels at a time, each
 // block's sums in double (256 KiB, within a core's cache).
@@ -84,7 +85,7 @@ inline constexpr int kBackBlockSide = 32;
 // of value 0 adds nothing and is not walked. The price is a path's start per block a ray
 // meets.
 void BackProject(const ScannerRays& scanner, std::span<const float> projection,
-                 std::span<float> volume, int threads);
+                 std::span<float> volume, int threads, const BetweenTakes& between = {});
 
 // Every ray's path in ray order, handed to visit(ray, path) as it is worked out: one
 // thread, for the outputs that list the paths. Throws std::domain_error as

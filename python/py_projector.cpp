@@ -10,6 +10,7 @@
 #include "python/arguments.h"
 #include "python/arrays.h"
 #include "python/functions.h"
+#include "python/interrupts.h"
 #include "python/keywords.h"
 #include "python/py_geometry.h"
 #include "python/python_values.h"
@@ -22,10 +23,13 @@ py::array_t<float> Projector::Forward(py::handle volume, py::handle into) const 
   const std::span<const float> v(in.data(), std::size_t(in.size()));
   const std::span<float> p(out.mutable_data(), std::size_t(out.size()));
   const py::gil_scoped_release unlocked;
+  // Ctrl-C between takes of rays: the product stops and raises KeyboardInterrupt.
+  SignalPoll poll;
+  const BetweenTakes between = [&poll] { poll(); };
   if (scanner) {
-    ForwardProject(*scanner, v, p, threads);
+    ForwardProject(*scanner, v, p, threads, between);
   } else {
-    ForwardProject(rays, N, v, p, threads);
+    ForwardProject(rays, N, v, p, threads, between);
   }
   return out;
 }
@@ -36,10 +40,13 @@ py::array_t<float> Projector::Back(py::handle projection, py::handle into) const
   const std::span<const float> p(in.data(), std::size_t(in.size()));
   const std::span<float> v(out.mutable_data(), std::size_t(out.size()));
   const py::gil_scoped_release unlocked;
+  // Ctrl-C between blocks: the product stops and raises KeyboardInterrupt.
+  SignalPoll poll;
+  const BetweenTakes between = [&poll] { poll(); };
   if (scanner) {
-    BackProject(*scanner, p, v, threads);
+    BackProject(*scanner, p, v, threads, between);
   } else {
-    BackProject(rays, N, p, v, threads);
+    BackProject(rays, N, p, v, threads, between);
   }
   return out;
 }
