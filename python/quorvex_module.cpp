@@ -253,8 +253,9 @@ once to float32: forward per ray in the order of its path, back per voxel in ray
 (row-major), then step. The work is shared among threads (None: every core; never more
 than the cores, nor than the rays' blocks of 16) without the GIL, and the bits do not
 depend on how many there are. Back holds a block of 32**3 sums in double per thread.
-Ctrl-C takes effect once a forward or back under way has ended. A Projector pickles (a
-frame's by its settings, a scanner's by its geometry and rays).
+Ctrl-C stops a forward or back between its takes of rays or blocks and raises
+KeyboardInterrupt (an out= given is then partly written). A Projector pickles (a frame's
+by its settings, a scanner's by its geometry and rays).
 )")
       .def(py::init(&MakeProjector), py::arg("voxels"), py::arg("threads") = py::none(),
            ("Makes the projector of a frame's rays on a voxels**3 grid (1 ... 1024), or of a\n"
