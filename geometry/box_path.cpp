@@ -34,6 +34,11 @@ int FixedIndex(const BoxLine& line, int a, double v, const VoxelWindow& w) {
 
 }  // namespace
 
+WindowCorners CornersOf(const BoxGrid& grid, const VoxelWindow& w) {
+  return {{grid.Plane(0, w.lo[0]), grid.Plane(1, w.lo[1]), grid.Plane(2, w.lo[2])},
+          {grid.Plane(0, w.hi[0]), grid.Plane(1, w.hi[1]), grid.Plane(2, w.hi[2])}};
+}
+
 bool BoxPath(const BoxGrid& grid, const Vec3d& from, const Vec3d& to, RayExtent extent,
              std::vector<VoxelStep>& path) {
   return BoxPath(grid, from, to, extent, {{0, 0, 0}, grid.box().n}, path);

@@ -40,6 +40,13 @@ struct VoxelWindow {
   std::array<int, 3> lo, hi;
 };
 
+// The corners of the window's box, its planes' values as the grid rounds them (for bounds
+// and culling, not for the exact decisions).
+struct WindowCorners {
+  Vec3d lo, hi;
+};
+WindowCorners CornersOf(const BoxGrid& grid, const VoxelWindow& window);
+
 // The part of BoxPath's path inside the window: the same voxels with the same lengths, bit
 // for bit, in the same order, as if the steps outside it were left out. The window must
 // lie in the grid and hold at least one voxel along each axis.

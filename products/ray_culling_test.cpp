@@ -52,10 +52,7 @@ TEST(RayCulling, EveryPixelWhoseRayMeetsABlockIsInTheRectangle) {
         }
         for (const Block& block : Blocks(rng, 12)) {
           const BoxGrid grid(block.box);
-          const Vec3d lo{grid.Plane(0, block.window.lo[0]), grid.Plane(1, block.window.lo[1]),
-                         grid.Plane(2, block.window.lo[2])};
-          const Vec3d hi{grid.Plane(0, block.window.hi[0]), grid.Plane(1, block.window.hi[1]),
-                         grid.Plane(2, block.window.hi[2])};
+          const auto [lo, hi] = CornersOf(grid, block.window);
           const RayExtent walked = beam == Beam::Parallel ? RayExtent::Line : extent;
           for (const View& view : views) {
             const PixelRect rect = PixelsMeeting(view, beam, walked, t.detector, lo, hi);
@@ -88,10 +85,7 @@ TEST(RayCulling, EveryRayGivenThatMeetsABlockMayMeetIt) {
   int inside = 0, culled = 0;
   for (const Block& block : Blocks(rng, 40)) {
     const BoxGrid grid(block.box);
-    const Vec3d lo{grid.Plane(0, block.window.lo[0]), grid.Plane(1, block.window.lo[1]),
-                   grid.Plane(2, block.window.lo[2])};
-    const Vec3d hi{grid.Plane(0, block.window.hi[0]), grid.Plane(1, block.window.hi[1]),
-                   grid.Plane(2, block.window.hi[2])};
+    const auto [lo, hi] = CornersOf(grid, block.window);
     for (int r = 0; r < 300; ++r) {
       RayEnds ray{{u(rng), u(rng), u(rng)}, {u(rng), u(rng), u(rng)}};
       if (r % 5 == 0) ray.to[1] = ray.from[1] = lo[1];  // in a face plane of the block

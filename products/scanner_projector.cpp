@@ -170,8 +170,7 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
                std::size_t(v.i - w.lo[0])] += double(v.length) * p;
         }
       };
-      const Vec3d lo{grid.Plane(0, w.lo[0]), grid.Plane(1, w.lo[1]), grid.Plane(2, w.lo[2])};
-      const Vec3d hi{grid.Plane(0, w.hi[0]), grid.Plane(1, w.hi[1]), grid.Plane(2, w.hi[2])};
+      const auto [lo, hi] = CornersOf(grid, w);
       if (scanner.views.empty() && !scanner.nearViews.empty()) {
         const std::size_t rows = std::size_t(scanner.detector.rows),
                           cols = std::size_t(scanner.detector.cols);

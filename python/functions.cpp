@@ -124,7 +124,8 @@ py::array VoxelPaths(py::handle voxels, const py::kwargs& kwargs) {
   const std::vector<RayRecord> rays = DrawRays(ReadSettings("voxel_paths", kwargs));
   const std::uint64_t entries = CountEntries(rays, N);
   py::list fields;
-  for (const char* name : {"row", "column", "step", "i", "j", "k"}) fields.append(py::make_tuple(name, "<i4"));
+  for (const char* name : {"row", "column", "step", "i", "j", "k"})
+    fields.append(py::make_tuple(name, "<i4"));
   fields.append(py::make_tuple("length", "<f4"));
   const py::object numpy = py::module_::import("numpy");
   py::array table = numpy.attr("empty")(entries, numpy.attr("dtype")(fields));
@@ -137,11 +138,21 @@ py::array VoxelPaths(py::handle voxels, const py::kwargs& kwargs) {
       poll();
       VoxelPath(r.focal, r.grid, N, path);
       for (std::size_t s = 0; s < path.size(); ++s) {
-        *out++ = {r.row, r.column, std::int32_t(s), path[s].i, path[s].j, path[s].k, path[s].length};
+        *out++ = {r.row,     r.column,  std::int32_t(s), path[s].i,
+                  path[s].j, path[s].k, path[s].length};
       }
     }
   }
   return table;
+}
+
+void RefuseMatrix(std::uint64_t bytes, std::uint64_t nnz, std::uint64_t limit) {
+  PyErr_SetString(PyExc_MemoryError, ("the system matrix would take " + std::to_string(bytes) +
+                                      " bytes (" + std::to_string(nnz) +
+                                      " entries), more than max_bytes = " + std::to_string(limit) +
+                                      "; raise max_bytes or use Projector, which holds no matrix")
+                                         .c_str());
+  throw py::error_already_set();
 }
 
 py::object SystemMatrix(py::handle voxels, py::handle maxBytes, const py::kwargs& kwargs) {
@@ -153,18 +164,12 @@ py::object SystemMatrix(py::handle voxels, py::handle maxBytes, const py::kwargs
   const int n = RayGridSide(rays);
   const std::uint64_t nnz = CountEntries(rays, N);
   const std::uint64_t bytes = SystemMatrixCsrBytes(n, nnz);
-  if (bytes > limit) {
-    PyErr_SetString(PyExc_MemoryError,
-                    ("the system matrix would take " + std::to_string(bytes) + " bytes (" +
-                     std::to_string(nnz) + " entries), more than max_bytes = " +
-                     std::to_string(limit) + "; raise max_bytes or use Projector, which holds no matrix")
-                        .c_str());
-    throw py::error_already_set();
-  }
+  if (bytes > limit) RefuseMatrix(bytes, nnz, limit);
   if (nnz > std::uint64_t(std::numeric_limits<std::int32_t>::max())) {
-    PyErr_SetString(PyExc_MemoryError, ("the system matrix has " + std::to_string(nnz) +
-                                        " entries, more than 32-bit indices can count; use Projector")
-                                           .c_str());
+    PyErr_SetString(PyExc_MemoryError,
+                    ("the system matrix has " + std::to_string(nnz) +
+                     " entries, more than 32-bit indices can count; use Projector")
+                        .c_str());
     throw py::error_already_set();
   }
   auto values = NewArray<float>({py::ssize_t(nnz)});
@@ -178,8 +183,9 @@ py::object SystemMatrix(py::handle voxels, py::handle maxBytes, const py::kwargs
     FillSystemMatrixCsr(rays, N, r, c, v);
   }
   const py::int_ voxelCount(std::uint64_t(N) * std::uint64_t(N) * std::uint64_t(N));
-  return sparse.attr("csr_matrix")(py::make_tuple(values, columns, rowStarts),
-                                   py::arg("shape") = py::make_tuple(py::int_(std::int64_t(n) * n), voxelCount));
+  return sparse.attr("csr_matrix")(
+      py::make_tuple(values, columns, rowStarts),
+      py::arg("shape") = py::make_tuple(py::int_(std::int64_t(n) * n), voxelCount));
 }
 
 }  // namespace quorvex::python

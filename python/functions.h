@@ -32,4 +32,7 @@ py::array VoxelPaths(py::handle voxels, const py::kwargs& kwargs);
 // MemoryError when it would take more than max_bytes or need 64-bit indices.
 py::object SystemMatrix(py::handle voxels, py::handle maxBytes, const py::kwargs& kwargs);
 
+// MemoryError: the system matrix would take bytes (nnz entries), more than max_bytes.
+[[noreturn]] void RefuseMatrix(std::uint64_t bytes, std::uint64_t nnz, std::uint64_t limit);
+
 }  // namespace quorvex::python

@@ -156,7 +156,8 @@ VolumeGeometry MakeVolumeGeometry(py::handle shape, py::handle voxelSize, py::ha
     const std::vector<double> size = Numbers(voxelSize, "voxel_size", 3);
     for (int a = 0; a < 3; ++a) {
       const double s = size[std::size_t(2 - a)];
-      if (!(s > 0)) throw py::value_error("voxel_size must be positive (got " + Repr(voxelSize) + ")");
+      if (!(s > 0))
+        throw py::value_error("voxel_size must be positive (got " + Repr(voxelSize) + ")");
       box.hi[std::size_t(a)] = box.n[std::size_t(a)] * s / 2;
       box.lo[std::size_t(a)] = -box.hi[std::size_t(a)];
     }
@@ -170,7 +171,8 @@ VolumeGeometry MakeVolumeGeometry(py::handle shape, py::handle voxelSize, py::ha
     box.lo = {-100, -100, -100};
     box.hi = {100, 100, 100};
   }
-  if (const char* why = VolumeBoxFault(box)) throw py::value_error(std::string("the volume: ") + why);
+  if (const char* why = VolumeBoxFault(box))
+    throw py::value_error(std::string("the volume: ") + why);
   return {box};
 }
 
@@ -201,11 +203,13 @@ ScannerRays ReadScannerRays(const char* function, const VolumeGeometry& geometry
   const std::string fn = function;
   const int forms = int(bool(views)) + int(bool(directions)) + int(sources || targets);
   if (forms != 1 || (views || directions) != bool(detector) || bool(sources) != bool(targets)) {
-    throw py::type_error(fn + "() with a VolumeGeometry takes views= and detector= (cone beam), "
-                              "directions= and detector= (parallel beam), or sources= and "
-                              "targets=");
+    throw py::type_error(fn +
+                         "() with a VolumeGeometry takes views= and detector= (cone beam), "
+                         "directions= and detector= (parallel beam), or sources= and "
+                         "targets=");
   }
-  if (line && !IsBool(*line)) throw py::type_error("line must be True or False (got " + Repr(*line) + ")");
+  if (line && !IsBool(*line))
+    throw py::type_error("line must be True or False (got " + Repr(*line) + ")");
   scanner.extent = line && line->cast<bool>() ? RayExtent::Line : RayExtent::Segment;
   if (views || directions) {
     scanner.beam = views ? Beam::Cone : Beam::Parallel;
@@ -255,7 +259,8 @@ py::tuple ScannerState(const ScannerRays& s) {
   auto rays = NewArray<double>({py::ssize_t(s.rays.size()), 6});
   for (std::size_t r = 0; r < s.rays.size(); ++r) {
     double* v = rays.mutable_data() + 6 * r;
-    for (int a = 0; a < 3; ++a) v[a] = s.rays[r].from[std::size_t(a)], v[3 + a] = s.rays[r].to[std::size_t(a)];
+    for (int a = 0; a < 3; ++a)
+      v[a] = s.rays[r].from[std::size_t(a)], v[3 + a] = s.rays[r].to[std::size_t(a)];
   }
   auto near = NewArray<double>({py::ssize_t(s.nearViews.size()), 12});
   double* nv = near.mutable_data();
@@ -266,9 +271,9 @@ py::tuple ScannerState(const ScannerRays& s) {
   }
   return py::make_tuple(py::make_tuple(s.box.n[0], s.box.n[1], s.box.n[2]),
                         py::make_tuple(s.box.lo[0], s.box.lo[1], s.box.lo[2]),
-                        py::make_tuple(s.box.hi[0], s.box.hi[1], s.box.hi[2]), int(s.beam),
-                        views, py::make_tuple(s.detector.rows, s.detector.cols), rays,
-                        int(s.extent), near);
+                        py::make_tuple(s.box.hi[0], s.box.hi[1], s.box.hi[2]), int(s.beam), views,
+                        py::make_tuple(s.detector.rows, s.detector.cols), rays, int(s.extent),
+                        near);
 }
 
 ScannerRays ScannerFromState(const py::tuple& t) {
@@ -289,7 +294,8 @@ ScannerRays ScannerFromState(const py::tuple& t) {
   s.detector = {t[5].cast<py::tuple>()[0].cast<int>(), t[5].cast<py::tuple>()[1].cast<int>()};
   const auto rays = t[6].cast<py::array_t<double, py::array::c_style | py::array::forcecast>>();
   s.rays.resize(std::size_t(rays.shape(0)));
-  for (std::size_t r = 0; r < s.rays.size(); ++r) s.rays[r] = {Xyz(rays.data() + 6 * r), Xyz(rays.data() + 6 * r + 3)};
+  for (std::size_t r = 0; r < s.rays.size(); ++r)
+    s.rays[r] = {Xyz(rays.data() + 6 * r), Xyz(rays.data() + 6 * r + 3)};
   s.extent = RayExtent(t[7].cast<int>());
   const auto near = t[8].cast<py::array_t<double, py::array::c_style | py::array::forcecast>>();
   s.nearViews.resize(std::size_t(near.shape(0)));
@@ -297,8 +303,8 @@ ScannerRays ScannerFromState(const py::tuple& t) {
     const double* v = near.data() + 12 * r;
     s.nearViews[r] = {Xyz(v), Xyz(v + 3), Xyz(v + 6), Xyz(v + 9)};
   }
-  if (!s.nearViews.empty() &&
-      s.rays.size() != s.nearViews.size() * std::size_t(s.detector.rows) * std::size_t(s.detector.cols)) {
+  if (!s.nearViews.empty() && s.rays.size() != s.nearViews.size() * std::size_t(s.detector.rows) *
+                                                   std::size_t(s.detector.cols)) {
     throw py::value_error("not a pickled Projector's state");
   }
   if (const char* why = ScannerRaysFault(s)) throw py::value_error(why);
@@ -310,7 +316,9 @@ py::array_t<double> TrajectoryArray(py::handle angles, py::handle sourceOrigin,
                                     py::handle pixelSize, py::handle offset, py::handle tilt,
                                     py::handle pitch) {
   const auto a = Doubles(angles, "angles");
-  if (a.ndim() > 1) throw py::value_error("angles must be a number or a 1-d sequence (got shape " + ShapeText(a) + ")");
+  if (a.ndim() > 1)
+    throw py::value_error("angles must be a number or a 1-d sequence (got shape " + ShapeText(a) +
+                          ")");
   CheckFinite(a, "angles");
   Trajectory t{};
   t.sourceOrigin = Numbers(sourceOrigin, "source_origin", 1)[0];
@@ -345,7 +353,8 @@ py::tuple FrameRays(const py::kwargs& kwargs) {
   double* s = sources.mutable_data();
   double* t = targets.mutable_data();
   for (const RayRecord& r : rays) {
-    const std::size_t at = 3 * (std::size_t(r.row) * std::size_t(RayGridSide(rays)) + std::size_t(r.column));
+    const std::size_t at =
+        3 * (std::size_t(r.row) * std::size_t(RayGridSide(rays)) + std::size_t(r.column));
     s[at] = r.focal.x, s[at + 1] = r.focal.y, s[at + 2] = r.focal.z;
     t[at] = r.grid.x, t[at + 1] = r.grid.y, t[at + 2] = r.grid.z;
   }
@@ -392,7 +401,8 @@ py::array ScannerVoxelPaths(const VolumeGeometry& geometry, py::dict kwargs) {
     ForEachScannerPath(scanner, [&](std::size_t r, const std::vector<VoxelStep>& path) {
       poll();
       for (std::size_t s = 0; s < path.size(); ++s) {
-        *out++ = {std::int64_t(r), std::int32_t(s), path[s].i, path[s].j, path[s].k, path[s].length};
+        *out++ = {std::int64_t(r), std::int32_t(s), path[s].i,
+                  path[s].j,       path[s].k,       path[s].length};
       }
     });
   }
@@ -413,14 +423,7 @@ py::object ScannerSystemMatrix(const VolumeGeometry& geometry, std::uint64_t lim
   const bool narrow = nnz <= int32Max && voxels <= int32Max && rays < int32Max;
   const std::uint64_t indexBytes = narrow ? 4 : 8;
   const std::uint64_t bytes = (4 + indexBytes) * nnz + indexBytes * (rays + 1);
-  if (bytes > limit) {
-    PyErr_SetString(PyExc_MemoryError,
-                    ("the system matrix would take " + std::to_string(bytes) + " bytes (" +
-                     std::to_string(nnz) + " entries), more than max_bytes = " +
-                     std::to_string(limit) + "; raise max_bytes or use Projector, which holds no matrix")
-                        .c_str());
-    throw py::error_already_set();
-  }
+  if (bytes > limit) RefuseMatrix(bytes, nnz, limit);
   auto values = NewArray<float>({py::ssize_t(nnz)});
   const auto fill = [&](auto index) -> py::object {
     using Index = decltype(index);
