@@ -30,15 +30,26 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "--- $*"; }
 
+# An Xvfb's display number once it is whole (its line ended) and the server answers: a
+# number read while it is being written, or a server not yet taking clients, made openbox
+# fail now and then on a loaded machine.
+ready_display() {
+  local file=$1 log=$2 n
+  for _ in $(seq 300); do
+    if [ "$(wc -l <"$file")" -ge 1 ]; then
+      n=$(head -n 1 "$file")
+      DISPLAY=:$n xprop -root >/dev/null 2>&1 && { echo "$n"; return 0; }
+    fi
+    sleep 0.1
+  done
+  fail "Xvfb did not start: $(cat "$log")"
+}
+
 # A display number of Xvfb's own choosing, written once it is ready.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
+display=$(ready_display "$work/display" "$work/xvfb.log")
+export DISPLAY=:$display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 step "Xvfb on $DISPLAY"
 
@@ -109,12 +120,8 @@ expect_frame "after Esc" --focal-z 30 --grid-res 9 --cam-x -10 --cam-z 30
 step "a window manager on a low screen"
 Xvfb -displayfd 4 -screen 0 1024x600x24 -nolisten tcp 4>"$work/display2" >"$work/xvfb2.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do
-  [ -s "$work/display2" ] && break
-  sleep 0.1
-done
-[ -s "$work/display2" ] || fail "the second Xvfb did not start: $(cat "$work/xvfb2.log")"
-export DISPLAY=:$(head -n 1 "$work/display2")
+display=$(ready_display "$work/display2" "$work/xvfb2.log")
+export DISPLAY=:$display
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
