@@ -24,6 +24,7 @@
 #include "geometry/box_path.h"
 #include "geometry/scanner_rays.h"
 #include "geometry/volume_box.h"
+#include "bench/bench_frame_rays.h"
 #include "products/frame_products.h"
 #include "products/projector.h"
 #include "products/scanner_projector.h"
@@ -31,18 +32,6 @@
 
 namespace quorvex::bench {
 namespace {
-
-// The rays of the benchmark frame (grid 64 x 64), in the pass's order: row after row.
-const std::vector<RayRecord>& FrameRays() {
-  static const std::vector<RayRecord> rays = [] {
-    std::vector<RayRecord> r;
-    ProductTargets to;
-    to.rays = &r;
-    DrawProducts(MakeScene(FrameSliders()), FrameBoxes(), 1, 1, to);
-    return r;
-  }();
-  return rays;
-}
 
 // A volume with values that vary from voxel to voxel, so that no sum is a shortcut:
 // nz * ny * nx floats indexed [k][j][i].

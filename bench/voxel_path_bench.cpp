@@ -9,22 +9,11 @@
 #include "bench/bench_scene.h"
 #include "bench/textbook_voxel_path.h"
 #include "geometry/voxel_path.h"
+#include "bench/bench_frame_rays.h"
 #include "products/frame_products.h"
 
 namespace quorvex::bench {
 namespace {
-
-// The rays of the benchmark frame (grid 64 x 64), in the pass's order.
-const std::vector<RayRecord>& FrameRays() {
-  static const std::vector<RayRecord> rays = [] {
-    std::vector<RayRecord> r;
-    ProductTargets to;
-    to.rays = &r;
-    DrawProducts(MakeScene(FrameSliders()), FrameBoxes(), 1, 1, to);
-    return r;
-  }();
-  return rays;
-}
 
 template <class Traverse>
 std::size_t FrameEntries(int N, Traverse traverse) {
