@@ -14,6 +14,7 @@
 #include "python/keywords.h"
 #include "python/py_geometry.h"
 #include "python/python_values.h"
+#include "python/sinogram.h"
 
 namespace quorvex::python {
 
@@ -132,6 +133,11 @@ Projector MakeProjector(py::handle voxels, py::handle threads, const py::kwargs&
     return ScannerProjector(std::move(scanner), ReadThreads(threads));
   }
   const int N = ReadVoxels(voxels);
+  if (kwargs.contains("frames")) {
+    py::dict common = kwargs.attr("copy")();
+    const py::object frames = common.attr("pop")("frames");
+    return FramesProjector(N, ReadThreads(threads), frames, common);
+  }
   return FrameProjector(N, ReadThreads(threads), py::dict(kwargs));
 }
 

@@ -214,6 +214,7 @@ Projector(N, **settings), bit for bit.
 )" + settings).c_str());
 
   py::class_<Projector>(m, "Projector", R"(Projector(voxels, threads=None, **settings)
+Projector(voxels, threads=None, *, frames=[{settings}, ...], **settings)
 Projector(geometry, threads=None, *, views=, detector=, line=False)
 Projector(geometry, threads=None, *, directions=, detector=)
 Projector(geometry, threads=None, *, sources=, targets=, line=False)
@@ -222,7 +223,10 @@ The system matrix as an operator, without the matrix: each product walks the ray
 voxel paths again (the paths of voxel_paths, the entries of system_matrix).
 
 A frame's projector takes the number of voxels N (an N x N x N grid over the cube) and
-the frame's settings. A scanner's takes a VolumeGeometry and its rays, in double:
+the frame's settings. With frames=, a list of dicts of settings (each over the common
+**settings, all with one grid_res), it is the operator of all those frames at once:
+forward gives (len(frames), n, n), each frame's slice that frame's own projector's bit for
+bit, and back sums every frame's. A scanner's takes a VolumeGeometry and its rays, in double:
     views (V, 12): per view the source, the detector's centre, u (pixel (r, c) to
         (r, c + 1)) and v (pixel (r, c) to (r + 1, c)), each (x, y, z); detector is
         (rows, cols). Pixel (r, c) is centre + (c - (cols - 1) / 2) u + (r - (rows - 1)

@@ -1,4 +1,5 @@
-// quorvex.sinogram: the frames of one angle slider turned, each drawn without the GIL.
+// quorvex.sinogram and the operators of many frames: the frames of one angle slider
+// turned, or of a list of settings, each drawn without the GIL.
 #include "python/sinogram.h"
 
 #include <algorithm>
@@ -137,6 +138,53 @@ Projector SinogramOperator(py::handle angles, py::handle slider, py::handle voxe
   const int n = frames.settings.sliders.gridRes;
   Projector p = ScannerProjector(std::move(scanner), requested);
   p.projectionShape = {py::ssize_t(frames.positions.size()), n, n};
+  return p;
+}
+
+Projector FramesProjector(int N, int requested, py::handle frames, const py::dict& common) {
+  // Each frame's keywords over the common ones, read as the settings of a call would be.
+  std::vector<FrameSettings> settings;
+  if (py::isinstance<py::str>(frames) || py::isinstance<py::bytes>(frames) ||
+      !py::hasattr(frames, "__iter__")) {
+    throw py::type_error("frames must be a sequence of dicts of settings (got " +
+                         Repr(frames.attr("__class__")) + ")");
+  }
+  for (py::handle frame : py::iter(frames)) {
+    if (!py::isinstance<py::dict>(frame)) {
+      throw py::type_error("frames must be a sequence of dicts of settings (frame " +
+                           std::to_string(settings.size()) + " is " + Repr(frame.attr("__class__")) + ")");
+    }
+    // A copy: py::dict(common) would be common itself, and each frame's keywords would
+    // stay on for the frames after it.
+    py::dict merged = common.attr("copy")();
+    for (const auto item : py::reinterpret_borrow<py::dict>(frame)) merged[item.first] = item.second;
+    settings.push_back(ReadSettings("Projector", py::reinterpret_borrow<py::kwargs>(merged)));
+    const int n = settings.back().sliders.gridRes, first = settings.front().sliders.gridRes;
+    if (n != first) {
+      throw py::value_error("every frame needs the same grid_res (frame 0 has " + std::to_string(first) +
+                            ", frame " + std::to_string(settings.size() - 1) + " has " +
+                            std::to_string(n) + ")");
+    }
+    CheckSignals();
+  }
+  if (settings.empty()) throw py::value_error("frames needs at least one frame");
+  ScannerRays scanner;
+  {
+    const py::gil_scoped_release unlocked;
+    SignalPoll poll;
+    scanner = FrameScannerRays({}, N);
+    std::vector<RayRecord> rays;
+    for (const FrameSettings& s : settings) {
+      poll();
+      ProductTargets to;
+      to.rays = &rays;
+      DrawProducts(MakeScene(s.sliders), s.boxes, s.width, s.height, to);
+      AppendFrameRays(scanner, rays);
+    }
+  }
+  const int n = settings.front().sliders.gridRes;
+  Projector p = ScannerProjector(std::move(scanner), requested);
+  p.projectionShape = {py::ssize_t(settings.size()), n, n};
   return p;
 }
 

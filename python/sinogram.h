@@ -1,4 +1,5 @@
-// quorvex.sinogram: one frame per angle of a slider, as a stack of (n, n) projections.
+// quorvex.sinogram: one frame per angle of a slider, as a stack of (n, n) projections, and
+// the operators over many frames.
 #pragma once
 
 #include <pybind11/numpy.h>
@@ -20,5 +21,11 @@ py::array_t<float> Sinogram(py::handle angles, py::handle slider, py::handle vox
 // back is its transpose, every frame's back summed.
 Projector SinogramOperator(py::handle angles, py::handle slider, py::handle voxels,
                            py::handle threads, const py::kwargs& kwargs);
+
+// Projector(voxels, threads, frames=[{...}, ...], **settings): the Projector of one frame
+// per dict, each dict's settings over the common ones, with forward (len(frames), n, n),
+// each frame's slice Projector(voxels, **its settings).forward bit for bit, and back every
+// frame's back summed. Every frame needs the same grid_res.
+Projector FramesProjector(int N, int requested, py::handle frames, const py::dict& common);
 
 }  // namespace quorvex::python

@@ -318,3 +318,40 @@ def test_the_sinogram_operator_is_sinogram_and_its_transpose():
         quorvex.sinogram_operator(angles, voxels=20, focal_z=3)
     with pytest.raises(ValueError, match="at least one angle"):
         quorvex.sinogram_operator([], voxels=20)
+
+
+def test_a_list_of_frames_is_one_operator_of_their_projectors():
+    common = dict(grid_res=6, focal_dist=400)
+    frames = [dict(focal_z=0), dict(focal_z=45, cam_y=30), dict(focal_x=90, grid_dist=0),
+              dict(focal_dist=250)]
+    op = quorvex.Projector(12, threads=2, frames=frames, **common)
+    assert op.shape == (len(frames) * 36, 12 ** 3) and op.projection_shape == (len(frames), 6, 6)
+    rng = np.random.default_rng(9)
+    x = rng.random((12, 12, 12), np.float32)
+    ax = op.forward(x)
+    singles = [quorvex.Projector(12, threads=1, **{**common, **f}) for f in frames]
+    for k, p in enumerate(singles):
+        assert np.array_equal(ax[k].view(np.uint32), p.forward(x).view(np.uint32)), frames[k]
+    y = rng.random(ax.shape, np.float32)
+    back = op.back(y)
+    summed = sum(p.back(y[k]).astype(np.float64) for k, p in enumerate(singles))
+    assert np.allclose(back, summed, rtol=1e-6, atol=1e-4)
+    left, right = np.dot(ax.ravel(), y.ravel().astype(np.float64)), np.dot(x.ravel(), back.ravel().astype(np.float64))
+    assert abs(left - right) <= 1e-6 * abs(left)
+    again = pickle.loads(pickle.dumps(op))
+    assert np.array_equal(again.forward(x), ax) and again.projection_shape == op.projection_shape
+
+
+@pytest.mark.parametrize("frames, error, message", [
+    ([], ValueError, "at least one frame"),
+    ([dict(grid_res=5), dict(grid_res=6)], ValueError, r"same grid_res \(frame 0 has 5, frame 1 has 6\)"),
+    ([dict(focal_z=0), 7], TypeError, "frame 1 is <class 'int'>"),
+    ("focal_z", TypeError, "sequence of dicts"),
+    (5, TypeError, "sequence of dicts"),
+    ([dict(focal_z=1000)], ValueError, "focal_z"),
+    ([{"focal-z": 10}], TypeError, "'focal-z'"),
+    ([dict(threads=2)], TypeError, "'threads'"),
+])
+def test_a_wrong_list_of_frames_is_refused(frames, error, message):
+    with pytest.raises(error, match=message):
+        quorvex.Projector(8, frames=frames)

@@ -65,6 +65,9 @@ def stub_signatures():
         if any(a.annotation is not None and ast.unparse(a.annotation) == "VolumeGeometry"
                for a in args.args):
             continue
+        # The overload over frames= is the settings' again, with each frame's in a dict.
+        if any(a.arg == "frames" for a in args.kwonlyargs):
+            continue
         if args.kwonlyargs:
             assert all(d is not None for d in args.kw_defaults), f"{name}: a setting without a default"
             signatures[name] = {a.arg: (ast.unparse(a.annotation), ast.literal_eval(d))
