@@ -11,6 +11,7 @@
 
 #include "geometry/voxel_path.h"
 #include "products/frame_products.h"
+#include "products/pin_picture.h"
 
 namespace quorvex {
 
@@ -60,30 +61,10 @@ std::string ShownFrame::MethodText(RayCell cell) {
 }
 
 std::vector<Pixel> ShownFrame::RejectedOf(RayCell cell) {
-  std::vector<Pixel> points;
   const RayRecord* ray = RayOf(cell);
-  if (!ray) return points;
+  if (!ray) return {};
   const SceneParams& p = scene_.params;
-  const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, settings_.width, settings_.height);
-  // The ray's hits are ringed: a candidate that lands on one of them (a point on an edge
-  // that one face turns away and another accepts, or an end of the chord that the method
-  // rejected and the check restored) is not crossed out there.
-  std::vector<Pixel> hits;
-  for (int k = 0; k < ray->hits.count; ++k) {
-    if (const std::optional<Pixel> at = PixelOf(camera, ray->hits.hits[k])) hits.push_back(*at);
-  }
-  const auto onAHit = [&](Pixel p) {
-    for (const Pixel& h : hits) {
-      if (std::abs(p.x - h.x) <= 1 && std::abs(p.y - h.y) <= 1) return true;
-    }
-    return false;
-  };
-  for (const MethodStep& step : TraceMethod(ray->focal, ray->grid).steps) {
-    if (step.kind != MethodStep::Kind::Rejected || step.known != 3) continue;
-    const std::optional<Pixel> at = PixelOf(camera, step.point);
-    if (at && !onAHit(*at)) points.push_back(*at);
-  }
-  return points;
+  return RejectedPixels(MakeCamera(p.CamX, p.CamY, p.CamZ, settings_.width, settings_.height), *ray, 1);
 }
 
 std::vector<PixelSegment> ShownFrame::VoxelWireOf(RayCell cell) {

@@ -40,6 +40,18 @@ class Canvas {
   // Writes text, UTF-8, in the pen's color in DejaVu Sans with an em of size pixels,
   // centred across x with its baseline on the line y (between pixel rows y - 1 and y).
   virtual void Text(int x, int y, int size, std::string_view text) = 0;
+
+  // The pin's marks. A canvas that knows them as shapes of their own (a vector picture, a
+  // trace) or draws them exactly (a bitmap) overrides these; the rest get them as lines.
+  //
+  // Outlines, unfilled, the circle of this radius around the centre of pixel (x, y) with
+  // the pen: a stroke the pen's width wide, centred on the circle. Here as a polygon of
+  // kRingSides chords, which leaves the current position undefined.
+  virtual void Ring(int x, int y, int radius);
+  // Crosses out pixel (x, y) with the pen: its two diagonals, from arm pixels before it to
+  // arm pixels past it, both ends drawn. The current position is left undefined.
+  virtual void Cross(int x, int y, int arm);
+  static constexpr int kRingSides = 32;
 };
 
 }  // namespace quorvex

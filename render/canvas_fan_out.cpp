@@ -38,4 +38,12 @@ void CanvasFanOut::Text(int x, int y, int size, std::string_view text) {
   for (Canvas* c : Targets()) c->Text(x, y, size, text);
 }
 
+void CanvasFanOut::Ring(int x, int y, int radius) {
+  for (Canvas* c : Targets()) c->Ring(x, y, radius);
+}
+
+void CanvasFanOut::Cross(int x, int y, int arm) {
+  for (Canvas* c : Targets()) c->Cross(x, y, arm);
+}
+
 }  // namespace quorvex

@@ -32,6 +32,8 @@ class CanvasFanOut final : public Canvas {
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Text(int x, int y, int size, std::string_view text) override;
+  void Ring(int x, int y, int radius) override;
+  void Cross(int x, int y, int arm) override;
 
  private:
   std::span<Canvas* const> Targets() const { return {targets_.data(), count_}; }

@@ -142,6 +142,26 @@ void RasterCanvas::LineTo(int x, int y) {
   DrawRasterLine(pixels_.data(), width_, height_, x0, y0, x, y, penWidth_, pen_);
 }
 
+void RasterCanvas::Ring(int x, int y, int radius) {
+  if (pixels_.empty() || radius <= 0) return;
+  const int64_t w = std::max(penWidth_, 1);
+  const int64_t inner = std::max<int64_t>(2 * int64_t(radius) - w, 0), outer = 2 * int64_t(radius) + w;
+  // Every pixel of the ring lies within outer / 2 of the centre.
+  const int64_t reach = outer / 2 + 1;
+  const Range rows = Intersect({int64_t(y) - reach, int64_t(y) + reach}, {0, height_ - 1});
+  const Range columns = Intersect({int64_t(x) - reach, int64_t(x) + reach}, {0, width_ - 1});
+  if (rows.Empty() || columns.Empty()) return;
+  for (int64_t py = rows.lo; py <= rows.hi; ++py) {
+    uint32_t* row = pixels_.data() + py * width_;
+    const int64_t dy = py - y;
+    for (int64_t px = columns.lo; px <= columns.hi; ++px) {
+      const int64_t dx = px - x;
+      const int64_t d4 = 4 * (dx * dx + dy * dy);
+      if (inner * inner <= d4 && d4 < outer * outer) row[px] = pen_;
+    }
+  }
+}
+
 void RasterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   if (pixels_.empty()) return;
   const Box b = Normalised(x1, y1, x2, y2);

@@ -27,6 +27,10 @@ namespace quorvex {
 // - Ellipse(x1, y1, x2, y2): the pixels of the box x1 <= x < x2, y1 <= y < y2 whose
 //   centres lie inside the inscribed ellipse filled with the brush; those of them with
 //   a 4-neighbour outside it take the pen.
+// - Ring(x, y, r), pen width w (at least 1): the pixels whose centres lie at a distance
+//   d from the centre of pixel (x, y) with r - w / 2 <= d < r + w / 2, in the pen; in
+//   whole numbers, (2 r - w)^2 <= 4 (dx^2 + dy^2) < (2 r + w)^2 for the pixel dx, dy away.
+//   A radius below 1 draws nothing. Cross is two lines as above (Canvas::Cross).
 // - Boxes with x2 < x1 or y2 < y1 are normalised first; an empty box draws nothing.
 // - The pen width widens lines only: rectangles and ellipses are outlined one pixel wide.
 // - No pixel centre ever lies exactly on an inscribed ellipse (in half pixels its
@@ -57,6 +61,7 @@ class RasterCanvas final : public Canvas {
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Text(int x, int y, int size, std::string_view text) override;
+  void Ring(int x, int y, int radius) override;
 
   // Where Text's glyphs come from; kept from one drawing to the next.
   void SetGlyphs(GlyphRasteriser glyphs) { glyphs_ = std::move(glyphs); }

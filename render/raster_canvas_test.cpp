@@ -410,6 +410,56 @@ TEST(RasterCanvas, RectangleFillsWithTheBrushInsideAPenRing) {
 
 // --- Ellipses ---
 
+// The pin's marks: a ring of radius 3 and pen 2 takes the centres at 2 <= d < 4 from the
+// centre pixel's (dx, dy of (0, 2) and (2, 2) in, (0, 4) and (3, 3) out); a cross is both
+// diagonals with both ends.
+TEST(RasterCanvas, RingAndCrossOfThePin) {
+  RasterCanvas canvas = Blank(11, 11);
+  canvas.SetPenWidth(2);
+  canvas.Ring(5, 5, 3);
+  EXPECT_EQ(Picture(canvas), Art({"...........",
+                                  "...........",
+                                  "...#####...",
+                                  "..#######..",
+                                  "..##...##..",
+                                  "..##...##..",
+                                  "..##...##..",
+                                  "..#######..",
+                                  "...#####...",
+                                  "...........",
+                                  "..........."}));
+  RasterCanvas cross = Blank(7, 7);
+  cross.Cross(3, 3, 2);
+  EXPECT_EQ(Picture(cross), Art({".......",
+                                 ".#...#.",
+                                 "..#.#..",
+                                 "...#...",
+                                 "..#.#..",
+                                 ".#...#.",
+                                 "......."}));
+}
+
+TEST(RasterCanvas, RingsAreClippedAndNeedARadius) {
+  struct Case {
+    const char* name;
+    int x, y, radius;
+    std::vector<std::string> art;
+  };
+  const Case cases[] = {
+      {"no radius", 2, 2, 0, {".....", ".....", ".....", ".....", "....."}},
+      {"centre off the corner: 1.5 <= d < 2.5", -1, -1, 2, {".#...", "#....", ".....", ".....", "....."}},
+      {"centre at the end of the range", INT_MAX, INT_MIN, 3, {".....", ".....", ".....", ".....", "....."}},
+  };
+  for (const Case& c : cases) {
+    RasterCanvas canvas = Blank(5, 5);
+    canvas.Ring(c.x, c.y, c.radius);
+    EXPECT_EQ(Picture(canvas), Art(c.art)) << c.name;
+  }
+  RasterCanvas canvas = Blank(5, 5);
+  canvas.Cross(INT_MAX, INT_MIN, 4);  // the diagonals' ends held within the int range
+  EXPECT_EQ(Picture(canvas), Art({".....", ".....", ".....", ".....", "....."}));
+}
+
 TEST(RasterCanvas, EllipseOfTheFocalMarker) {
   RasterCanvas canvas = Blank(60, 160);
   canvas.Ellipse(46, 146, 54, 154);

@@ -93,7 +93,10 @@ std::optional<RayCell> PickRay(const Scene& scene, int W, int H, CheckBoxes boxe
 
 RayPixels PixelsOfRay(const Scene& scene, int W, int H, RayCell cell) {
   const SceneParams& params = scene.params;
-  const Camera camera = MakeCamera(params.CamX, params.CamY, params.CamZ, W, H);
+  return PixelsOfRay(scene, MakeCamera(params.CamX, params.CamY, params.CamZ, W, H), cell);
+}
+
+RayPixels PixelsOfRay(const Scene& scene, const Camera& camera, RayCell cell) {
   RayBatch b;
   RayRows(scene, camera).Fill(cell.row, cell.column, 1, true, false, b);
   RayPixels r{PixelOf(camera, scene.focal), b.end[0], std::nullopt, std::nullopt};

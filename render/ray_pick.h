@@ -34,5 +34,7 @@ struct RayPixels {
   std::optional<Pixel> entry, exit;
 };
 RayPixels PixelsOfRay(const Scene& scene, int W, int H, RayCell cell);
+// The same through any camera of the frame's, at its device scale K.
+RayPixels PixelsOfRay(const Scene& scene, const Camera& camera, RayCell cell);
 
 }  // namespace quorvex

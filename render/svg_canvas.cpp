@@ -131,6 +131,40 @@ void SvgCanvas::Text(int x, int y, int size, std::string_view text) {
   text_ += "</text>\n";
 }
 
+void SvgCanvas::Ring(int x, int y, int radius) {
+  if (radius <= 0) return;
+  text_ += "<circle";
+  Attribute(text_, "cx", 2 * std::int64_t(x) + 1);
+  Attribute(text_, "cy", 2 * std::int64_t(y) + 1);
+  Attribute(text_, "r", 2 * std::int64_t(radius));
+  text_ += " fill=\"none\"";
+  ColorAttribute(text_, "stroke", pen_);
+  text_ += " stroke-width=\"";
+  AppendInt(text_, std::max(penWidth_, 1));
+  text_ += "\"/>\n";
+}
+
+void SvgCanvas::Cross(int x, int y, int arm) {
+  // In halves of a pixel, from the centre of the pixel arm before to the one arm past.
+  const std::int64_t cx = 2 * std::int64_t(x) + 1, cy = 2 * std::int64_t(y) + 1, a = 2 * std::int64_t(arm);
+  const auto point = [&](char command, std::int64_t px, std::int64_t py) {
+    text_ += command;
+    AppendHalves(text_, px);
+    text_ += ' ';
+    AppendHalves(text_, py);
+  };
+  text_ += "<path d=\"";
+  point('M', cx - a, cy - a);
+  point('L', cx + a, cy + a);
+  point('M', cx - a, cy + a);
+  point('L', cx + a, cy - a);
+  text_ += "\" fill=\"none\"";
+  ColorAttribute(text_, "stroke", pen_);
+  text_ += " stroke-width=\"";
+  AppendInt(text_, std::max(penWidth_, 1));
+  text_ += "\" stroke-linecap=\"square\"/>\n";
+}
+
 const std::string& SvgCanvas::Document() {
   if (open_) {
     text_ += "</svg>\n";

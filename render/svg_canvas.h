@@ -17,7 +17,10 @@ namespace quorvex {
 // - Ellipse, an <ellipse> inscribed in its box, filled with the brush and outlined one
 //   unit wide with the pen;
 // - Text, a <text> at (x, y) in DejaVu Sans of that size, anchored in the middle, filled
-//   with the pen, its characters escaped as XML needs.
+//   with the pen, its characters escaped as XML needs;
+// - Ring, a <circle> around the centre of its pixel, unfilled, stroked with the pen;
+// - Cross, a <path> of the two diagonals through the centres of the pixels at its ends,
+//   stroked with the pen, with square ends, so that each covers its end pixels.
 // An empty box draws nothing, as on the raster canvas. Document() closes the document.
 class SvgCanvas final : public Canvas {
  public:
@@ -30,6 +33,8 @@ class SvgCanvas final : public Canvas {
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Text(int x, int y, int size, std::string_view text) override;
+  void Ring(int x, int y, int radius) override;
+  void Cross(int x, int y, int arm) override;
 
   // The whole document, closed; drawing after it starts with SetSize again.
   const std::string& Document();

@@ -78,6 +78,23 @@ TEST(SvgCanvas, TextIsAMiddleAnchoredTextElementInThePenWithItsCharactersEscaped
             "text-anchor=\"middle\" fill=\"#202020\">a&lt;b&gt;&amp;c</text>");
 }
 
+TEST(SvgCanvas, ThePinsMarksAreACircleAndAPathThroughPixelCentres) {
+  SvgCanvas svg;
+  svg.SetSize(10, 10);
+  svg.SetPenColor(0xFF00FF);
+  svg.SetPenWidth(2);
+  svg.Ring(4, 5, 5);
+  svg.Ring(4, 5, 0);  // no radius, no circle
+  svg.SetPenColor(0x0099FF);
+  svg.Cross(2147483647, -3, 4);
+  const std::vector<std::string> lines = Lines(svg.Document());
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], "<circle cx=\"4.5\" cy=\"5.5\" r=\"5\" fill=\"none\" stroke=\"#FF00FF\" stroke-width=\"2\"/>");
+  EXPECT_EQ(lines[3],
+            "<path d=\"M2147483643.5 -6.5L2147483651.5 1.5M2147483643.5 1.5L2147483651.5 -6.5\" fill=\"none\" "
+            "stroke=\"#FF9900\" stroke-width=\"2\" stroke-linecap=\"square\"/>");
+}
+
 TEST(SvgCanvas, KeepsEveryThirtyTwoBitCoordinateExact) {
   SvgCanvas svg;
   svg.SetSize(1, 1);

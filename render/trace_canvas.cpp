@@ -44,6 +44,14 @@ void TraceCanvas::Text(int x, int y, int size, std::string_view text) {
   out_ << "text " << x << ' ' << y << ' ' << size << ' ' << HexColor(pen_) << ' ' << text << '\n';
 }
 
+void TraceCanvas::Ring(int x, int y, int radius) {
+  out_ << "ring " << x << ' ' << y << ' ' << radius << ' ' << penWidth_ << ' ' << HexColor(pen_) << '\n';
+}
+
+void TraceCanvas::Cross(int x, int y, int arm) {
+  out_ << "cross " << x << ' ' << y << ' ' << arm << ' ' << penWidth_ << ' ' << HexColor(pen_) << '\n';
+}
+
 void WriteCaptionTrace(std::ostream& out, const std::array<std::string, kSliders.size()>& captions) {
   for (std::size_t k = 0; k < captions.size(); ++k) {
     out << "caption " << kSliders[k].label << ' ' << captions[k] << '\n';

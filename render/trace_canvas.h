@@ -15,6 +15,8 @@ namespace quorvex {
 //   line X1 Y1 X2 Y2 WIDTH #RRGGBB one segment: its two end pixels, pen width, color
 //   ellipse X1 Y1 X2 Y2 #RRGGBB    one marker: the Ellipse box, brush color
 //   text X Y SIZE #RRGGBB TEXT     one label: its anchor, em size, pen color, the text
+//   ring X Y R WIDTH #RRGGBB       a pinned ray's hit: centre pixel, radius, pen width, color
+//   cross X Y ARM WIDTH #RRGGBB    a pinned ray's rejected candidate, the same way
 // It holds no bitmap at all.
 class TraceCanvas final : public Canvas {
  public:
@@ -29,6 +31,8 @@ class TraceCanvas final : public Canvas {
   void LineTo(int x, int y) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Text(int x, int y, int size, std::string_view text) override;
+  void Ring(int x, int y, int radius) override;
+  void Cross(int x, int y, int arm) override;
 
  private:
   std::ostream& out_;

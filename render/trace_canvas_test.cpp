@@ -51,6 +51,17 @@ TEST(TraceCanvas, TextIsALineWithItsAnchorSizePenAndTheTextAsItIs) {
   EXPECT_EQ(out.str(), "text -5 2147483647 26 #767676 z\u2212\ntext 12 30 13 #FFFFFF x+\n");
 }
 
+TEST(TraceCanvas, ThePinsMarksAreLinesOfTheirOwn) {
+  std::ostringstream out;
+  TraceCanvas canvas(out);
+  canvas.SetPenColor(0xFF00FF);
+  canvas.SetPenWidth(4);
+  canvas.Ring(10, -20, 10);
+  canvas.SetPenColor(0x0099FF);
+  canvas.Cross(3, 4, 8);
+  EXPECT_EQ(out.str(), "ring 10 -20 10 4 #FF00FF\ncross 3 4 8 4 #FF9900\n");
+}
+
 TEST(WriteCaptionTrace, NamesEachLabelInCaptionOrder) {
   std::ostringstream out;
   WriteCaptionTrace(out, MakeCaptions(MakeScene({})));
