@@ -68,7 +68,7 @@ WriteResult EncodeAnimation(const FrameSettings& settings, const Sweep& sweep, A
   const std::size_t pixels = std::size_t(W) * std::size_t(H);
   for (int k = 0; k < frames; ++k) {
     const FrameSettings frame = SweepFrame(settings, sweep, k);
-    DrawProducts(MakeScene(frame.sliders), frame.boxes, frame.width, frame.height, to, frame.look);
+    DrawProducts(MakeScene(frame.sliders), frame.boxes, frame.width, frame.height, to, frame.look, frame.pin);
     if (WriteResult added = apng.AddFrame({raster.Pixels(), pixels}); !added.ok) return added;
   }
   return apng.Finish();

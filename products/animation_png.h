@@ -24,7 +24,7 @@ struct AnimationTiming {
 // Draws frame after frame of the sweep in the settings' look and encodes each at once
 // (ApngEncoder), so that memory holds one frame however many there are: frame k is the
 // picture of SweepFrame(settings, sweep, k), pixel for pixel the PNG --output writes of
-// those settings, labels and theme included and K W x K H at the look's scale K.
+// those settings, labels, theme and pin included and K W x K H at the look's scale K.
 // Refuses, before any byte, a sweep CheckSweep refuses, a frame rate out of range, an
 // empty picture, a bitmap beyond the memory and labels without their font.
 WriteResult EncodeAnimation(const FrameSettings& settings, const Sweep& sweep, AnimationTiming timing,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,12 +101,14 @@ TEST(Animation, EachFrameIsTheOutputPngOfItsSettingsLookIncluded) {
   struct Case {
     const char* name;
     Look look;
+    std::optional<PinnedRay> pin;
   };
   const Case cases[] = {
-      {"the default look", {}},
-      {"labels, light, scale 2", {.labels = true, .scale = 2, .theme = Theme::Light}},
-      {"labels on dark", {.labels = true}},
-      {"light at scale 3", {.scale = 3, .theme = Theme::Light}},
+      {"the default look", {}, {}},
+      {"labels, light, scale 2", {.labels = true, .scale = 2, .theme = Theme::Light}, {}},
+      {"labels on dark", {.labels = true}, {}},
+      {"light at scale 3", {.scale = 3, .theme = Theme::Light}, {}},
+      {"a pin with its voxels at scale 2", {.labels = true, .scale = 2}, PinnedRay{{2, 1}, 4}},
   };
   const Sweep sweep{&Row("--focal-dist"), 50, 150, 50};
   for (const Case& c : cases) {
@@ -114,6 +118,7 @@ TEST(Animation, EachFrameIsTheOutputPngOfItsSettingsLookIncluded) {
     settings.width = 60;
     settings.height = 40;
     settings.look = c.look;
+    settings.pin = c.pin;
     WriteResult result;
     const DecodedApng apng = ReadApng(Encoded(settings, sweep, {}, result));
     ASSERT_TRUE(result.ok) << result.reason;
@@ -151,6 +156,16 @@ TEST(Animation, EachFrameIsTheOutputPngOfItsSettingsLookIncluded) {
   ASSERT_FALSE(plainApng.frames.empty());
   ASSERT_FALSE(lookedApng.frames.empty());
   EXPECT_NE(plainApng.frames[0].pixels, lookedApng.frames[0].pixels);
+  // So does the pin, in every frame: the sweep turns nothing away from the ray.
+  FrameSettings pinned = plain;
+  pinned.pin = PinnedRay{{2, 1}, 0};
+  WriteResult c;
+  const DecodedApng pinnedApng = ReadApng(Encoded(pinned, sweep, {}, c));
+  ASSERT_TRUE(c.ok);
+  ASSERT_EQ(pinnedApng.frames.size(), plainApng.frames.size());
+  for (std::size_t k = 0; k < plainApng.frames.size(); ++k) {
+    EXPECT_NE(plainApng.frames[k].pixels, pinnedApng.frames[k].pixels) << "frame " << k;
+  }
 }
 
 TEST(Animation, RefusesBeforeAnyByte) {

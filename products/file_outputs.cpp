@@ -138,7 +138,7 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   // The drawing holds the SVG text and every ray's record; without the memory for them
   // no output can be made. An animation alone draws its own frames, not this one.
   try {
-    if (needs != 0 || request.trace || request.explain) DrawProducts(scene, request.boxes, W, H, to, request.look);
+    if (needs != 0 || request.trace || request.explain) DrawProducts(scene, request.boxes, W, H, to, request.look, request.pin);
   } catch (const std::bad_alloc&) {
     fail("not enough memory to draw the frame");
     return false;

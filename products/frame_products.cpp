@@ -1,9 +1,11 @@
 // DrawProducts: the canvases of a drawing fanned out, the record kept, the projection made.
 #include "products/frame_products.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "products/chord_projection.h"
+#include "products/pin_picture.h"
 #include "render/canvas_fan_out.h"
 #include "render/frame.h"
 #include "render/raster_canvas.h"
@@ -14,7 +16,7 @@
 namespace quorvex {
 
 void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to,
-                  const Look& look) {
+                  const Look& look, const std::optional<PinnedRay>& pin) {
   if (look.labels && to.picture != nullptr && !to.picture->HasGlyphs()) {
     to.picture->SetGlyphs(LabelGlyphs());
   }
@@ -35,6 +37,11 @@ void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const Prod
   // One canvas takes the calls itself: the fan-out would only pass them on.
   Canvas& canvas = canvases.Count() == 1 ? *canvases.First() : canvases;
   DrawFrame(canvas, W, H, scene, boxes, look, rays);
+  if (pin) {
+    const int K = std::clamp(look.scale, kMinScale, kMaxScale);
+    const SceneParams& p = scene.params;
+    DrawPin(canvas, PinOf(scene, MakeCamera(p.CamX, p.CamY, p.CamZ, W, H, K), pin->cell, pin->voxels), K);
+  }
   if (to.projection != nullptr) {
     *to.projection = ProjectChords(*rays, scene.params.GridRes, to.projection->range);
     if (to.trace != nullptr) *to.trace << ProjectionTraceLine(*to.projection);

@@ -3,12 +3,14 @@
 // by hand which canvases receive the calls or which numbers are kept.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <vector>
 
 #include "render/canvas.h"
 #include "render/look.h"
+#include "render/ray_cell.h"
 #include "render/ray_record.h"
 #include "render/scene.h"
 #include "render/sliders.h"
@@ -41,8 +43,10 @@ struct ProductTargets {
 // bitmap then keeps its last picture (RasterCanvas::SetSize). With labels, a bitmap
 // without glyphs is given the labels' font first (LabelGlyphs), which throws
 // std::runtime_error before anything is drawn when the font is missing.
+// With pin, the pinned ray is drawn over every canvas last (DrawPin), as the window shows
+// it; a cell outside the ray grid draws nothing more.
 void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to,
-                  const Look& look = {});
+                  const Look& look = {}, const std::optional<PinnedRay>& pin = std::nullopt);
 
 // What a drawing made, as the encoders of the file outputs read it; each is there when an
 // output needs it.

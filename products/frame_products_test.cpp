@@ -11,6 +11,7 @@
 
 #include "products/chord_projection.h"
 #include "products/hits_csv.h"
+#include "products/pin_picture.h"
 #include "render/frame.h"
 #include "render/raster_canvas.h"
 #include "render/recording_canvas_test.h"
@@ -87,6 +88,49 @@ TEST(DrawProducts, EachProductIsWhatItsOwnDrawingMakes) {
     aloneTrace << ProjectionTraceLine(aloneProjection);
     EXPECT_EQ(trace.str(), aloneTrace.str());
   }
+}
+
+// A pin goes over every canvas after the frame, at the look's scale: the picture is the
+// frame with DrawPin over it, and the trace and SVG end in the pin's primitives.
+TEST(DrawProducts, DrawsThePinLastOnEveryCanvas) {
+  const Scene scene = MakeScene(Turned());
+  const SceneParams& p = scene.params;
+  for (const int K : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(K));
+    const Look look{.scale = K};
+    const PinnedRay pin{{4, 2}, 3};
+    RasterCanvas picture;
+    SvgCanvas svg;
+    std::ostringstream trace;
+    DrawProducts(scene, {}, 160, 120, {.picture = &picture, .svg = &svg, .trace = &trace}, look, pin);
+
+    const PinShape shape = PinOf(scene, MakeCamera(p.CamX, p.CamY, p.CamZ, 160, 120, K), pin.cell, pin.voxels);
+    ASSERT_FALSE(shape.voxels.empty());
+    RasterCanvas alone;
+    DrawFrame(alone, 160, 120, scene, {}, look);
+    DrawPin(alone, shape, K);
+    EXPECT_TRUE(std::equal(picture.Pixels(), picture.Pixels() + std::size_t(160 * K) * std::size_t(120 * K),
+                           alone.Pixels()));
+
+    std::ostringstream aloneTrace;
+    WriteCaptionTrace(aloneTrace, MakeCaptions(scene));
+    TraceCanvas traceCanvas(aloneTrace);
+    DrawFrame(traceCanvas, 160, 120, scene, {}, look);
+    const std::string frameOnly = aloneTrace.str();
+    DrawPin(traceCanvas, shape, K);
+    EXPECT_EQ(trace.str(), aloneTrace.str());
+    EXPECT_NE(trace.str().find("\nring ", frameOnly.size() - 1), std::string::npos);
+
+    SvgCanvas aloneSvg;
+    DrawFrame(aloneSvg, 160, 120, scene, {}, look);
+    DrawPin(aloneSvg, shape, K);
+    EXPECT_EQ(svg.Document(), aloneSvg.Document());
+  }
+  // A cell the grid does not have adds nothing.
+  std::ostringstream with, without;
+  DrawProducts(scene, {}, 160, 120, {.trace = &with}, {}, PinnedRay{{9, 0}, 0});
+  DrawProducts(scene, {}, 160, 120, {.trace = &without});
+  EXPECT_EQ(with.str(), without.str());
 }
 
 TEST(DrawProducts, DrawsTheFrameOnceWhateverIsAskedFor) {

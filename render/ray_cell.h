@@ -10,4 +10,11 @@ struct RayCell {
   friend bool operator==(RayCell, RayCell) = default;
 };
 
+// A ray drawn over the picture as the window pins it, with the wire boxes of its voxels
+// in the voxels-grid over the cube (0: none).
+struct PinnedRay {
+  RayCell cell;
+  int voxels = 0;
+};
+
 }  // namespace quorvex

@@ -10,8 +10,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "render/look.h"
+#include "render/ray_cell.h"
 
 namespace quorvex {
 
@@ -68,14 +70,15 @@ inline PictureSize CappedPictureSize(int width, int height, int K = 1) {
 }
 
 // Everything that chooses a frame: the ten positions, the check boxes, the picture's
-// logical size and its look (labels, device scale, theme). The defaults are the
-// window's start.
+// logical size, its look (labels, device scale, theme) and a ray pinned in its picture.
+// The defaults are the window's start.
 struct FrameSettings {
   SliderPositions sliders;
   CheckBoxes boxes;
   int width = 400;
   int height = 300;
   Look look;
+  std::optional<PinnedRay> pin;
 };
 
 // The values one redraw works with, derived from the positions: angles in radians, all
