@@ -37,11 +37,7 @@ void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const Prod
   // One canvas takes the calls itself: the fan-out would only pass them on.
   Canvas& canvas = canvases.Count() == 1 ? *canvases.First() : canvases;
   DrawFrame(canvas, W, H, scene, boxes, look, rays);
-  if (pin) {
-    const int K = std::clamp(look.scale, kMinScale, kMaxScale);
-    const SceneParams& p = scene.params;
-    DrawPin(canvas, PinOf(scene, MakeCamera(p.CamX, p.CamY, p.CamZ, W, H, K), pin->cell, pin->voxels), K);
-  }
+  if (pin) DrawPinnedRay(canvas, scene, W, H, std::clamp(look.scale, kMinScale, kMaxScale), *pin);
   if (to.projection != nullptr) {
     *to.projection = ProjectChords(*rays, scene.params.GridRes, to.projection->range);
     if (to.trace != nullptr) *to.trace << ProjectionTraceLine(*to.projection);

@@ -43,8 +43,8 @@ struct ProductTargets {
 // bitmap then keeps its last picture (RasterCanvas::SetSize). With labels, a bitmap
 // without glyphs is given the labels' font first (LabelGlyphs), which throws
 // std::runtime_error before anything is drawn when the font is missing.
-// With pin, the pinned ray is drawn over every canvas last (DrawPin), as the window shows
-// it; a cell outside the ray grid draws nothing more.
+// With pin, the pinned ray is drawn over every canvas last (DrawPinnedRay), as the window
+// shows it; a cell outside the ray grid draws nothing more.
 void DrawProducts(const Scene& scene, CheckBoxes boxes, int W, int H, const ProductTargets& to,
                   const Look& look = {}, const std::optional<PinnedRay>& pin = std::nullopt);
 

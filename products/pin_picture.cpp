@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "geometry/voxel_path.h"
+#include "products/method_walk.h"
 #include "products/picture_hints.h"
 #include "products/ray_explanation.h"
 #include "render/primitives.h"
@@ -11,15 +12,6 @@
 #include "render/ray_rows.h"
 
 namespace quorvex {
-
-namespace {
-
-// 0xRRGGBB, as the front ends give colours, to the canvas's 0x00BBGGRR.
-constexpr TColor CanvasColor(std::uint32_t rgb) {
-  return ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-}
-
-}  // namespace
 
 std::vector<Pixel> RejectedPixels(const Camera& camera, const RayRecord& ray, int near) {
   std::vector<Pixel> points;
@@ -67,7 +59,7 @@ PinShape PinOf(const Scene& scene, const Camera& camera, RayCell cell, int voxel
 }
 
 void DrawPin(Canvas& canvas, const PinShape& pin, int K) {
-  const TColor magenta = CanvasColor(kPinColor);
+  const TColor magenta = FromRgb(kPinColor);
   // The voxels first, thin, so that the ray and its chord stay on top of their boxes.
   for (const PixelSegment& e : pin.voxels)
     DrawSegment(canvas, e.a, e.b, K * kPinVoxelWidth, magenta);
@@ -78,8 +70,23 @@ void DrawPin(Canvas& canvas, const PinShape& pin, int K) {
   for (const std::optional<Pixel>& hit : {pin.ray.entry, pin.ray.exit}) {
     if (hit) canvas.Ring(hit->x, hit->y, K * kPinRingRadius);
   }
-  canvas.SetPenColor(CanvasColor(kRejectedColor));
+  canvas.SetPenColor(FromRgb(kRejectedColor));
   for (const Pixel& p : pin.rejected) canvas.Cross(p.x, p.y, K * kRejectedCrossArm);
+}
+
+void DrawPinnedRay(Canvas& canvas, const Scene& scene, int W, int H, int K, const PinnedRay& pin) {
+  const SceneParams& p = scene.params;
+  const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, W, H, K);
+  const int n = p.GridRes;
+  if (pin.cell.row < 0 || pin.cell.column < 0 || pin.cell.row >= n || pin.cell.column >= n) return;
+  DrawPin(canvas, PinOf(scene, camera, pin.cell, pin.voxels), K);
+  if (pin.step <= 0) return;
+  RayBatch b;
+  RayRows(scene, camera).Fill(pin.cell.row, pin.cell.column, 1, false, false, b);
+  const MethodTrace trace = TraceMethod(scene.focal, b.grid[0]);
+  const std::vector<WalkStep> steps = WalkMethod(trace);
+  if (std::size_t(pin.step) <= steps.size())
+    DrawWalkStep(canvas, camera, trace, steps[std::size_t(pin.step) - 1]);
 }
 
 }  // namespace quorvex

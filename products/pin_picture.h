@@ -37,4 +37,9 @@ PinShape PinOf(const Scene& scene, const Camera& camera, RayCell cell, int voxel
 // then the ray and its chord, the rings on the hits and the crosses.
 void DrawPin(Canvas& canvas, const PinShape& pin, int K);
 
+// The pin drawn over the frame of scene that DrawFrame drew at W x H and device scale K:
+// PinOf through the frame's camera, DrawPin, then the method's step pin.step marked over
+// them (DrawWalkStep) when the walk has that step. A cell outside the grid draws nothing.
+void DrawPinnedRay(Canvas& canvas, const Scene& scene, int W, int H, int K, const PinnedRay& pin);
+
 }  // namespace quorvex

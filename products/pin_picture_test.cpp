@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "products/frame_products.h"
+#include "products/method_walk.h"
 #include "products/shown_frame.h"
 #include "render/recording_canvas_test.h"
 
@@ -113,6 +115,33 @@ TEST(DrawPin, DrawsInTheWindowsOrderWidthsAndColoursKTimesAsWide) {
   EXPECT_EQ(one.calls, (std::vector<std::string>{"PenColor 16711935", "PenWidth 1", "MoveTo 1 2",
                                                  "LineTo 30 40", "PenColor 16711935", "PenWidth 2",
                                                  "Ring 10 12 5", "PenColor 39423"}));
+}
+
+// The pinned ray of a frame: the pin, then the step asked for over it; a step the walk
+// does not have adds nothing, and neither does a cell outside the grid.
+TEST(DrawPinnedRay, IsThePinThenTheStepAskedFor) {
+  const FrameSettings settings = Frame(45, 30, 5, 150);
+  const Scene scene = MakeScene(settings.sliders);
+  const SceneParams& p = scene.params;
+  const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, 160, 120, 2);
+  const RayCell cell{1, 3};
+  const PinShape shape = PinOf(scene, camera, cell, 2);
+  std::vector<RayRecord> rays;
+  DrawProducts(scene, settings.boxes, 160, 120, {.rays = &rays});
+  const MethodTrace trace = TraceMethod(scene.focal, rays[1 * 5 + 3].grid);
+  const std::vector<WalkStep> steps = WalkMethod(trace);
+  ASSERT_EQ(steps.size(), 7u);
+  for (const int step : {0, 1, 4, 7, 8}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    RecordingCanvas drawn, expected;
+    DrawPinnedRay(drawn, scene, 160, 120, 2, PinnedRay{cell, 2, step});
+    DrawPin(expected, shape, 2);
+    if (step >= 1 && step <= 7) DrawWalkStep(expected, camera, trace, steps[std::size_t(step) - 1]);
+    EXPECT_EQ(drawn.calls, expected.calls);
+  }
+  RecordingCanvas outside;
+  DrawPinnedRay(outside, scene, 160, 120, 2, PinnedRay{{5, 0}, 2, 1});
+  EXPECT_TRUE(outside.calls.empty());
 }
 
 }  // namespace

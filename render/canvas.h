@@ -15,6 +15,9 @@ inline constexpr TColor clLime = 0x00FF00;   // rays
 inline constexpr TColor clRed = 0x0000FF;    // chords
 inline constexpr TColor clAqua = 0xFFFF00;   // the focal marker
 
+// A color given the other way round, 0xRRGGBB as the front ends write them.
+constexpr TColor FromRgb(std::uint32_t rgb) { return ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu); }
+
 // The operations a frame issues: a pen and a brush that stay set until changed, a current
 // position for lines, boxes given by two corners. Coordinates are pixels of the bitmap
 // and may lie anywhere in the 32-bit range: a canvas clips.
@@ -52,6 +55,16 @@ class Canvas {
   // arm pixels past it, both ends drawn. The current position is left undefined.
   virtual void Cross(int x, int y, int arm);
   static constexpr int kRingSides = 32;
+
+  // The grid of rays (Look::grid), which a vector picture and a trace name as kinds of
+  // their own and the rest draw as the calls they stand for: a side of its outline, drawn
+  // with the pen as MoveTo (x1, y1) then LineTo (x2, y2) draw it, (x2, y2) then the
+  // current position; and one of its points, the box as Rectangle fills and outlines it.
+  virtual void GridEdge(int x1, int y1, int x2, int y2) {
+    MoveTo(x1, y1);
+    LineTo(x2, y2);
+  }
+  virtual void GridPoint(int x1, int y1, int x2, int y2) { Rectangle(x1, y1, x2, y2); }
 };
 
 }  // namespace quorvex

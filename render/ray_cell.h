@@ -11,10 +11,12 @@ struct RayCell {
 };
 
 // A ray drawn over the picture as the window pins it, with the wire boxes of its voxels
-// in the voxels-grid over the cube (0: none).
+// in the voxels-grid over the cube (0: none), and step k of the intersection method
+// marked over it, from 1 (0: none; products/method_walk.h).
 struct PinnedRay {
   RayCell cell;
   int voxels = 0;
+  int step = 0;
 };
 
 }  // namespace quorvex
