@@ -1,8 +1,8 @@
 // The method's steps from its explanation, and their marks on the picture.
 #include "products/method_walk.h"
 
+#include <algorithm>
 #include <array>
-#include <sstream>
 
 #include "geometry/cube.h"
 #include "products/picture_hints.h"
@@ -53,8 +53,13 @@ void Ring(Canvas& canvas, const Camera& camera, Vec3 p, TColor color) {
 
 std::vector<WalkStep> WalkMethod(const MethodTrace& trace) {
   std::vector<std::string> lines;
-  std::istringstream text(ExplainMethod(trace));
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  // Split by hand: an istringstream would bring iostreams into the web page's WebAssembly.
+  const std::string text = ExplainMethod(trace);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
   // The header, then (for a finite line) the slopes and one line per face.
   std::size_t next = 1;
   std::vector<WalkStep> steps;
