@@ -59,13 +59,25 @@ void FormLayout::ChainTabOrder(std::initializer_list<QWidget*> order) {
   for (std::size_t k = 0; k + 1 < order.size(); ++k) QWidget::setTabOrder(w[k], w[k + 1]);
 }
 
-QRect FormLayout::StartGeometry(const quorvex::WindowStart& start, QSize minimum, QRect available) {
-  const QSize design = start.sizeGiven ? ClientFor(start.settings.width, start.settings.height) : kDesign;
+QRect FormLayout::StartGeometry(const quorvex::WindowStart& start, QSize minimum, QRect available) const {
+  const QSize design = start.sizeGiven ? ClientForPicture(start.settings.width, start.settings.height)
+                       : beside_       ? ClientForPicture(kImage.width(), kImage.height())
+                                       : kDesign;
   const QSize client = design.expandedTo(minimum).boundedTo(available.size());
   return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client, available);
 }
 
+QPoint FormLayout::ColumnOffset() const {
+  return {form_->width() - kDesign.width(), -kColumnRaise};
+}
+
 QSize FormLayout::MinimumClientSize() const {
+  if (beside_) {
+    // The column at its designed size beside a picture of kMinImageSide pixels: the
+    // picture's height or the column's, whichever is higher.
+    return ClientForPicture(kMinImageSide, kMinImageSide)
+        .expandedTo({0, kDesign.height() - kColumnRaise});
+  }
   // Wide enough for the controls that keep their width (the right edge of "Draw
   // intersections"), high enough for the strip of controls below a picture of
   // kMinImageSide pixels.
@@ -77,6 +89,20 @@ QSize FormLayout::MinimumClientSize() const {
 }
 
 void FormLayout::Apply(QWidget* image) const {
+  if (beside_) {
+    const QPoint column = ColumnOffset();
+    image->setGeometry(kImage.left(), kImage.top(), std::max(0, form_->width() - kColumnRight),
+                       std::max(0, form_->height() - 2 * kImage.top()));
+    for (const Placement& p : placements_) {
+      if (!p.control) continue;
+      if (qobject_cast<QSlider*>(p.control)) {
+        p.control->setGeometry(p.left + column.x(), p.top + column.y(), p.width, p.height);
+      } else {
+        p.control->move(p.left + column.x(), p.top + column.y());
+      }
+    }
+    return;
+  }
   // No size goes below zero.
   const int dx = form_->width() - kDesign.width();
   const int dy = form_->height() - kDesign.height();

@@ -2,6 +2,9 @@
 // run on screens smaller than the window), the anchors and the smallest window.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +30,9 @@ class FormLayoutTest : public QObject {
   void layoutFollowsAnchors();
   void smallestWindow_data();
   void smallestWindow();
+  void bothLayouts_data();
+  void bothLayouts();
+  void besideAndBackKeepsThePicture();
 };
 
 void FormLayoutTest::sliderSettings_data() {
@@ -192,6 +198,85 @@ void FormLayoutTest::smallestWindow() {
   form.resize(416, 671);
   QTRY_COMPARE(form.size(), QSize(416, 671));
   QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, 400, 300)));
+}
+
+// Both arrangements at the sizes of a maximised window on three common screens: every
+// control inside the window, none over another or over the picture, and the picture the
+// library's frame at its size. Run on a screen large enough for all three.
+void FormLayoutTest::bothLayouts_data() {
+  QTest::addColumn<bool>("beside");
+  QTest::addColumn<QSize>("client");
+  QTest::addColumn<QSize>("picture");
+  QTest::newRow("below, 1024 x 600") << false << QSize(1024, 575) << QSize(1008, 204);
+  QTest::newRow("below, 1366 x 768") << false << QSize(1366, 740) << QSize(1350, 369);
+  QTest::newRow("below, 1920 x 1080") << false << QSize(1920, 1050) << QSize(1904, 679);
+  QTest::newRow("beside, 1024 x 600") << true << QSize(1024, 575) << QSize(600, 559);
+  QTest::newRow("beside, 1366 x 768") << true << QSize(1366, 740) << QSize(942, 724);
+  QTest::newRow("beside, 1920 x 1080") << true << QSize(1920, 1050) << QSize(1496, 1034);
+}
+
+void FormLayoutTest::bothLayouts() {
+  QFETCH(bool, beside);
+  QFETCH(QSize, client);
+  QFETCH(QSize, picture);
+  const auto parsed = quorvex::ParseWindowArgs(std::vector<std::string>{"--layout", beside ? "side" : "below"});
+  TMForm form(nullptr, std::get<quorvex::WindowStart>(parsed));
+  if (form.screen()->availableGeometry().width() < client.width() ||
+      form.screen()->availableGeometry().height() < client.height()) {
+    QSKIP("the screen is smaller than the window (quorvex_app_form_layouts runs it on a large one)");
+  }
+  QCOMPARE(form.besideAction->isChecked(), beside);
+  QVERIFY(Show(form));
+  form.resize(client);
+  QTRY_COMPARE(form.size(), client);
+  QCOMPARE(form.img->size(), picture);
+  QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, picture.width(), picture.height())));
+  // The bottom slider's rectangle reaches 2 pixels below the controls' block, as designed.
+  const QRect inside(0, 0, client.width(), client.height() + 2);
+  std::vector<QWidget*> controls;
+  for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isWindow()) continue;
+    QVERIFY2(inside.contains(w->geometry()), qPrintable(w->objectName()));
+    if (w != form.img) controls.push_back(w);
+  }
+  QCOMPARE(controls.size(), std::size_t(22));
+  for (QWidget* w : controls) {
+    QVERIFY2(!w->geometry().intersects(form.img->geometry()), qPrintable(w->objectName()));
+    for (QWidget* v : controls) {
+      QVERIFY2(v == w || !v->geometry().intersects(w->geometry()),
+               qPrintable(w->objectName() + QStringLiteral(" over ") + v->objectName()));
+    }
+  }
+  if (beside) {
+    // The column right of the picture, level with its top; the sliders at their designed width.
+    QCOMPARE(form.TBfaz->geometry(), QRect(client.width() - 416 + 104, 38, 311, 30));
+    QCOMPARE(form.CBray->pos(), QPoint(client.width() - 416 + 111, 15));
+  } else {
+    QCOMPARE(form.TBfaz->geometry(), QRect(104, 338 + client.height() - 671, 311 + client.width() - 416, 30));
+  }
+}
+
+void FormLayoutTest::besideAndBackKeepsThePicture() {
+  // From the designed window to the column and back: the picture keeps its size each
+  // way, the window changes round it, and back below every pixel of the window is what
+  // it was.
+  TMForm form;
+  QVERIFY(Show(form));
+  const QImage designed = form.grab().toImage();
+  const QSize minimum = form.minimumSize();
+  form.besideAction->trigger();
+  QVERIFY(form.besideAction->isChecked());
+  QTRY_COMPARE(form.size(), QSize(824, 371));  // 400 x 355: the column is 371 high
+  QCOMPARE(form.img->size(), QSize(400, 355));
+  QCOMPARE(form.minimumSize(), QSize(488, 371));
+  form.resize(900, 400);
+  QTRY_COMPARE(form.img->size(), QSize(476, 384));
+  form.SetControlsBeside(false);
+  QVERIFY(!form.besideAction->isChecked());
+  QCOMPARE(form.minimumSize(), minimum);
+  form.resize(416, 671);
+  QTRY_COMPARE(form.size(), QSize(416, 671));
+  QCOMPARE(form.grab().toImage(), designed);
 }
 
 QUORVEX_WINDOW_TEST(FormLayoutTest);

@@ -33,7 +33,12 @@ bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
       const QRect fitted = FitFrame(wanted_, window_->minimumSize(), margins, available);
       window_->setMinimumSize(window_->minimumSize().boundedTo(fitted.size()));
       window_->removeEventFilter(this);
-      if (fitted != client) window_->setGeometry(fitted);
+      // Not here: the event may be the window's paint, and a resize now would redraw and
+      // repaint the picture inside that paint (Qt's "Recursive repaint detected"). Once
+      // the event is done.
+      if (fitted != client) {
+        QMetaObject::invokeMethod(this, [this, fitted] { window_->setGeometry(fitted); }, Qt::QueuedConnection);
+      }
     }
   }
   return QObject::eventFilter(watched, event);

@@ -115,6 +115,16 @@ PictureActions::PictureActions(quorvex::ShownFrame& frame, ImageView* img, Proje
                                              this, [this](int t) { SetTheme(quorvex::Theme(t)); });
   themeAction = themeMenu.action;
   themes = themeMenu.entries;
+  // The pin in saves, off at the start: the designed saves are the frame alone.
+  pinInSavesAction = new QAction(QStringLiteral("Pinned ray in saves"), window_);
+  pinInSavesAction->setCheckable(true);
+  img_->addAction(pinInSavesAction);
+  // The grid of rays, off at the start unless the command line asked for it.
+  gridAction = new QAction(QStringLiteral("Grid of rays"), window_);
+  gridAction->setCheckable(true);
+  gridAction->setChecked(frame_.grid());
+  img_->addAction(gridAction);
+  connect(gridAction, &QAction::triggered, this, [this](bool on) { quorvex::HandleEvent([&] { SetGrid(on); }); });
   // On a screen of another pixel ratio the picture is drawn again at its scale.
   connect(img_, &ImageView::screenScaleChanged, this, [this] { quorvex::HandleEvent(redraw_); });
   mouseAndKeysAction = action("Mouse and keys", {}, &PictureActions::OnMouseAndKeys);
@@ -147,13 +157,14 @@ const quorvex::Slider& PictureActions::AnimatedSlider() const {
   return *lastSlider_;
 }
 
-void PictureActions::SaveAnimation(const quorvex::Sweep& sweep, const QString& path) {
+void PictureActions::SaveAnimation(const quorvex::Sweep& sweep, const QString& path,
+                                   quorvex::AnimationTiming timing) {
   const std::string name = QFile::encodeName(path).toStdString();
   quorvex::RefuseSpecialFile(name);
   // Every frame is drawn and encoded before the call returns: a second or so for a full
   // sweep of the start picture, longer for a larger one.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const quorvex::WriteResult written = quorvex::WriteAnimation(name, frame_.settings(), sweep, {}, {.removeTemporaryOnSignal = true});
+  const quorvex::WriteResult written = quorvex::WriteAnimation(name, SavedSettings(), sweep, timing, {.removeTemporaryOnSignal = true});
   QGuiApplication::restoreOverrideCursor();
   if (!written.ok) throw std::runtime_error(quorvex::CannotWriteMessage(name, written.reason));
 }
@@ -166,11 +177,11 @@ std::optional<PictureActions::AnimationAnswer> PictureActions::AskAnimation(cons
       QStringLiteral("quorvex-%1.png").arg(QLatin1String(slider.option + 2)),
       QStringLiteral("Animated PNG (*.png)"));
   if (path.isEmpty()) return std::nullopt;
-  return AnimationAnswer{dialog.Chosen(), path};
+  return AnimationAnswer{dialog.Chosen(), path, dialog.Timing()};
 }
 
 void PictureActions::OnSaveAnimation() {
-  if (const auto answer = askAnimation(AnimatedSlider())) SaveAnimation(answer->sweep, answer->path);
+  if (const auto answer = askAnimation(AnimatedSlider())) SaveAnimation(answer->sweep, answer->path, answer->timing);
 }
 
 void PictureActions::SetLabels(bool on) {
@@ -184,6 +195,12 @@ void PictureActions::SetLabels(bool on) {
   }
   labelsAction->setChecked(on);
   frame_.SetLabels(on);
+  redraw_();
+}
+
+void PictureActions::SetGrid(bool on) {
+  gridAction->setChecked(on);
+  frame_.SetGrid(on);
   redraw_();
 }
 
@@ -202,6 +219,27 @@ void PictureActions::SetVoxelGrid(int n) {
   redraw_();  // the pin's boxes and panel, from the frame as it stands
 }
 
+quorvex::FrameSettings PictureActions::SavedSettings() const {
+  quorvex::FrameSettings settings = frame_.settings();
+  if (pinInSavesAction->isChecked()) {
+    if (const std::optional<quorvex::RayCell> cell = pinnedRay()) {
+      settings.pin = quorvex::PinnedRay{*cell, frame_.voxelGrid(), 0};
+    }
+  }
+  return settings;
+}
+
+// The picture as the saves hold it: the bitmap on screen, or with the pin the frame
+// drawn again with it, as quorvex-render --pin draws it.
+const quorvex::RasterCanvas& PictureActions::SavedBitmap(quorvex::RasterCanvas& pinned) const {
+  const quorvex::FrameSettings saved = SavedSettings();
+  if (!saved.pin) return img_->Bitmap();
+  quorvex::ProductTargets to;
+  to.picture = &pinned;
+  quorvex::DrawProducts(frame_.scene(), saved.boxes, saved.width, saved.height, to, saved.look, saved.pin);
+  return pinned;
+}
+
 void PictureActions::SavePicture(const QString& path, const QString& chosenFilter) {
   const quorvex::FileOutput* types[] = {&Output("--output"), &Output("--svg")};
   const auto resolved = quorvex::ResolveSaveName(QFile::encodeName(path).toStdString(),
@@ -213,13 +251,14 @@ void PictureActions::SavePicture(const QString& path, const QString& chosenFilte
     quorvex::SvgCanvas svg;
     quorvex::ProductTargets to;
     to.svg = &svg;
-    const quorvex::FrameSettings& shown = frame_.settings();
-    quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, shown.look);
+    const quorvex::FrameSettings shown = SavedSettings();
+    quorvex::DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, shown.look, shown.pin);
     quorvex::WriteWindowFile(*name.type, name.path, {.svg = &svg});
     return;
   }
   // quorvex-render's encoder and its way of writing: the same bytes for the same frame.
-  quorvex::WriteWindowFile(*name.type, name.path, {.picture = &img_->Bitmap()});
+  quorvex::RasterCanvas pinned;
+  quorvex::WriteWindowFile(*name.type, name.path, {.picture = &SavedBitmap(pinned)});
 }
 
 void PictureActions::ExportRayData(const QString& path) {
@@ -275,7 +314,7 @@ QString PictureActions::RenderCommand() const {
   const QString onPath = found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
   const std::string program = quorvex::RenderProgramWord(QFile::encodeName(beside).toStdString(),
                                                          QFile::encodeName(onPath).toStdString());
-  return QString::fromStdString(quorvex::RenderCommandLine(frame_.settings(), "quorvex.png", program));
+  return QString::fromStdString(quorvex::RenderCommandLine(SavedSettings(), "quorvex.png", program));
 }
 
 void PictureActions::OnCopyCommand() {
@@ -288,6 +327,10 @@ void PictureActions::OnCopyCommand() {
 
 void PictureActions::OnCopyPicture() {
   // A copy: the clipboard keeps it after the bitmap has moved on.
-  const QImage picture = img_->Picture();
-  if (!picture.isNull()) QGuiApplication::clipboard()->setImage(picture.copy());
+  quorvex::RasterCanvas pinned;
+  const quorvex::RasterCanvas& bitmap = SavedBitmap(pinned);
+  if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return;
+  const QImage picture(reinterpret_cast<const uchar*>(bitmap.Pixels()), bitmap.Width(), bitmap.Height(),
+                       qsizetype(bitmap.Width()) * qsizetype(sizeof(std::uint32_t)), QImage::Format_RGB32);
+  QGuiApplication::clipboard()->setImage(picture.copy());
 }

@@ -4,7 +4,7 @@
 // Projection view opens the projection of the frame; Voxel grid chooses the grid whose
 // voxels the pin shows, and Export voxel paths… writes every ray's path through it; Save
 // animation… writes a sweep of the focused slider as quorvex-render --animation does;
-// Labels and Theme choose the picture's look, which saves and copies keep.
+// Labels, Theme and Grid of rays choose the picture's look, which saves and copies keep.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+#include "products/animation_png.h"
 #include "products/shown_frame.h"
 #include "products/sweep.h"
 
@@ -52,10 +53,12 @@ class PictureActions : public QObject {
   QAction* mouseAndKeysAction;
   QWidget* MouseAndKeysWindow();
 
-  // What Save animation… is told: the sweep and the file to write it to.
+  // What Save animation… is told: the sweep, the file to write it to, and the frame
+  // rate and loop.
   struct AnimationAnswer {
     quorvex::Sweep sweep;
     QString path;
+    quorvex::AnimationTiming timing;
   };
   // Asks for the sweep of this slider (SweepDialog), then for the file; nothing when
   // either is cancelled. A test puts an answer of its own in its place.
@@ -64,9 +67,18 @@ class PictureActions : public QObject {
   // last (at the start, the first of the table).
   const quorvex::Slider& AnimatedSlider() const;
   QAction* labelsAction;            // checkable: the face names and the axis triad
+  // Checkable, off at the start: Save picture…, Copy picture, Save animation… and Copy as
+  // command hold the pinned ray (pinnedRay) as quorvex-render --pin draws it.
+  QAction* pinInSavesAction;
+  // The ray pinned in the picture, if any; the window's pinning tells it.
+  std::function<std::optional<quorvex::RayCell>()> pinnedRay = [] { return std::optional<quorvex::RayCell>(); };
+  // The settings the saves draw: the frame as it stands, with the pin and the chosen voxel
+  // grid's boxes while Pinned ray in saves is checked and a ray is pinned.
+  quorvex::FrameSettings SavedSettings() const;
   // The submenu Dark, Light, one of them checked, each holding its Theme as data.
   QAction* themeAction;
   QActionGroup* themes;
+  QAction* gridAction;  // checkable: the grid of rays, its outline and points
 
   // Chooses the voxel grid the pin shows, 0 for none, and draws again; a side that is no
   // entry of the menu changes nothing.
@@ -77,8 +89,10 @@ class PictureActions : public QObject {
   void SetLabels(bool on);
   // Chooses the theme and draws again.
   void SetTheme(quorvex::Theme theme);
+  // Shows the grid of rays or not, and draws again.
+  void SetGrid(bool on);
 
-  // Writes the frame as it stands, without the pin, to path: in the format its file
+  // Writes the frame as it stands (SavedSettings: the pin only when asked) to path: in the format its file
   // name's suffix names (.png or .svg, any case), else in that of the file dialog's chosen
   // filter, whose suffix is then appended (ResolveSaveName). Throws with the reason when
   // it cannot (another suffix, a FIFO or a device, a failed write); a file that was there
@@ -92,9 +106,9 @@ class PictureActions : public QObject {
   void ExportVoxelPaths(const QString& path);
   // Writes the sweep of the frame as it stands (every other setting as shown, in the
   // picture's look and at its size and device scale, as Save picture… writes the picture)
-  // to path, as quorvex-render --animation writes it with the default frame rate, played
-  // once. Fails as SavePicture does.
-  void SaveAnimation(const quorvex::Sweep& sweep, const QString& path);
+  // to path, as quorvex-render --animation writes it with that timing (--fps, --loop).
+  // Fails as SavePicture does.
+  void SaveAnimation(const quorvex::Sweep& sweep, const QString& path, quorvex::AnimationTiming timing = {});
   // The quorvex-render command line that writes the frame as it stands to quorvex.png:
   // the bare program name when the PATH finds the program beside this one, else its
   // absolute path (RenderProgramWord). Copy as command refuses, in the error box, a frame
@@ -111,6 +125,7 @@ class PictureActions : public QObject {
   void OnExportVoxelPaths();
   void OnSaveAnimation();
   std::optional<AnimationAnswer> AskAnimation(const quorvex::Slider& slider);
+  const quorvex::RasterCanvas& SavedBitmap(quorvex::RasterCanvas& pinned) const;
 
   quorvex::ShownFrame& frame_;
   ImageView* img_;

@@ -80,6 +80,7 @@ class PictureActionsTest : public QObject {
   void saveTypeFromTheNameThenTheFilter_data();
   void saveTypeFromTheNameThenTheFilter();
   void copyPicture();
+  void pinnedRayInSaves();
   void copyAsCommand_data();
   void copyAsCommand();
   void copyAsCommandProgramAndLimits();
@@ -106,7 +107,7 @@ void PictureActionsTest::menuAndShortcuts() {
                               "Projection view\t", "Voxel grid\t",
                               QString::fromUtf8("Export voxel paths\u2026\t"),
                               QString::fromUtf8("Save animation\u2026\t"), "Labels\t", "Theme\t",
-                              "Mouse and keys\t"}));
+                              "Pinned ray in saves\t", "Grid of rays\t", "Controls beside the picture\t", "Mouse and keys\t"}));
   // The picture takes no part in the Tab order.
   QCOMPARE(form.img->focusPolicy(), Qt::NoFocus);
 }
@@ -224,6 +225,55 @@ void PictureActionsTest::copyPicture() {
   QTRY_VERIFY(form.TBfaz->hasFocus());
   QTest::keyClick(form.windowHandle(), Qt::Key_C, Qt::ControlModifier);
   QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), ExpectedFrame(s, 400, 300)));
+}
+
+// With Pinned ray in saves, every save holds the pin as quorvex-render --pin draws it,
+// and Copy as command asks for it; without a pinned ray, or with the entry off, nothing
+// changes.
+void PictureActionsTest::pinnedRayInSaves() {
+  TMForm form;
+  QVERIFY(Show(form));
+  QVERIFY(!form.actions->pinInSavesAction->isChecked());
+  form.TBfaz->setValue(30);
+  form.actions->SetVoxelGrid(4);
+  form.pinning->PinCell({2, 3});
+  SliderPositions s;
+  s.focalZDegrees = 30;
+  QTemporaryDir dir;
+  const QString plain = dir.filePath(QStringLiteral("plain.png"));
+  form.actions->SavePicture(plain);
+  QVERIFY(SamePixels(QImage(plain), ExpectedFrame(s, 400, 300)));
+  QVERIFY(!form.actions->RenderCommand().contains(QStringLiteral("--pin")));
+
+  form.actions->pinInSavesAction->trigger();
+  QVERIFY(form.actions->pinInSavesAction->isChecked());
+  // What quorvex-render --pin 2,3 --voxels 4 writes.
+  quorvex::RasterCanvas expected;
+  const quorvex::Scene scene = quorvex::MakeScene(s);
+  quorvex::DrawProducts(scene, {}, 400, 300, {.picture = &expected}, {}, quorvex::PinnedRay{{2, 3}, 4, 0});
+  const QString pinned = dir.filePath(QStringLiteral("pinned.png"));
+  form.actions->SavePicture(pinned);
+  QVERIFY(SamePixels(QImage(pinned), expected));
+  QVERIFY(!SamePixels(QImage(pinned), ExpectedFrame(s, 400, 300)));
+  QGuiApplication::clipboard()->clear();
+  form.actions->copyPictureAction->trigger();
+  QVERIFY(SamePixels(QGuiApplication::clipboard()->image(), expected));
+  QVERIFY(form.actions->RenderCommand().endsWith(QStringLiteral(" --pin 2,3 --voxels 4 --output quorvex.png")));
+  const QString svg = dir.filePath(QStringLiteral("pinned.svg"));
+  form.actions->SavePicture(svg);
+  QFile file(svg);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY(file.readAll().contains("<circle "));
+  // The animation's first frame is the pinned still.
+  const QString animation = dir.filePath(QStringLiteral("sweep.png"));
+  form.actions->SaveAnimation({quorvex::SliderNamed("focal-dist"), form.TBfd->value(), form.TBfd->value() + 100, 100},
+                              animation);
+  QVERIFY(SamePixels(QImage(animation), expected));
+
+  // Unpinned, the saves are the frame alone again.
+  form.pinning->Unpin();
+  form.actions->SavePicture(plain);
+  QVERIFY(SamePixels(QImage(plain), ExpectedFrame(s, 400, 300)));
 }
 
 void PictureActionsTest::copyAsCommand_data() {
@@ -368,6 +418,21 @@ void PictureActionsTest::lookMenu() {
   form.actions->themes->actions()[0]->trigger();
   QVERIFY(SamePixels(form.img->Picture(), expected({})));
   QCOMPARE(form.img->Scale(), K);
+  // The grid of rays, off at the start: in the picture, its saves and its command.
+  QVERIFY(!form.actions->gridAction->isChecked());
+  form.actions->gridAction->trigger();
+  QVERIFY(form.actions->gridAction->isChecked());
+  QVERIFY(SamePixels(form.img->Picture(), expected({.grid = true})));
+  QVERIFY(!SamePixels(form.img->Picture(), expected({})));
+  QVERIFY(AnimationStartsAsShown(form));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("grid.png"));
+  form.actions->SavePicture(path);
+  QVERIFY(SamePixels(QImage(path), expected({.grid = true})));
+  form.actions->copyCommandAction->trigger();
+  QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral(" --show-grid --size ")));
+  form.actions->gridAction->trigger();
+  QVERIFY(SamePixels(form.img->Picture(), expected({})));
 }
 
 // --- Ray data and voxels ------------------------------------------------------------
@@ -506,9 +571,10 @@ void PictureActionsTest::saveAnimation() {
   QCOMPARE(QString::fromLatin1(asked->control), QStringLiteral("TBfd"));
 
   // Answered: the sweep of the frame as shown, every other setting kept, byte for byte
-  // what quorvex-render --animation writes of those settings.
+  // what quorvex-render --animation writes of those settings at the chosen timing.
   const quorvex::Sweep sweep{asked, 100, 300, 100};
-  answer = PictureActions::AnimationAnswer{sweep, path};
+  const quorvex::AnimationTiming timing{.fps = 10, .loop = true};
+  answer = PictureActions::AnimationAnswer{sweep, path, timing};
   form.actions->saveAnimationAction->trigger();
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -517,7 +583,7 @@ void PictureActionsTest::saveAnimation() {
   shown.sliders.camZDegrees = 30;
   shown.boxes.CBray = false;
   QByteArray expected;
-  const quorvex::WriteResult made = quorvex::EncodeAnimation(shown, sweep, {}, [&](std::span<const std::byte> b) {
+  const quorvex::WriteResult made = quorvex::EncodeAnimation(shown, sweep, timing, [&](std::span<const std::byte> b) {
     expected.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
     return true;
   });
@@ -532,7 +598,7 @@ void PictureActionsTest::saveAnimation() {
   QCOMPARE(form.TBfd->value(), 200);
 
   // A file that cannot be written: the error box, and nothing left behind.
-  answer = PictureActions::AnimationAnswer{sweep, dir.filePath(QStringLiteral("no/such/sweep.png"))};
+  answer = PictureActions::AnimationAnswer{sweep, dir.filePath(QStringLiteral("no/such/sweep.png")), {}};
   ModalBoxProbe probe;
   form.actions->saveAnimationAction->trigger();
   QCOMPARE(probe.boxes().size(), std::size_t(1));

@@ -1,4 +1,4 @@
-// RayPanel: the text, a Copy button, Esc to close.
+// RayPanel: the text, the method and slab tabs, a Copy button, Esc to close.
 #include "app/ray_panel.h"
 
 #include "app/beside_window.h"
@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -35,16 +37,24 @@ RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   method->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   method->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   method->setAccessibleName(QStringLiteral("How the method found the hits"));
+  slabs = new QPlainTextEdit(this);
+  slabs->setReadOnly(true);
+  slabs->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  slabs->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  slabs->setAccessibleName(QStringLiteral("The slab method beside it"));
+  tabs = new QTabWidget(this);
+  tabs->addTab(method, QStringLiteral("Method"));
+  tabs->addTab(slabs, QStringLiteral("Slabs"));
   copyButton = new QPushButton(QStringLiteral("Copy"), this);
   connect(copyButton, &QPushButton::clicked, this,
-          [this] { QGuiApplication::clipboard()->setText(Text()); });
+          [this] { QGuiApplication::clipboard()->setText(AllText()); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(copyButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text, 2);
-  layout->addWidget(method, 3);
+  layout->addWidget(tabs, 3);
   layout->addLayout(buttons);
 
   auto* escape = new QAction(this);
@@ -62,7 +72,7 @@ RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
          metrics.lineSpacing() * 22 + 100);
 }
 
-void RayPanel::ShowText(const QString& value, const QString& steps) {
+void RayPanel::ShowText(const QString& value, const QString& steps, const QString& slabText) {
   setWindowTitle(value.section(QLatin1Char('\n'), 0, 0));
   // The lines of numbers ("Hit 1 on x- at (-100, 50, 50)") never wrap: the text is kept as
   // wide as the widest of them. A sentence is a line that ends in a full stop.
@@ -76,12 +86,23 @@ void RayPanel::ShowText(const QString& value, const QString& steps) {
   text->setMinimumWidth(widest + margins);
   if (text->toPlainText() != value) text->setPlainText(value);
   if (method->toPlainText() != steps) method->setPlainText(steps);
+  if (slabs->toPlainText() != slabText) slabs->setPlainText(slabText);
   if (!isVisible()) placement_->Show();
 }
 
 QString RayPanel::Text() const { return text->toPlainText(); }
 
 QString RayPanel::Method() const { return method->toPlainText(); }
+
+QString RayPanel::Slabs() const { return slabs->toPlainText(); }
+
+QString RayPanel::AllText() const {
+  QStringList parts;
+  for (const QString& part : {Text(), Method(), Slabs()}) {
+    if (!part.isEmpty()) parts.append(part);
+  }
+  return parts.join(QStringLiteral("\n\n"));
+}
 
 void RayPanel::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);

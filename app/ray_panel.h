@@ -1,5 +1,6 @@
 // RayPanel: a window of its own, beside the main one, that shows the pinned ray's numbers
-// as text to select and copy, and under them how the intersection method found its hits.
+// as text to select and copy, and under them, in two tabs, how the intersection method
+// found its hits and the slab method beside it.
 #pragma once
 
 #include <QWidget>
@@ -7,6 +8,7 @@
 class BesideWindow;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 
 class RayPanel : public QWidget {
   Q_OBJECT
@@ -17,14 +19,20 @@ class RayPanel : public QWidget {
   explicit RayPanel(QWidget* parent);
 
   // Shows the text, the first line as the window's title ("Ray row 2, column 3"), and the
-  // method's steps under it.
-  void ShowText(const QString& text, const QString& method = {});
+  // method's steps and the slabs under it.
+  void ShowText(const QString& text, const QString& method = {}, const QString& slabs = {});
   QString Text() const;
   QString Method() const;
+  QString Slabs() const;
+  // Everything the panel shows, as Copy copies it: the numbers (with the voxels), the
+  // method's steps and the slabs, an empty line between them.
+  QString AllText() const;
 
   QPlainTextEdit* text;     // read-only; Ctrl+A and Ctrl+C select and copy
+  QTabWidget* tabs;         // "Method" and "Slabs"
   QPlainTextEdit* method;   // the method step by step, read-only, its sentences wrapped
-  QPushButton* copyButton;  // copies all of it
+  QPlainTextEdit* slabs;    // the slab method beside it, read-only, wrapped
+  QPushButton* copyButton;  // copies all of it (AllText)
 
  signals:
   // Closed by the user: its close button, or Esc.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QSlider>
 #include <QTest>
 #include <QTextBlock>
@@ -53,10 +54,21 @@ void RayPanelTest::rayPanel() {
   QCOMPARE(form.pinning->panel->Text(), form.pinning->RayText({2, 4}));
   QVERIFY(QTest::qWaitForWindowExposed(form.pinning->panel, 30000));
 
-  // The Copy button, and Ctrl+A, Ctrl+C in the text.
+  // The method and the slabs in their tabs, from the shared layer.
+  RayPanel* panel = form.pinning->panel;
+  QCOMPARE(panel->tabs->count(), 2);
+  QCOMPARE(panel->tabs->tabText(0), QStringLiteral("Method"));
+  QCOMPARE(panel->tabs->tabText(1), QStringLiteral("Slabs"));
+  QVERIFY(panel->Method().startsWith(QStringLiteral("How the method found the hits\n")));
+  QVERIFY(panel->Slabs().startsWith(QStringLiteral("The slab method, axis by axis\n")));
+  QVERIFY(panel->Slabs().contains(QStringLiteral("\nLargest entry t ")));
+
+  // The Copy button copies all the panel shows; Ctrl+A, Ctrl+C in the text, the numbers.
   QGuiApplication::clipboard()->clear();
-  form.pinning->panel->copyButton->click();
-  QCOMPARE(QGuiApplication::clipboard()->text(), form.pinning->RayText({2, 4}));
+  panel->copyButton->click();
+  QCOMPARE(QGuiApplication::clipboard()->text(),
+           form.pinning->RayText({2, 4}) + QStringLiteral("\n\n") + panel->Method() + QStringLiteral("\n\n") +
+               panel->Slabs());
   QGuiApplication::clipboard()->clear();
   form.pinning->panel->activateWindow();
   form.pinning->panel->text->setFocus();

@@ -114,7 +114,8 @@ void RayPinning::Follow() {
   img_->SetPin(quorvex::PixelsOfRay(frame_.scene(), shown.width, shown.height, *pinned_),
                frame_.VoxelWireOf(*pinned_), frame_.RejectedOf(*pinned_));
   view_->SetPinned(*pinned_);
-  panel->ShowText(RayText(*pinned_), QString::fromStdString(frame_.MethodText(*pinned_)));
+  panel->ShowText(RayText(*pinned_), QString::fromStdString(frame_.MethodText(*pinned_)),
+                  QString::fromStdString(frame_.SlabText(*pinned_)));
   // F1 there too, as in every window of the program: the main window watches its keys.
   if (QWindow* window = panel->windowHandle()) window->installEventFilter(parent());
 }

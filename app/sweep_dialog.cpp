@@ -1,6 +1,7 @@
-// SweepDialog: three boxes, a line about the frames, OK and Cancel.
+// SweepDialog: three boxes, a line about the frames, the timing, OK and Cancel.
 #include "app/sweep_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -26,6 +27,14 @@ SweepDialog::SweepDialog(const quorvex::Slider& slider, QWidget* parent) : QDial
   step = box(QStringLiteral("Step:"), -span - 1, span + 1, 1);
   frames = new QLabel(this);
   form->addRow(frames);
+  fps = new QSpinBox(this);
+  fps->setRange(quorvex::kMinFps, quorvex::kMaxFps);
+  fps->setValue(quorvex::kDefaultFps);
+  fps->setSuffix(QStringLiteral(" frames per second"));
+  form->addRow(QStringLiteral("Frame rate:"), fps);
+  loop = new QCheckBox(QStringLiteral("Loop"), this);
+  loop->setToolTip(QStringLiteral("Play the animation over and over; otherwise once"));
+  form->addRow(loop);
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -34,6 +43,8 @@ SweepDialog::SweepDialog(const quorvex::Slider& slider, QWidget* parent) : QDial
 }
 
 quorvex::Sweep SweepDialog::Chosen() const { return {&slider_, from->value(), to->value(), step->value()}; }
+
+quorvex::AnimationTiming SweepDialog::Timing() const { return {fps->value(), loop->isChecked()}; }
 
 void SweepDialog::Update() {
   const quorvex::Sweep sweep = Chosen();

@@ -1,5 +1,6 @@
-// Tests of SweepDialog: it starts at the slider's full range and accepts only a sweep
-// that can be drawn.
+// Tests of SweepDialog: it starts at the slider's full range, 25 frames per second played
+// once, and accepts only a sweep that can be drawn.
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,8 @@ void SweepDialogTest::sweepDialog() {
     QVERIFY(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled());
     const quorvex::Sweep chosen = dialog.Chosen();
     QCOMPARE(chosen.slider, &slider);
+    QCOMPARE(dialog.Timing().fps, 25);
+    QVERIFY(!dialog.Timing().loop);
   }
   SweepDialog dialog(quorvex::kSliders[0]);  // focal Z, -180 to 180
   dialog.step->setValue(-1);
@@ -47,6 +50,16 @@ void SweepDialogTest::sweepDialog() {
   QCOMPARE(chosen.from, 30);
   QCOMPARE(chosen.to, 30);
   QCOMPARE(chosen.step, 100);
+
+  // The frame rate stays within --fps's range; Loop is --loop.
+  dialog.fps->setValue(0);
+  QCOMPARE(dialog.Timing().fps, 1);
+  dialog.fps->setValue(250);
+  QCOMPARE(dialog.Timing().fps, 100);
+  dialog.fps->setValue(12);
+  dialog.loop->setChecked(true);
+  QCOMPARE(dialog.Timing().fps, 12);
+  QVERIFY(dialog.Timing().loop);
 }
 
 QUORVEX_WINDOW_TEST(SweepDialogTest);

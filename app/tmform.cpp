@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -54,6 +55,13 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   pinning = new RayPinning(frame_, img, projectionView, this);
   frame_.Start(start.voxels, start.settings.look);  // the menu's checked entries
   actions = new PictureActions(frame_, img, projectionView, this, [this] { DrawScene(); });
+  actions->pinnedRay = [this] { return pinning->PinnedRay(); };
+  // The window's arrangement, in the picture's menu before its help.
+  besideAction = new QAction(QStringLiteral("Controls beside the picture"), this);
+  besideAction->setCheckable(true);
+  besideAction->setChecked(start.beside);
+  img->insertAction(actions->mouseAndKeysAction, besideAction);
+  layout_.SetBeside(start.beside);
   ConnectEvents();
 
   // Centred on the screen's free area and never larger than it, neither at the start
@@ -123,6 +131,9 @@ void TMForm::ConnectEvents() {
   for (QCheckBox* c : {CBray, CBrisc}) {
     connect(c, &QCheckBox::clicked, this, [this] { HandleEvent([this] { CBrayClick(); }); });
   }
+  connect(besideAction, &QAction::triggered, this, [this](bool on) {
+    HandleEvent([&] { SetControlsBeside(on); });
+  });
   connect(img, &ImageView::doubleClicked, this, [this] {
     pinning->CancelClick();  // the click before it pins nothing: a double-click only resets
     HandleEvent([this] { imgDblClick(); });
@@ -159,6 +170,20 @@ void TMForm::FormResize() {
 }
 
 void TMForm::TBfaxKeyPress(char key) { ResetOnEnter(TBfax, key); }
+
+void TMForm::SetControlsBeside(bool beside) {
+  besideAction->setChecked(beside);
+  if (beside == layout_.Beside()) return;
+  const QSize picture = img->size();
+  layout_.SetBeside(beside);
+  const QRect available = screen()->availableGeometry();
+  setMinimumSize(MinimumClientSize().boundedTo(available.size()));
+  if (!isMaximized() && !isFullScreen()) {
+    const QSize wanted = layout_.ClientForPicture(picture.width(), picture.height());
+    resize(wanted.expandedTo(minimumSize()).boundedTo(available.size()));
+  }
+  FormResize();  // the same size may need the other arrangement
+}
 
 void TMForm::imgDblClick() {
   // One slider after another, in their turn: the frames in between show them in that order.

@@ -20,6 +20,7 @@
 #include "render/sliders.h"
 
 class PictureActions;
+class QAction;
 class ProjectionView;
 class QCheckBox;
 class QLabel;
@@ -67,6 +68,14 @@ class TMForm : public QWidget {
   ProjectionView* projectionView;
   RayPinning* pinning;  // the tooltips, the pin and the ray panel
   PictureActions* actions;  // the picture's menu and the window's shortcuts
+  // "Controls beside the picture" in the picture's menu: checkable, checked while the
+  // controls stand in a column right of the picture.
+  QAction* besideAction;
+
+  // Puts the controls beside the picture or back below it and draws again. A window
+  // neither maximised nor full-screen changes size so that the picture keeps its own,
+  // as far as the screen allows.
+  void SetControlsBeside(bool beside);
 
   // The smallest client area at which every control lies wholly inside the window and
   // the picture keeps 64 x 64 pixels: 343 x 435.

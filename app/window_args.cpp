@@ -27,6 +27,8 @@ std::string Message(std::string_view text) { return "quorvex: " + std::string(te
 
 // quorvex-render's option, with the window's own range.
 constexpr std::string_view kVoxels = kVoxelsOption;
+// The window's own: where the controls stand.
+constexpr std::string_view kLayout = "--layout";
 
 }  // namespace
 
@@ -56,6 +58,16 @@ WindowArgs ParseWindowArgs(const std::vector<std::string>& args) {
       const VoxelsValue voxels = ParseVoxels(kVoxels, value, kMaxWindowVoxels);
       if (!voxels.problem.empty()) return WindowUsageError{Message(voxels.problem)};
       start.voxels = voxels.side;
+      continue;
+    }
+    if (name == kLayout) {
+      std::optional<std::string_view> value = inlineValue;
+      if (!value && k + 1 < args.size()) value = args[++k];
+      if (!value) return WindowUsageError{Message("--layout needs a value: below or side")};
+      if (*value != "below" && *value != "side") {
+        return WindowUsageError{Message("--layout must be below or side, not " + QuoteForTerminal(*value))};
+      }
+      start.beside = *value == "side";
       continue;
     }
     const SettingKind setting = KindOfSetting(name);
@@ -97,6 +109,8 @@ std::string WindowUsage() {
       "Options:\n";
   AppendHelpLine(text, "--voxels N",
                  "show the pin's voxels, N x N x N, 1.." + std::to_string(kMaxWindowVoxels) + " (default none)");
+  AppendHelpLine(text, "--layout NAME", "below: the controls under the picture (default);");
+  AppendHelpLine(text, "", "side: in a column right of it, for a wide, low screen");
   AppendHelpLine(text, "--help", "show this help and exit");
   AppendHelpLine(text, "--version", "show the version and exit");
   text +=

@@ -1,6 +1,7 @@
 // The command line of quorvex, parsed without any I/O: the setting options of
 // quorvex-render choose the frame the window opens on, --size the picture's size, --voxels
-// the voxel grid of the pin; --help and --version answer at once. Qt's own options are left for Qt.
+// the voxel grid of the pin, --layout where the controls stand; --help and --version
+// answer at once. Qt's own options are left for Qt.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ struct WindowStart {
   FrameSettings settings;
   bool sizeGiven = false;  // --size was given; otherwise the window keeps its design size
   int voxels = 0;          // --voxels N, 1 ... kMaxWindowVoxels; 0 for no voxel grid
+  bool beside = false;     // --layout side: the controls beside the picture, not below it
 };
 struct WindowHelp {};
 struct WindowVersion {};

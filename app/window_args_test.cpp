@@ -33,6 +33,14 @@ TEST(ParseWindowArgs, NothingStartsAsDesigned) {
   EXPECT_TRUE(s.settings.boxes.CBray);
   EXPECT_TRUE(s.settings.boxes.CBrisc);
   EXPECT_EQ(s.voxels, 0);
+  EXPECT_FALSE(s.beside);
+}
+
+TEST(ParseWindowArgs, LayoutBelowOrSide) {
+  EXPECT_TRUE(Start({"--layout", "side"}).beside);
+  EXPECT_TRUE(Start({"--layout=side", "--grid-res", "9"}).beside);
+  EXPECT_FALSE(Start({"--layout", "side", "--layout", "below"}).beside);  // the last wins
+  EXPECT_FALSE(Start({"--layout=below"}).beside);
 }
 
 TEST(ParseWindowArgs, VoxelsFromOneTo64) {
@@ -102,6 +110,9 @@ TEST(ParseWindowArgs, BadArgumentsAreOneLine) {
       {{"--voxels", "4x"}, "quorvex: --voxels must be an integer from 1 to 64"},
       {{"--voxels="}, "quorvex: --voxels must be an integer from 1 to 64"},
       {{"--\x1b[31mred"}, "quorvex: unknown option '--\\x1b[31mred'"},
+      {{"--layout"}, "quorvex: --layout needs a value: below or side"},
+      {{"--layout", "Side"}, "quorvex: --layout must be below or side, not 'Side'"},
+      {{"--layout="}, "quorvex: --layout must be below or side, not ''"},
   };
   for (const Row& r : rows) {
     const std::string message = Error(r.args);
@@ -113,7 +124,7 @@ TEST(ParseWindowArgs, BadArgumentsAreOneLine) {
 TEST(WindowUsage, ListsEverySettingAndTheWindowsKeys) {
   const std::string usage = WindowUsage();
   for (const char* option : {"--focal-z DEG", "--grid-res N", "--cam-z DEG", "--no-rays", "--no-chords",
-                             "--size WxH", "--labels", "--theme NAME", "--voxels N", "--help", "--version", "-platform NAME", "Shift+drag",
+                             "--size WxH", "--labels", "--theme NAME", "--voxels N", "--layout NAME", "--help", "--version", "-platform NAME", "Shift+drag",
                              "Ctrl+Shift+C", "Exit status"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }

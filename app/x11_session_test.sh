@@ -3,7 +3,9 @@
 # xdotool as a user would: the first frame, a drag, Ctrl+Shift+C, a pinned ray and its
 # panel's text. Each picture on the screen must be quorvex-render's, pixel for pixel.
 # Then, under a window manager (openbox) on a low screen, the whole frame, title bar
-# included, must fit on the screen, centred, and the ray panel open beside the window.
+# included, must fit on the screen, centred, and the ray panel open beside the window;
+# in both layouts, the window must start on screens of three sizes and fit them. Any Qt
+# warning quorvex prints fails the test.
 # Usage: x11_session_test.sh QUORVEX QUORVEX_RENDER QUORVEX_X11_PROBE
 # Exits 77 (skipped) with the reason when Xvfb, xdotool, xclip, openbox, xprop or xwininfo
 # is missing.
@@ -18,6 +20,9 @@ for tool in Xvfb xdotool xclip openbox xprop xwininfo; do
 done
 
 work=$(mktemp -d)
+# A runtime folder of its own: run as root without one, Qt warns that none is set.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 cleanup() {
   local pid
@@ -195,4 +200,48 @@ done
 read -r pleft ptop pright pbottom < <(frame_of "$panel") || fail "openbox reports no frame extents for the panel"
 echo "the panel's frame: $pleft,$ptop to $pright,$pbottom"
 beside || fail "the panel is neither beside the window nor against an edge of the screen"
+
+# Qt's warnings go to standard error: a start on either screen prints none.
+no_warnings() {  # LOG
+  if grep -v '^quorvex: the picture is ' "$1" | grep -q .; then
+    fail "quorvex printed: $(cat "$1")"
+  fi
+}
+no_warnings "$work/quorvex.log"
+no_warnings "$work/quorvex2.log"
+
+step "controls beside the picture"
+# The window made as large as openbox lets it on screens of three sizes, in both layouts,
+# without a warning (the controls' places are checked on the offscreen platform, where
+# the program can see them).
+for screen in 1024x600 1366x768 1920x1080; do
+  for layout in below side; do
+    Xvfb -displayfd 5 -screen 0 "${screen}x24" -nolisten tcp 5>"$work/display3" >"$work/xvfb3.log" 2>&1 &
+    xvfb=$!
+    pids+=($xvfb)
+    display=$(ready_display "$work/display3" "$work/xvfb3.log")
+    export DISPLAY=:$display
+    openbox --sm-disable >"$work/openbox3.log" 2>&1 &
+    wm=$!
+    pids+=($wm)
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+    "$quorvex" --layout "$layout" >"$work/quorvex3.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    window=$(find_window '^Quorvex by Tavrinel$' 60)
+    [ -n "$window" ] || fail "no window at $screen, $layout"
+    xdotool windowsize "$window" 100% 100%
+    sleep 1
+    ww=$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')
+    wh=$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')
+    echo "$screen, $layout: window ${ww}x${wh}"
+    [ "$ww" -le "${screen%x*}" ] && [ "$wh" -le "${screen#*x}" ] || fail "$screen, $layout: the window is larger than the screen"
+    no_warnings "$work/quorvex3.log"
+    kill "$app" "$wm" "$xvfb" 2>/dev/null || true
+    wait "$app" "$wm" "$xvfb" 2>/dev/null || true
+  done
+done
 echo "PASS"

@@ -1,7 +1,8 @@
 // quorvex_make_screenshots: the README's pictures of the window, made on the offscreen
 // platform: <dir>/window.png (the window at its start), <dir>/pinned-ray.png (a ray
-// pinned, with its panel beside the window) and <dir>/projection-view.png (the window
-// beside its projection view). Run by hand when the window changes; the
+// pinned, with its panel beside the window), <dir>/projection-view.png (the window
+// beside its projection view) and <dir>/slabs.png (the panel's Slabs tab for a ray
+// through two edges). Run by hand when the window changes; the
 // PNGs are kept in the repository.
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app/picture_actions.h"
@@ -84,5 +86,21 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(form.projectionView)) return 1;
   const QImage projection = SideBySide(form.grab().toImage(), form.projectionView->grab().toImage(),
                                        form.palette().color(QPalette::Window));
-  return Save(projection, dir, "projection-view.png") ? 0 : 1;
+  if (!Save(projection, dir, "projection-view.png")) return 1;
+
+  // The start frame's bundle swung by 45 degrees: its centre ray enters through the edge
+  // x = y = -100 and leaves through x = y = +100. The panel on its Slabs tab.
+  form.projectionView->close();
+  form.TBmn->setValue(5);
+  form.TBfaz->setValue(45);
+  form.TBfay->setValue(0);
+  form.TBmsz->setValue(200);
+  form.TBaz->setValue(0);
+  form.TBax->setValue(0);
+  form.pinning->PinCell({2, 2});
+  form.pinning->panel->tabs->setCurrentIndex(1);
+  form.pinning->panel->resize(820, form.pinning->panel->height() + 200);
+  if (!QTest::qWaitForWindowExposed(form.pinning->panel)) return 1;
+  QTest::qWait(50);
+  return Save(form.pinning->panel->grab().toImage(), dir, "slabs.png") ? 0 : 1;
 }

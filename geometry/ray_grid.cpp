@@ -34,11 +34,28 @@ Vec3 GridPoint(int i, int j, float GridCenter, float GridResF, float GridSize, f
   return GridPointsOf(column, column, GridOffset(i, GridCenter, GridResF, GridSize), trig).a;
 }
 
-GridColumn MakeGridColumn(int j, float GridCenter, float GridResF, float GridSize,
-                          float GridDist, const FocalTrig& trig) {
-  double x = GridDist, y = GridOffset(j, GridCenter, GridResF, GridSize);
+namespace {
+
+// The column at offset y0 from the centre, (GridDist, y0) turned by the Z angle.
+GridColumn ColumnAt(float y0, float GridDist, const FocalTrig& trig) {
+  double x = GridDist, y = y0;
   TurnInPlace(x, y, trig.z);
   return {float(x), float(y)};
+}
+
+}  // namespace
+
+GridColumn MakeGridColumn(int j, float GridCenter, float GridResF, float GridSize,
+                          float GridDist, const FocalTrig& trig) {
+  return ColumnAt(GridOffset(j, GridCenter, GridResF, GridSize), GridDist, trig);
+}
+
+std::array<Vec3, 4> GridCorners(float GridSize, float GridDist, const FocalTrig& trig) {
+  const float h = GridSize * 0.5f;  // exact
+  const GridColumn low = ColumnAt(-h, GridDist, trig), high = ColumnAt(h, GridDist, trig);
+  const GridPointPair top = GridPointsOf(low, high, -h, trig);
+  const GridPointPair bottom = GridPointsOf(high, low, h, trig);
+  return {top.a, top.b, bottom.a, bottom.b};
 }
 
 // The turns by the Y angle in (x, z) and by the X angle in (y, z), as in RotateZYX.

@@ -2,6 +2,8 @@
 // turn together about the cube's centre.
 #pragma once
 
+#include <array>
+
 #include "geometry/rotation.h"
 #include "geometry/vec3.h"
 
@@ -25,6 +27,11 @@ Vec3 FocalPoint(float FocalDist, const FocalTrig& trig);
 // square. GridCenter is (n - 1) / 2 and GridResF is n, both as floats.
 Vec3 GridPoint(int i, int j, float GridCenter, float GridResF, float GridSize, float GridDist,
                const FocalTrig& trig);
+
+// The corners of the GridSize x GridSize square the points lie in, turned as they are:
+// at the row and column offsets (-h, -h), (-h, h), (h, h), (h, -h) from its centre, h =
+// GridSize / 2, so that the four in order go round the square's outline.
+std::array<Vec3, 4> GridCorners(float GridSize, float GridDist, const FocalTrig& trig);
 
 // GridPoint in parts, for a pass over the whole grid. The offset of a row or column from
 // the grid's centre: (index - GridCenter) * GridSize / GridResF, rounded once.

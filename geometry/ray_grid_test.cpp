@@ -144,5 +144,24 @@ TEST(GridPoint, ColumnsAndPairsOfPointsGiveTheWholeTurn) {
   }
 }
 
+// The outline's corners lie where a grid of twice the size and 2 x 2 points has its
+// points: offsets (0 - 0.5) * 2S / 2 = -S / 2 and S / 2, each exact. Unturned, they are
+// the square's corners in the plane x = GridDist, going round it.
+TEST(GridCorners, GoRoundTheSquareThePointsLieIn) {
+  const std::array<Vec3, 4> plain = GridCorners(200, 300, TrigOf(0, 0, 0));
+  const Vec3 expected[4] = {{300, -100, -100}, {300, 100, -100}, {300, 100, 100}, {300, -100, 100}};
+  for (int c = 0; c < 4; ++c) ExpectSameBits(expected[c], plain[c]);
+  for (const FocalTrig& trig : {TrigOf(30, 20, 10), TrigOf(-135, 45, 90), TrigOf(180, -60, 7)}) {
+    for (float size : {0.0f, 100.0f, 333.0f}) {
+      const std::array<Vec3, 4> corners = GridCorners(size, -50, trig);
+      const Grid twice{2, 2 * size, -50};
+      ExpectSameBits(GridPointOf(0, 0, twice, trig), corners[0]);
+      ExpectSameBits(GridPointOf(0, 1, twice, trig), corners[1]);
+      ExpectSameBits(GridPointOf(1, 1, twice, trig), corners[2]);
+      ExpectSameBits(GridPointOf(1, 0, twice, trig), corners[3]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvex

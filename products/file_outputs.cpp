@@ -15,6 +15,7 @@
 #include "products/projection_files.h"
 #include "products/ray_explanation.h"
 #include "products/ray_text.h"
+#include "products/slab_method.h"
 #include "products/system_matrix.h"
 #include "products/voxel_paths_csv.h"
 #include "render/raster_canvas.h"
@@ -76,6 +77,8 @@ std::vector<RequestOutput> OutputsOf(const OutputRequest& request) {
   outputs.push_back({kTraceOption, nullptr, request.trace, {}, request.trace});
   outputs.push_back(
       {kExplainOption, nullptr, request.explain.has_value(), {}, request.explain.has_value()});
+  outputs.push_back({kExplainSlabsOption, nullptr, request.explainSlabs.has_value(), {},
+                     request.explainSlabs.has_value()});
   for (const FileOutput& o : kFileOutputs) {
     const std::string& path = request.*o.path;
     outputs.push_back({o.option, &o, !path.empty(), path, WritesStandardOutput(o, path)});
@@ -133,12 +136,13 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
   }
   if (needs & kNeedsSvg) to.svg = &svg;
   if (request.trace) to.trace = &out;
-  if ((needs & (kNeedsRays | kNeedsProjection)) || request.explain) to.rays = &rays;
+  const bool explains = request.explain || request.explainSlabs;
+  if ((needs & (kNeedsRays | kNeedsProjection)) || explains) to.rays = &rays;
   if (needs & kNeedsProjection) to.projection = &projection;
   // The drawing holds the SVG text and every ray's record; without the memory for them
   // no output can be made. An animation alone draws its own frames, not this one.
   try {
-    if (needs != 0 || request.trace || request.explain) DrawProducts(scene, request.boxes, W, H, to, request.look, request.pin);
+    if (needs != 0 || request.trace || explains) DrawProducts(scene, request.boxes, W, H, to, request.look, request.pin);
   } catch (const std::bad_alloc&) {
     fail("not enough memory to draw the frame");
     return false;
@@ -153,14 +157,22 @@ bool ProduceOutputs(const OutputRequest& request, std::ostream& out,
     out.flush();
     if (!out) fail(onStandardOutput("the trace"));
   }
+  const int n = request.sliders.gridRes;
+  const auto rayAt = [&](RayCell cell) -> const RayRecord& {
+    return rays[std::size_t(cell.row) * std::size_t(n) + std::size_t(cell.column)];
+  };
   if (request.explain) {
-    const int n = request.sliders.gridRes;
-    const RayCell cell = *request.explain;
-    const RayRecord& ray = rays[std::size_t(cell.row) * std::size_t(n) + std::size_t(cell.column)];
+    const RayRecord& ray = rayAt(*request.explain);
     out << RayText(ray, request.voxels) << '\n'
         << ExplainMethod(TraceMethod(ray.focal, ray.grid)) << '\n';
     out.flush();
     if (!out) fail(onStandardOutput("the explanation"));
+  }
+  if (request.explainSlabs) {
+    const RayRecord& ray = rayAt(*request.explainSlabs);
+    out << RayText(ray) << '\n' << ExplainSlabsOf(ray.focal, ray.grid) << '\n';
+    out.flush();
+    if (!out) fail(onStandardOutput("the slabs"));
   }
 
   const FrameProducts made{to.picture, to.svg, rays, to.projection, request.voxels};

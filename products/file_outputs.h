@@ -39,6 +39,8 @@ struct OutputRequest : FrameSettings {
   int voxels = 0;
   // One ray whose text and intersection, step by step, go to standard output.
   std::optional<RayCell> explain;
+  // One ray whose slabs, set beside the method, go to standard output (ExplainSlabs).
+  std::optional<RayCell> explainSlabs;
   // The span of the --projection picture's colors (kProjectionRangeOption).
   ProjectionRange projectionRange = ProjectionRange::Full;
   // The frames of a sweep of one slider as an animated PNG, every other setting as
@@ -54,6 +56,8 @@ inline constexpr std::string_view kVoxelsOption = "--voxels";
 inline constexpr std::string_view kProjectionRangeOption = "--projection-range";
 // The option of OutputRequest::explain, "--explain ROW,COLUMN".
 inline constexpr std::string_view kExplainOption = "--explain";
+// The option of OutputRequest::explainSlabs, "--explain-slabs ROW,COLUMN".
+inline constexpr std::string_view kExplainSlabsOption = "--explain-slabs";
 // The options of OutputRequest::trace and OutputRequest::animation.
 inline constexpr std::string_view kTraceOption = "--trace";
 inline constexpr std::string_view kAnimationOption = "--animation";
@@ -103,7 +107,7 @@ struct RequestOutput {
 };
 
 // Every output a request can ask for, in the order of --help: the trace and the
-// explanation (on standard output), the rows of kFileOutputs ("-" standard output where
+// explanations (on standard output), the rows of kFileOutputs ("-" standard output where
 // the row takes it), then the animation. What has to know every output -- one writer
 // of standard output, one file per output, something to do -- reads this list, so a new
 // output joins all of them here. The paths point into request.
@@ -115,7 +119,8 @@ WriteResult WriteOutput(const FileOutput& output, const std::string& path,
 
 // Draws the request's frame once, into what its outputs need, then writes each one: the
 // trace to out, then the explained ray's text and the method's steps (RayText,
-// ExplainMethod), every file through its writer, standard output through out's
+// ExplainMethod), that of --explain-slabs with its slabs (RayText,
+// ExplainSlabs), every file through its writer, standard output through out's
 // descriptor; then the animation, frame after frame. An output that cannot be written
 // gives one line to report ("cannot write 'a.png': No space left on device") and does
 // not stop the others. Returns true when all were written.

@@ -54,6 +54,7 @@ TEST(FileOutputs, OnlyTheCsvsTakeStandardOutput) {
 TEST(FileOutputs, OutputsOfListEveryOutputWithWhereItGoes) {
   OutputRequest request;
   request.explain = RayCell{1, 2};
+  request.explainSlabs = RayCell{0, 0};
   request.svg = "f.svg";
   request.hits = "-";
   request.voxelPaths = "v.csv";
@@ -61,7 +62,7 @@ TEST(FileOutputs, OutputsOfListEveryOutputWithWhereItGoes) {
   const std::vector<RequestOutput> outputs = OutputsOf(request);
   std::vector<std::string_view> options;
   for (const RequestOutput& o : outputs) options.push_back(o.option);
-  std::vector<std::string_view> expected = {"--trace", "--explain"};
+  std::vector<std::string_view> expected = {"--trace", "--explain", "--explain-slabs"};
   for (const FileOutput& o : kFileOutputs) expected.push_back(o.option);
   expected.push_back("--animation");
   EXPECT_EQ(options, expected);
@@ -72,7 +73,8 @@ TEST(FileOutputs, OutputsOfListEveryOutputWithWhereItGoes) {
     bool operator==(const Seen&) const = default;
   };
   const std::map<std::string_view, Seen> asked = {
-      {"--explain", {true, "", true}},  {"--svg", {true, "f.svg", false}},
+      {"--explain", {true, "", true}},  {"--explain-slabs", {true, "", true}},
+      {"--svg", {true, "f.svg", false}},
       {"--hits", {true, "-", true}},    {"--voxel-paths", {true, "v.csv", false}},
       {"--animation", {true, "-", false}},  // "-" is a file name to the animation
   };
@@ -224,6 +226,26 @@ TEST(ProduceOutputs, StandardOutputTakesTheCsvAndTheTraceItsLines) {
   EXPECT_TRUE(text.starts_with("caption LblFz Foc. Z (30 deg):\n")) << text.substr(0, 80);
   EXPECT_NE(text.find("\nclear 120 90\n"), std::string::npos);
   EXPECT_NE(text.rfind("\nprojection 7 73 "), std::string::npos);
+}
+
+// The start frame's middle ray runs along the x axis from (-200, 0, 0) to (200, 0, 0):
+// it crosses x = -100 a quarter of the way and x = 100 three quarters, a chord of 200.
+TEST(ProduceOutputs, TheSlabsOfARayGoToStandardOutputAfterItsNumbers) {
+  OutputRun run;
+  run.request.explainSlabs = RayCell{2, 2};
+  run.Go();
+  EXPECT_TRUE(run.ok);
+  EXPECT_TRUE(run.reported.empty());
+  const std::string text = run.out.str();
+  EXPECT_TRUE(text.starts_with("Ray row 2, column 2\nFocal point (-200, 0, 0)\nGrid point (200, 0, 0)\n")) << text;
+  for (const char* line : {"\nThe slab method, axis by axis\n",
+                           "\nx: x = -100 at t 0.25, the entry; x = 100 at t 0.75, the exit\n",
+                           "\nLargest entry t 0.25 (x), smallest exit t 0.75 (x)\n",
+                           "\nChord (0.75 - 0.25) |G - F| = 200\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  EXPECT_TRUE(text.ends_with(".\n"));
+  EXPECT_EQ(text.find("How the method found the hits"), std::string::npos);
 }
 
 TEST(ProduceOutputs, AFileThatCannotBeWrittenStopsNoOther) {

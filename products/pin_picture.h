@@ -4,6 +4,7 @@
 // can hold the pin too.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "render/camera.h"
@@ -14,6 +15,10 @@
 #include "render/voxel_wire.h"
 
 namespace quorvex {
+
+// quorvex-render's options of FrameSettings::pin: "--pin ROW,COLUMN" and "--step K".
+inline constexpr std::string_view kPinOption = "--pin";
+inline constexpr std::string_view kStepOption = "--step";
 
 // Where the pin lies in a picture, in the device pixels of a camera.
 struct PinShape {

@@ -64,18 +64,6 @@ double AlongRay(Vec3 h, Vec3 F, Vec3 G) {
   return (hx * dx + hy * dy + hz * dz) / (dx * dx + dy * dy + dz * dz);
 }
 
-// "x-", "the edge where x- and y- meet", "the corner where x-, y- and z- meet".
-std::string PlaceOf(FaceSet faces) {
-  std::string names[3];
-  int n = 0;
-  for (int f = 0; f < 6; ++f) {
-    if (faces & (1u << f)) names[n++] = FaceName(static_cast<Face>(f));
-  }
-  if (n == 1) return names[0];
-  if (n == 2) return "the edge where " + names[0] + " and " + names[1] + " meet";
-  return "the corner where " + names[0] + ", " + names[1] + " and " + names[2] + " meet";
-}
-
 // The cube's half side as the text writes it, after sign: "-100", "+100" or "100".
 std::string HalfSide(const char* sign) {
   std::string out = sign;
@@ -230,6 +218,17 @@ void AppendMend(std::string& out, const MethodTrace& trace) {
 }
 
 }  // namespace
+
+std::string PlaceOf(FaceSet faces) {
+  std::string names[3];
+  int n = 0;
+  for (int f = 0; f < 6; ++f) {
+    if (faces & (1u << f)) names[n++] = FaceName(static_cast<Face>(f));
+  }
+  if (n == 1) return names[0];
+  if (n == 2) return "the edge where " + names[0] + " and " + names[1] + " meet";
+  return "the corner where " + names[0] + ", " + names[1] + " and " + names[2] + " meet";
+}
 
 std::string OneHitReason(Vec3 F, Vec3 G) {
   switch (SpanInCube(ExactLine(F, G, 1)).kind) {

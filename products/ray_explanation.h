@@ -63,4 +63,8 @@ std::string ExplainMethod(const MethodTrace& trace);
 // for lines IntersectLineBox gives one hit.
 std::string OneHitReason(Vec3 F, Vec3 G);
 
+// Where a line enters or leaves the cube through these faces (one, two or three):
+// "x-", "the edge where x- and y- meet", "the corner where x-, y- and z- meet".
+std::string PlaceOf(FaceSet faces);
+
 }  // namespace quorvex

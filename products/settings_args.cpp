@@ -29,6 +29,7 @@ constexpr std::string_view kSize = "--size";
 // own, render_args.h: the window takes its screen's).
 constexpr std::string_view kLabels = "--labels";
 constexpr std::string_view kTheme = "--theme";
+constexpr std::string_view kShowGrid = "--show-grid";
 
 const Slider* SliderOption(std::string_view name) {
   for (const Slider& s : kSliders) {
@@ -78,7 +79,7 @@ OptionWord SplitOptionWord(std::string_view arg) {
 
 SettingKind KindOfSetting(std::string_view name) {
   if (SliderOption(name) || name == kSize || name == kTheme) return SettingKind::WithValue;
-  if (FlagOption(name) || name == kLabels) return SettingKind::Flag;
+  if (FlagOption(name) || name == kLabels || name == kShowGrid) return SettingKind::Flag;
   return SettingKind::NotASetting;
 }
 
@@ -91,6 +92,10 @@ std::optional<std::string> ApplySetting(std::string_view name,
   }
   if (name == kLabels) {
     settings.look.labels = true;
+    return std::nullopt;
+  }
+  if (name == kShowGrid) {
+    settings.look.grid = true;
     return std::nullopt;
   }
   const std::string option(name);
@@ -150,10 +155,19 @@ std::string RenderCommandLine(const FrameSettings& settings, std::string_view ou
     line += ' ';
     line += ThemeName(settings.look.theme);
   }
+  if (settings.look.grid != plain.grid) {
+    line += ' ';
+    line += kShowGrid;
+  }
   line += ' ';
   line += kSize;
   line += ' ' + std::to_string(settings.width) + 'x' + std::to_string(settings.height);
   if (settings.look.scale != plain.scale) line += " --scale " + std::to_string(settings.look.scale);
+  if (const std::optional<PinnedRay>& pin = settings.pin) {
+    line += " --pin " + std::to_string(pin->cell.row) + ',' + std::to_string(pin->cell.column);
+    if (pin->voxels > 0) line += " --voxels " + std::to_string(pin->voxels);
+    if (pin->step > 0) line += " --step " + std::to_string(pin->step);
+  }
   line += " --output ";
   line += output;
   return line;
@@ -207,6 +221,7 @@ std::string SettingsHelp() {
   AppendHelpLine(text, std::string(kLabels), "name the cube's faces and draw an axis triad");
   AppendHelpLine(text, std::string(kTheme) + " NAME",
                  "dark (black background) or light (white) (default dark)");
+  AppendHelpLine(text, std::string(kShowGrid), "draw the grid of rays: its outline and its n x n points");
   const FrameSettings defaults;
   AppendHelpLine(text, std::string(kSize) + " WxH",
                  "image size in pixels, each 0.." + std::to_string(kMaxImageSide) + " (default " +

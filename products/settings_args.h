@@ -1,5 +1,5 @@
 // The setting options of a command line: the ten slider options of kSliders, --no-rays,
-// --no-chords, --labels, --theme and --size. They choose the frame to draw; quorvex-render reads them, and
+// --no-chords, --labels, --theme, --show-grid and --size. They choose the frame to draw; quorvex-render reads them, and
 // any other front end can read the same ones the same way. Pure: no I/O, no exceptions.
 #pragma once
 
@@ -13,7 +13,7 @@ namespace quorvex {
 
 enum class SettingKind {
   NotASetting,
-  Flag,       // --no-rays, --no-chords, --labels
+  Flag,       // --no-rays, --no-chords, --labels, --show-grid
   WithValue,  // a slider option, --theme or --size
 };
 SettingKind KindOfSetting(std::string_view name);
@@ -42,9 +42,10 @@ std::optional<std::string> ApplySetting(std::string_view name,
 
 // The quorvex-render command line that draws the frame of these settings into output:
 // program, each slider option whose position differs from its start (a value follows as
-// the next word, a negative one too), --no-rays and --no-chords when cleared, --labels
-// and --theme when they differ from the default look, then --size WxH, --scale K when K
-// is not 1, and --output. Its options read back through ApplySetting (and --scale
+// the next word, a negative one too), --no-rays and --no-chords when cleared, --labels,
+// --theme and --show-grid when they differ from the default look, then --size WxH, --scale K when K
+// is not 1, the pin as --pin ROW,COLUMN with --voxels N and --step K where it has them, and
+// --output. Its options read back through ApplySetting (and --scale
 // through quorvex-render's parser) give the settings again. program and output are
 // taken as they are: the caller quotes what needs it.
 std::string RenderCommandLine(const FrameSettings& settings, std::string_view output,

@@ -18,6 +18,7 @@ TEST(KindOfSetting, SlidersAndSizeTakeAValueTheBoxesAreFlags) {
       {"--cam-z", SettingKind::WithValue},   {"--size", SettingKind::WithValue},
       {"--no-rays", SettingKind::Flag},      {"--no-chords", SettingKind::Flag},
       {"--labels", SettingKind::Flag},       {"--theme", SettingKind::WithValue},
+      {"--show-grid", SettingKind::Flag},
       {"--scale", SettingKind::NotASetting},  // quorvex-render's own: the window takes its screen's
       {"--trace", SettingKind::NotASetting}, {"--output", SettingKind::NotASetting},
       {"--focal", SettingKind::NotASetting}, {"focal-z", SettingKind::NotASetting},
@@ -85,7 +86,7 @@ TEST(ApplySetting, FlagsClearTheirBoxOnly) {
   EXPECT_FALSE(s.boxes.CBray);
 }
 
-TEST(ApplySetting, LabelsAndThemeSetTheLookOnly) {
+TEST(ApplySetting, LabelsThemeAndGridSetTheLookOnly) {
   FrameSettings s;
   EXPECT_EQ(ApplySetting("--labels", std::nullopt, s), std::nullopt);
   EXPECT_TRUE(s.look.labels);
@@ -100,6 +101,10 @@ TEST(ApplySetting, LabelsAndThemeSetTheLookOnly) {
   }
   EXPECT_EQ(ApplySetting("--theme", std::nullopt, s), "--theme needs a value: dark or light");
   EXPECT_EQ(s.look.theme, Theme::Dark);
+  EXPECT_FALSE(s.look.grid);
+  EXPECT_EQ(ApplySetting("--show-grid", std::nullopt, s), std::nullopt);
+  EXPECT_TRUE(s.look.grid);
+  EXPECT_TRUE(s.look.labels);
 }
 
 TEST(SettingsHelp, OneAlignedLinePerOptionWithRangeAndDefault) {
@@ -112,6 +117,7 @@ TEST(SettingsHelp, OneAlignedLinePerOptionWithRangeAndDefault) {
            "  --no-rays            leave out the green rays\n",
            "  --labels             name the cube's faces and draw an axis triad\n",
            "  --theme NAME         dark (black background) or light (white) (default dark)\n",
+           "  --show-grid          draw the grid of rays: its outline and its n x n points\n",
            "  --size WxH           image size in pixels, each 0..16384 (default 400x300)\n",
        }) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
@@ -151,11 +157,16 @@ TEST(RenderCommandLine, NamesWhatDiffersFromTheStartThenSizeAndOutput) {
   looks.look = {.labels = true, .scale = 3, .theme = Theme::Light};
   FrameSettings scaled;
   scaled.look.scale = 2;
+  FrameSettings grid = looks;
+  grid.look.grid = true;
   const Row rows[] = {
       {"the start", start, "quorvex-render --size 400x300 --output f.png"},
       {"labelled, light, scaled", looks,
        "quorvex-render --grid-dist 0 --no-rays --labels --theme light --size 1x1 --scale 3 --output f.png"},
       {"scaled only", scaled, "quorvex-render --size 400x300 --scale 2 --output f.png"},
+      {"with the grid of rays", grid,
+       "quorvex-render --grid-dist 0 --no-rays --labels --theme light --show-grid --size 1x1 --scale 3 "
+       "--output f.png"},
       {"turned", turned,
        "quorvex-render --focal-z 30 --grid-res 9 --cam-x -10 --size 640x480 --output f.png"},
       {"both boxes cleared", bare,
@@ -174,7 +185,7 @@ TEST(RenderCommandLine, ReadsBackToTheSameSettings) {
     s.boxes = {low, !low};
     s.width = low ? 0 : 16384;
     s.height = low ? 7 : 0;
-    s.look = {.labels = low, .theme = low ? Theme::Light : Theme::Dark};
+    s.look = {.labels = low, .theme = low ? Theme::Light : Theme::Dark, .grid = !low};
     const std::string line = RenderCommandLine(s, "out.png");
     // Split at spaces (no word holds one) and read back as quorvex-render would.
     std::vector<std::string> words;
@@ -205,6 +216,7 @@ TEST(RenderCommandLine, ReadsBackToTheSameSettings) {
     EXPECT_EQ(back.height, s.height);
     EXPECT_EQ(back.look.labels, s.look.labels);
     EXPECT_EQ(back.look.theme, s.look.theme);
+    EXPECT_EQ(back.look.grid, s.look.grid);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "geometry/voxel_path.h"
 #include "products/frame_products.h"
 #include "products/pin_picture.h"
+#include "products/slab_method.h"
 
 namespace quorvex {
 
@@ -58,6 +59,11 @@ void ShownFrame::Record() {
 std::string ShownFrame::MethodText(RayCell cell) {
   const RayRecord* ray = RayOf(cell);
   return ray ? ExplainMethod(TraceMethod(ray->focal, ray->grid)) : std::string();
+}
+
+std::string ShownFrame::SlabText(RayCell cell) {
+  const RayRecord* ray = RayOf(cell);
+  return ray ? ExplainSlabsOf(ray->focal, ray->grid) : std::string();
 }
 
 std::vector<Pixel> ShownFrame::RejectedOf(RayCell cell) {

@@ -56,8 +56,11 @@ class ShownFrame {
   void SetLabels(bool on) { chosen_.labels = on; }
   Theme theme() const { return chosen_.theme; }
   void SetTheme(Theme theme) { chosen_.theme = theme; }
-  // The look of the next frame: the chosen labels and theme at the screen's scale.
-  Look LookAt(int scale) const { return {chosen_.labels, scale, chosen_.theme}; }
+  // The grid of rays over the picture (Look::grid), chosen like the labels.
+  bool grid() const { return chosen_.grid; }
+  void SetGrid(bool on) { chosen_.grid = on; }
+  // The look of the next frame: the chosen labels, theme and grid at the screen's scale.
+  Look LookAt(int scale) const { return {chosen_.labels, scale, chosen_.theme, chosen_.grid}; }
 
   // The numbers of every ray of the frame, in the pass's order: those of its drawing when
   // it recorded them, else worked out now by a pass that draws nothing.
@@ -81,6 +84,10 @@ class ShownFrame {
   // How the intersection method found a ray's hits, step by step (ExplainMethod); "" for a
   // cell outside the grid.
   std::string MethodText(RayCell cell);
+
+  // The slab method beside the intersection's for a ray (ExplainSlabs); "" for a cell
+  // outside the grid.
+  std::string SlabText(RayCell cell);
 
   // Where the method's rejected candidates that have all three coordinates land in the
   // picture: points in a face's plane that the half-open rule turned away. Those that land

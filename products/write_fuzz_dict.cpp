@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "products/file_outputs.h"
+#include "products/pin_picture.h"
 #include "render/sliders.h"
 
 int main(int argc, char** argv) {
@@ -18,13 +19,16 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> words;
   for (const quorvex::Slider& s : quorvex::kSliders) words.emplace_back(s.option);
-  for (const char* w : {"--no-rays", "--no-chords", "--size", "--trace", "--labels", "--theme",
+  for (const char* w : {"--no-rays", "--no-chords", "--size", "--trace", "--labels", "--theme", "--show-grid",
                         "--scale", "dark", "light", "8", "9", "2048x2048"}) {
     words.emplace_back(w);
   }
   for (const quorvex::FileOutput& o : quorvex::kFileOutputs) words.emplace_back(o.option);
   words.emplace_back(quorvex::kVoxelsOption);
   words.emplace_back(quorvex::kExplainOption);
+  words.emplace_back(quorvex::kExplainSlabsOption);
+  words.emplace_back(quorvex::kPinOption);
+  words.emplace_back(quorvex::kStepOption);
   words.emplace_back(quorvex::kProjectionRangeOption);
   for (const char* w : {"full", "chords", "0,0", "4,4", "63,63", ","}) words.emplace_back(w);
   for (const char* w : {"--sweep", "--animation", "--fps", "--loop", ":", "100", "101"}) words.emplace_back(w);

@@ -46,4 +46,12 @@ void CanvasFanOut::Cross(int x, int y, int arm) {
   for (Canvas* c : Targets()) c->Cross(x, y, arm);
 }
 
+void CanvasFanOut::GridEdge(int x1, int y1, int x2, int y2) {
+  for (Canvas* c : Targets()) c->GridEdge(x1, y1, x2, y2);
+}
+
+void CanvasFanOut::GridPoint(int x1, int y1, int x2, int y2) {
+  for (Canvas* c : Targets()) c->GridPoint(x1, y1, x2, y2);
+}
+
 }  // namespace quorvex

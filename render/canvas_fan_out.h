@@ -34,6 +34,8 @@ class CanvasFanOut final : public Canvas {
   void Text(int x, int y, int size, std::string_view text) override;
   void Ring(int x, int y, int radius) override;
   void Cross(int x, int y, int arm) override;
+  void GridEdge(int x1, int y1, int x2, int y2) override;
+  void GridPoint(int x1, int y1, int x2, int y2) override;
 
  private:
   std::span<Canvas* const> Targets() const { return {targets_.data(), count_}; }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "geometry/cube.h"
+#include "render/grid_of_rays.h"
 #include "render/labels.h"
 #include "render/primitives.h"
 
@@ -40,6 +41,7 @@ void DrawFrame(Canvas& canvas, int W, int H, const Scene& scene, CheckBoxes boxe
   const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, W, H, K);
   DrawCube(canvas, camera, colors.edges);
   DrawRayPass(canvas, camera, scene, boxes, record, colors);
+  if (look.grid) DrawRayGrid(canvas, camera, scene, colors);
   if (look.labels) DrawLabels(canvas, camera, colors);
 }
 

@@ -19,8 +19,8 @@ void ClearFrame(Canvas& canvas, int W, int H, TColor background = clBlack);
 // y = +100 down to y = -100.
 void DrawCube(Canvas& canvas, const Camera& camera, TColor color = clWhite);
 
-// Clear, cube and ray pass on a W x H image, in this order, then with labels asked for
-// the labels (DrawLabels). The look's scale K makes the bitmap K W x K H and every pen K
+// Clear, cube and ray pass on a W x H image, in this order, then with the grid asked for
+// the grid of rays (DrawRayGrid), then with labels asked for the labels (DrawLabels). The look's scale K makes the bitmap K W x K H and every pen K
 // times as wide, the perspective staying that of W x H; its theme gives the colors. The
 // default look is the frame's original. The captions are not part of the picture: they
 // are made from the same scene before it (MakeCaptions). Allocates nothing, unless a

@@ -45,8 +45,8 @@ void DrawFaceNames(Canvas& canvas, const Camera& camera, const Palette& colors) 
       if (!InFront(camera, Turned(camera, centre))) continue;
       const std::optional<Pixel> at = PixelOf(camera, centre);
       if (!at || std::int64_t(at->y) + K * kLabelRaise > kMaxPixel) continue;
-      canvas.SetPenColor(towards ? colors.label : colors.hiddenLabel);
-      canvas.Text(at->x, at->y + K * kLabelRaise, K * kLabelSize, face.name);
+      HaloText(canvas, at->x, at->y + K * kLabelRaise, K * kLabelSize, face.name,
+               towards ? colors.label : colors.hiddenLabel, colors.background, K, kHaloWidth);
     }
   }
 }
@@ -83,11 +83,33 @@ void DrawTriad(Canvas& canvas, const Camera& camera, const Palette& colors) {
     const std::optional<Pixel> letter = at(a.turned, kTriadLength + 0.5 * kLabelSize);
     // The raise is added in 64 bits: the letter may sit at the bottom of the int range.
     if (!letter || std::int64_t(letter->y) + camera.K * kLabelRaise > kMaxPixel) continue;
-    canvas.Text(letter->x, letter->y + camera.K * kLabelRaise, camera.K * kLabelSize, a.letter);
+    HaloText(canvas, letter->x, letter->y + camera.K * kLabelRaise, camera.K * kLabelSize, a.letter,
+             a.color, colors.background, camera.K, kHaloWidth);
   }
 }
 
 }  // namespace
+
+void HaloText(Canvas& canvas, int x, int y, int size, std::string_view text, TColor ink, TColor halo, int step,
+              int rings) {
+  // Eight copies a ring make the halo: a label's strokes are wider than a step at every
+  // scale, so the moved copies leave no gap between them. In 64 bits, then clamped: a label may sit at
+  // the edge of the int range, where the canvas clips it anyway.
+  const auto moved = [](int v, int by) {
+    return int(std::clamp<std::int64_t>(std::int64_t(v) + by, std::numeric_limits<int>::min(), kMaxPixel));
+  };
+  canvas.SetPenColor(halo);
+  for (int k = 1; k <= rings; ++k) {
+    const int r = k * step;
+    for (const int dy : {-r, 0, r}) {
+      for (const int dx : {-r, 0, r}) {
+        if (dx != 0 || dy != 0) canvas.Text(moved(x, dx), moved(y, dy), size, text);
+      }
+    }
+  }
+  canvas.SetPenColor(ink);
+  canvas.Text(x, y, size, text);
+}
 
 bool FaceTurnedToViewer(const Camera& camera, Vec3 normal) {
   // The eye sits at depth -400 / V on the turned y axis (400 = 1 / kScalePerPixel) and the

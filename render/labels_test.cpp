@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -84,12 +85,11 @@ struct TextCall {
   std::string text;
 };
 
-std::vector<TextCall> TextCalls(const Camera& camera, Theme theme) {
-  RecordingCanvas canvas;
-  DrawLabels(canvas, camera, PaletteOf(theme));
+// Every Text call of the recorded calls, with the pen it was written in.
+std::vector<TextCall> AllTextCalls(const std::vector<std::string>& calls) {
   std::vector<TextCall> out;
   TColor pen = 0;
-  for (const std::string& call : canvas.calls) {
+  for (const std::string& call : calls) {
     std::istringstream in(call);
     std::string name;
     in >> name;
@@ -99,6 +99,15 @@ std::vector<TextCall> TextCalls(const Camera& camera, Theme theme) {
     in >> t.x >> t.y >> t.size >> t.text;
     out.push_back(t);
   }
+  return out;
+}
+
+// The labels' own text, their halos left out.
+std::vector<TextCall> TextCalls(const Camera& camera, Theme theme) {
+  RecordingCanvas canvas;
+  DrawLabels(canvas, camera, PaletteOf(theme));
+  std::vector<TextCall> out = AllTextCalls(canvas.calls);
+  std::erase_if(out, [&](const TextCall& t) { return t.color == PaletteOf(theme).background; });
   return out;
 }
 
@@ -192,6 +201,55 @@ TEST(DrawLabels, TheTriadTurnsWithTheCameraFromItsCorner) {
   EXPECT_LE(std::abs(x[2] - x[0]) + std::abs(x[3] - x[1]), 1);
   EXPECT_NEAR(std::abs(y[2] - y[0]), kTriadLength, 1);
   EXPECT_EQ(y[3], y[1]);
+}
+
+TEST(HaloText, EightMovedCopiesARingInTheHaloColourThenTheTextInInk) {
+  RecordingCanvas canvas;
+  HaloText(canvas, 50, 70, 26, "x+", 0x123456, 0xFFFFFF, 2, 2);
+  const std::vector<TextCall> calls = AllTextCalls(canvas.calls);
+  const int moves[16][2] = {{-2, -2}, {0, -2}, {2, -2}, {-2, 0}, {2, 0}, {-2, 2}, {0, 2}, {2, 2},
+                            {-4, -4}, {0, -4}, {4, -4}, {-4, 0}, {4, 0}, {-4, 4}, {0, 4}, {4, 4}};
+  ASSERT_EQ(calls.size(), 17u);
+  for (std::size_t k = 0; k < 16; ++k) {
+    EXPECT_EQ(calls[k].x, 50 + moves[k][0]) << k;
+    EXPECT_EQ(calls[k].y, 70 + moves[k][1]) << k;
+    EXPECT_EQ(calls[k].color, 0xFFFFFFu) << k;
+    EXPECT_EQ(calls[k].size, 26);
+    EXPECT_EQ(calls[k].text, "x+");
+  }
+  EXPECT_EQ(calls[16].x, 50);
+  EXPECT_EQ(calls[16].y, 70);
+  EXPECT_EQ(calls[16].color, 0x123456u);
+  EXPECT_EQ(canvas.calls.back(), "Text 50 70 26 x+");
+  // At the edge of the int range the copies are clamped, not wrapped round.
+  RecordingCanvas edge;
+  HaloText(edge, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 13, "z", 0, 1, 1, 1);
+  for (const TextCall& t : AllTextCalls(edge.calls)) {
+    EXPECT_GE(t.x, std::numeric_limits<int>::max() - 1);
+    EXPECT_LE(t.y, std::numeric_limits<int>::min() + 1);
+  }
+}
+
+TEST(DrawLabels, EveryNameAndLetterStandsOnAHaloInTheBackgroundColour) {
+  for (const Theme theme : {Theme::Dark, Theme::Light}) {
+    for (const View& v : kViews) {
+      RecordingCanvas canvas;
+      DrawLabels(canvas, CameraOf(v), PaletteOf(theme));
+      const std::vector<TextCall> calls = AllTextCalls(canvas.calls);
+      constexpr std::size_t kCopies = 8 * kHaloWidth;
+      ASSERT_EQ(calls.size(), 9u * (kCopies + 1));
+      for (std::size_t k = 0; k < calls.size(); k += kCopies + 1) {
+        const TextCall& ink = calls[k + kCopies];
+        EXPECT_NE(ink.color, PaletteOf(theme).background);
+        for (std::size_t h = k; h < k + kCopies; ++h) {
+          EXPECT_EQ(calls[h].color, PaletteOf(theme).background);
+          EXPECT_EQ(calls[h].text, ink.text);
+          const int ring = int(h - k) / 8 + 1;
+          EXPECT_EQ(std::max(std::abs(calls[h].x - ink.x), std::abs(calls[h].y - ink.y)), v.K * ring);
+        }
+      }
+    }
+  }
 }
 
 TEST(DrawFrame, LabelsComeAfterTheRaysAndOnlyWhenAskedFor) {

@@ -1,5 +1,5 @@
-// Look: how a frame is drawn beyond its scene: the labels, the device scale and the
-// colour theme, with each theme's palette. None of it moves a point: the perspective is
+// Look: how a frame is drawn beyond its scene: the labels, the device scale, the colour
+// theme, with each theme's palette, and the grid of rays. None of it moves a point: the perspective is
 // that of the logical picture whatever the scale.
 #pragma once
 
@@ -20,6 +20,7 @@ struct Look {
   bool labels = false;  // the face names and the axis triad (DrawLabels)
   int scale = 1;        // K, kMinScale .. kMaxScale
   Theme theme = Theme::Dark;
+  bool grid = false;  // the grid of rays: its outline and its points (DrawRayGrid)
 };
 
 // The colours of a theme. The dark one is the frame's original: black, a white cube,
@@ -29,6 +30,7 @@ struct Palette {
   TColor label;        // the name of a face turned towards the viewer
   TColor hiddenLabel;  // the name of a face turned away, dimmed
   TColor axisX, axisY, axisZ;  // the triad's axes and their letters
+  TColor grid;                 // the grid of rays, its outline and points
 };
 
 const Palette& PaletteOf(Theme theme);

@@ -50,17 +50,18 @@ TEST(Palette, EveryLightColorStandsOutFromWhite) {
   };
   const Role roles[] = {{"edges", light.edges, 3},  {"rays", light.rays, 3},       {"chords", light.chords, 3},
                         {"marker", light.marker, 3}, {"label", light.label, 4.5}, {"hidden", light.hiddenLabel, 4.5},
-                        {"x", light.axisX, 4.5},     {"y", light.axisY, 4.5},      {"z", light.axisZ, 4.5}};
+                        {"x", light.axisX, 4.5},     {"y", light.axisY, 4.5},      {"z", light.axisZ, 4.5},
+                        {"grid", light.grid, 3}};
   for (const Role& r : roles) EXPECT_GE(Contrast(r.color, light.background), r.least) << r.name;
   EXPECT_LT(Contrast(light.hiddenLabel, clWhite), Contrast(light.label, clWhite));
   // The rays, the chords and the marker stay apart from each other and from the edges.
-  const std::set<TColor> distinct = {light.edges, light.rays, light.chords, light.marker};
-  EXPECT_EQ(distinct.size(), 4u);
+  const std::set<TColor> distinct = {light.edges, light.rays, light.chords, light.marker, light.grid};
+  EXPECT_EQ(distinct.size(), 5u);
 }
 
-TEST(Palette, TheDarkLabelsReadOnBlack) {
+TEST(Palette, TheDarkLabelsAndGridReadOnBlack) {
   const Palette& dark = PaletteOf(Theme::Dark);
-  for (const TColor c : {dark.label, dark.hiddenLabel, dark.axisX, dark.axisY, dark.axisZ}) {
+  for (const TColor c : {dark.label, dark.hiddenLabel, dark.axisX, dark.axisY, dark.axisZ, dark.grid}) {
     EXPECT_GE(Contrast(c, clBlack), 4.5) << std::hex << c;
   }
 }
@@ -107,8 +108,9 @@ TEST(DrawFrame, ALightFrameDrawsEachPartInItsLightColor) {
       EXPECT_EQ(brush, light.marker);
     }
     if (name == "Text") {
+      // The background's is the halo under each label.
       EXPECT_TRUE(pen == light.label || pen == light.hiddenLabel || pen == light.axisX ||
-                  pen == light.axisY || pen == light.axisZ);
+                  pen == light.axisY || pen == light.axisZ || pen == light.background);
     }
   }
   EXPECT_EQ(seen.count("edge"), 12u);

@@ -22,6 +22,8 @@ class RecordingCanvas final : public Canvas {
   void Ellipse(int x1, int y1, int x2, int y2) override { Add("Ellipse", {x1, y1, x2, y2}); }
   void Ring(int x, int y, int radius) override { Add("Ring", {x, y, radius}); }
   void Cross(int x, int y, int arm) override { Add("Cross", {x, y, arm}); }
+  void GridEdge(int x1, int y1, int x2, int y2) override { Add("GridEdge", {x1, y1, x2, y2}); }
+  void GridPoint(int x1, int y1, int x2, int y2) override { Add("GridPoint", {x1, y1, x2, y2}); }
   void Text(int x, int y, int size, std::string_view text) override {
     Add("Text", {x, y, size});
     calls.back() += " " + std::string(text);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "render/number_text.h"
 #include "render/trace_canvas.h"
@@ -163,6 +164,20 @@ void SvgCanvas::Cross(int x, int y, int arm) {
   text_ += " stroke-width=\"";
   AppendInt(text_, std::max(penWidth_, 1));
   text_ += "\" stroke-linecap=\"square\"/>\n";
+}
+
+// The element of the call each stands for, its kind put in after the element's name.
+void SvgCanvas::GridEdge(int x1, int y1, int x2, int y2) {
+  const std::size_t start = text_.size();
+  MoveTo(x1, y1);
+  LineTo(x2, y2);
+  text_.insert(start + std::string_view("<line").size(), " class=\"grid-edge\"");
+}
+
+void SvgCanvas::GridPoint(int x1, int y1, int x2, int y2) {
+  const std::size_t start = text_.size();
+  Rectangle(x1, y1, x2, y2);
+  if (text_.size() > start) text_.insert(start + std::string_view("<rect").size(), " class=\"grid-point\"");
 }
 
 const std::string& SvgCanvas::Document() {

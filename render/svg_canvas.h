@@ -20,7 +20,9 @@ namespace quorvex {
 //   with the pen, its characters escaped as XML needs;
 // - Ring, a <circle> around the centre of its pixel, unfilled, stroked with the pen;
 // - Cross, a <path> of the two diagonals through the centres of the pixels at its ends,
-//   stroked with the pen, with square ends, so that each covers its end pixels.
+//   stroked with the pen, with square ends, so that each covers its end pixels;
+// - GridEdge and GridPoint, the <line> and <rect> of the calls they stand for, each
+//   with its kind as its class: class="grid-edge", class="grid-point".
 // An empty box draws nothing, as on the raster canvas. Document() closes the document.
 class SvgCanvas final : public Canvas {
  public:
@@ -35,6 +37,8 @@ class SvgCanvas final : public Canvas {
   void Text(int x, int y, int size, std::string_view text) override;
   void Ring(int x, int y, int radius) override;
   void Cross(int x, int y, int arm) override;
+  void GridEdge(int x1, int y1, int x2, int y2) override;
+  void GridPoint(int x1, int y1, int x2, int y2) override;
 
   // The whole document, closed; drawing after it starts with SetSize again.
   const std::string& Document();

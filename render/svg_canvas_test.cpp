@@ -95,6 +95,23 @@ TEST(SvgCanvas, ThePinsMarksAreACircleAndAPathThroughPixelCentres) {
             "stroke=\"#FF9900\" stroke-width=\"2\" stroke-linecap=\"square\"/>");
 }
 
+TEST(SvgCanvas, TheGridOfRaysIsALineAndARectOfItsOwnClass) {
+  SvgCanvas svg;
+  svg.SetSize(10, 10);
+  svg.SetPenColor(0x00C8FF);
+  svg.SetBrushColor(0x00C8FF);
+  svg.SetPenWidth(2);
+  svg.GridEdge(1, 2, 7, 8);
+  svg.GridPoint(3, 4, 6, 7);
+  svg.GridPoint(3, 4, 3, 7);  // an empty box, no element
+  const std::vector<std::string> lines = Lines(svg.Document());
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2],
+            "<line class=\"grid-edge\" x1=\"1.5\" y1=\"2.5\" x2=\"7.5\" y2=\"8.5\" stroke=\"#FFC800\" "
+            "stroke-width=\"2\" stroke-linecap=\"butt\"/>");
+  EXPECT_EQ(lines[3], "<rect class=\"grid-point\" x=\"3\" y=\"4\" width=\"3\" height=\"3\" fill=\"#FFC800\"/>");
+}
+
 TEST(SvgCanvas, KeepsEveryThirtyTwoBitCoordinateExact) {
   SvgCanvas svg;
   svg.SetSize(1, 1);

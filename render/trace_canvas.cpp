@@ -52,6 +52,17 @@ void TraceCanvas::Cross(int x, int y, int arm) {
   out_ << "cross " << x << ' ' << y << ' ' << arm << ' ' << penWidth_ << ' ' << HexColor(pen_) << '\n';
 }
 
+void TraceCanvas::GridEdge(int x1, int y1, int x2, int y2) {
+  out_ << "grid-edge " << x1 << ' ' << y1 << ' ' << x2 << ' ' << y2 << ' ' << penWidth_ << ' '
+       << HexColor(pen_) << '\n';
+  curX_ = x2;
+  curY_ = y2;
+}
+
+void TraceCanvas::GridPoint(int x1, int y1, int x2, int y2) {
+  out_ << "grid-point " << x1 << ' ' << y1 << ' ' << x2 << ' ' << y2 << ' ' << HexColor(brush_) << '\n';
+}
+
 void WriteCaptionTrace(std::ostream& out, const std::array<std::string, kSliders.size()>& captions) {
   for (std::size_t k = 0; k < captions.size(); ++k) {
     out << "caption " << kSliders[k].label << ' ' << captions[k] << '\n';

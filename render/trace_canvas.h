@@ -17,6 +17,8 @@ namespace quorvex {
 //   text X Y SIZE #RRGGBB TEXT     one label: its anchor, em size, pen color, the text
 //   ring X Y R WIDTH #RRGGBB       a pinned ray's hit: centre pixel, radius, pen width, color
 //   cross X Y ARM WIDTH #RRGGBB    a pinned ray's rejected candidate, the same way
+//   grid-edge X1 Y1 X2 Y2 WIDTH #RRGGBB  a side of the grid of rays' outline, as a line
+//   grid-point X1 Y1 X2 Y2 #RRGGBB       a point of the grid of rays: its box, brush color
 // It holds no bitmap at all.
 class TraceCanvas final : public Canvas {
  public:
@@ -33,6 +35,8 @@ class TraceCanvas final : public Canvas {
   void Text(int x, int y, int size, std::string_view text) override;
   void Ring(int x, int y, int radius) override;
   void Cross(int x, int y, int arm) override;
+  void GridEdge(int x1, int y1, int x2, int y2) override;
+  void GridPoint(int x1, int y1, int x2, int y2) override;
 
  private:
   std::ostream& out_;

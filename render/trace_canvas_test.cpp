@@ -51,6 +51,21 @@ TEST(TraceCanvas, TextIsALineWithItsAnchorSizePenAndTheTextAsItIs) {
   EXPECT_EQ(out.str(), "text -5 2147483647 26 #767676 z\u2212\ntext 12 30 13 #FFFFFF x+\n");
 }
 
+TEST(TraceCanvas, TheGridOfRaysHasLinesOfItsOwn) {
+  std::ostringstream out;
+  TraceCanvas canvas(out);
+  canvas.SetPenColor(0x00C8FF);
+  canvas.SetPenWidth(2);
+  canvas.SetBrushColor(0x005AA0);
+  canvas.GridEdge(-1, 2, 30, 40);
+  canvas.LineTo(5, 6);  // from the edge's end
+  canvas.GridPoint(3, 4, 6, 7);
+  EXPECT_EQ(out.str(),
+            "grid-edge -1 2 30 40 2 #FFC800\n"
+            "line 30 40 5 6 2 #FFC800\n"
+            "grid-point 3 4 6 7 #A05A00\n");
+}
+
 TEST(TraceCanvas, ThePinsMarksAreLinesOfTheirOwn) {
   std::ostringstream out;
   TraceCanvas canvas(out);

@@ -108,9 +108,9 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --output needs a --size of at least 1x1, a PNG cannot be empty (got "
        "0x300)"},
       {{},
-       "quorvex-render: nothing to do: give --trace, --explain, --output, --svg, --projection, "
-       "--hits, "
-       "--projection-data, --voxel-paths, --system-matrix, --line-integrals or --animation"},
+       "quorvex-render: nothing to do: give --trace, --explain, --explain-slabs, --output, --svg, "
+       "--projection, --hits, --projection-data, --voxel-paths, --system-matrix, --line-integrals or "
+       "--animation"},
       // The outputs that follow rays through the voxels need the grid, of a size in range.
       {{"--voxel-paths", never},
        "quorvex-render: --voxel-paths needs --voxels N: the voxel grid's side, an integer from 1 "
@@ -170,6 +170,12 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        {.stdoutPath = dir / "log"}},
       {{"--explain", "2,2", "--output", "/dev/stdout"},
        "quorvex-render: --explain and --output '/dev/stdout' cannot both write to standard output"},
+      {{"--explain-slabs", "2,2", "--svg", dir / "log"},
+       "quorvex-render: --explain-slabs and --svg '" + dir / "log" +
+           "' both write to one file: give each output its own file",
+       {.stdoutPath = dir / "log"}},
+      {{"--explain-slabs", "2,2", "--explain", "1,1"},
+       "quorvex-render: --explain and --explain-slabs cannot both write to standard output"},
       {{"--sweep", "cam-z=0:1:1", "--animation", "/dev/stdout", "--hits", "-"},
        "quorvex-render: --hits - and --animation '/dev/stdout' cannot both write to standard "
        "output"},
@@ -177,6 +183,10 @@ TEST(QuorvexRenderMisuse, BadCommandLinesExitTwoAndWriteNothing) {
        "quorvex-render: --explain 2147483647,0 is outside the grid: rows and columns run from 0 to "
        "4 "
        "(--grid-res 5)"},
+      {{"--explain-slabs", "5,0", "--show-grid"},
+       "quorvex-render: --explain-slabs 5,0 is outside the grid: rows and columns run from 0 to 4 "
+       "(--grid-res 5)"},
+      {{"--show-grid=yes", "--trace"}, "quorvex-render: --show-grid takes no value"},
       {{"--output", never, "--frobnicate"}, "quorvex-render: unknown option '--frobnicate'"},
       {{"--output", never, "--focal-z", "181"},
        "quorvex-render: --focal-z must be an integer from -180 to 180"},

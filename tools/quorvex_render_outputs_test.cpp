@@ -361,20 +361,65 @@ TEST(QuorvexRenderLook, LabelledLightScaledPictureAndUnchangedData) {
             std::string::npos);
   int texts = 0;
   for (std::size_t at = text.find("<text "); at != std::string::npos; at = text.find("<text ", at + 1)) ++texts;
-  EXPECT_EQ(texts, 9);  // six faces, three axes
+  EXPECT_EQ(texts, 9 * 17);  // six faces, three axes, each on a halo of two rings of eight copies
+  EXPECT_NE(text.find("fill=\"#FFFFFF\">x"), std::string::npos);  // the halo, in the background
 
   const ToolRun trace = RunRenderer({"--cam-x", "20", "--cam-z", "30", "--size", "200x150", "--labels",
                                      "--scale", "2", "--trace"});
   ASSERT_EQ(trace.status, 0) << trace.err;
   int textLines = 0;
   for (const std::string& line : Lines(trace.out)) textLines += line.starts_with("text ");
-  EXPECT_EQ(textLines, 9);
+  EXPECT_EQ(textLines, 9 * 17);
   EXPECT_NE(trace.out.find("clear 400 300\n"), std::string::npos);
 
   for (const char* data : {"--hits", "--projection"}) {
     EXPECT_EQ(ReadBytes(dir / (std::string("look") + data)), ReadBytes(dir / (std::string("plain") + data)))
         << data;
   }
+}
+
+// --show-grid adds the grid of rays to every picture output, as kinds of its own in the
+// trace and the SVG, and leaves the data alone; --explain-slabs prints a ray's slabs.
+TEST(QuorvexRenderLook, TheGridOfRaysInEveryPictureAndTheSlabsOfARay) {
+  ScratchFolder dir;
+  const auto run = [&](const std::string& name, std::vector<std::string> args) {
+    for (const char* o : {"--output", "--svg", "--hits"}) {
+      args.push_back(o);
+      args.push_back(dir / (name + o));
+    }
+    args.push_back("--trace");
+    const ToolRun r = RunRenderer(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r.out;
+  };
+  const std::string plain = run("plain", {});
+  const std::string grid = run("grid", {"--show-grid"});
+  const auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(plain, "grid-"), 0);
+  EXPECT_EQ(count(grid, "\ngrid-edge "), 4);
+  EXPECT_EQ(count(grid, "\ngrid-point "), 25);
+  // Ray (0, 0) ends at pixel (376, 79): its point's box is around it.
+  EXPECT_NE(grid.find("\ngrid-point 375 78 378 81 #FFC800\n"), std::string::npos);
+  const std::vector<std::uint8_t> svgBytes = ReadBytes(dir / "grid--svg");
+  const std::string svg(svgBytes.begin(), svgBytes.end());
+  EXPECT_EQ(count(svg, "<line class=\"grid-edge\" "), 4);
+  EXPECT_EQ(count(svg, "<rect class=\"grid-point\" x=\"375\" y=\"78\" width=\"3\" height=\"3\" fill=\"#FFC800\"/>"), 1);
+  EXPECT_EQ(count(svg, "<rect class=\"grid-point\" "), 25);
+  const DecodedPng png = ReadPng(dir / "grid--output");
+  ASSERT_EQ(png.error, "");
+  EXPECT_EQ(png.At(376, 79), 0xFFFFC800u);
+  EXPECT_NE(ReadPng(dir / "plain--output").At(376, 79), 0xFFFFC800u);
+  EXPECT_EQ(ReadBytes(dir / "grid--hits"), ReadBytes(dir / "plain--hits"));
+
+  const ToolRun slabs = RunRenderer({"--explain-slabs", "2,2"});
+  ASSERT_EQ(slabs.status, 0) << slabs.err;
+  EXPECT_TRUE(slabs.out.starts_with("Ray row 2, column 2\n")) << slabs.out;
+  EXPECT_NE(slabs.out.find("\nChord (0.75 - 0.25) |G - F| = 200\n"), std::string::npos) << slabs.out;
 }
 
 }  // namespace

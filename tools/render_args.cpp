@@ -6,10 +6,12 @@
 #include <array>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "geometry/voxel_path.h"
 #include "io/terminal_quote.h"
 #include "products/animation_args.h"
+#include "products/pin_picture.h"
 #include "products/voxel_side.h"
 
 namespace quorvex {
@@ -90,9 +92,19 @@ constexpr Modifier kModifiers[] = {
     {kFpsOption, 0, kAnimationOption},
     {kLoopOption, 0, kAnimationOption},
     {kVoxelsOption, kNeedsVoxels, kExplainOption},
+    {kPinOption, kNeedsPicture | kNeedsSvg, kTraceOption},
 };
 
-bool Changes(const Modifier& modifier, const RequestOutput& output) {
+// The outputs a pin is drawn into: the pictures, the trace and the animation's frames.
+bool TakesThePin(const RequestOutput& output) {
+  return (output.row != nullptr && (output.row->needs & (kNeedsPicture | kNeedsSvg))) ||
+         output.option == kTraceOption || output.option == kAnimationOption;
+}
+
+// With a pin, the voxel grid gives it its voxels' wire boxes too.
+bool Changes(const Modifier& modifier, const RequestOutput& output, bool pinned) {
+  if (modifier.option == kPinOption) return TakesThePin(output);
+  if (modifier.option == kVoxelsOption && pinned && TakesThePin(output)) return true;
   return (output.row != nullptr && (output.row->needs & modifier.needs)) ||
          output.option == modifier.also;
 }
@@ -102,6 +114,9 @@ struct Parsed : RenderRequest {
   // The explained ray as the messages show it, "2147483647,0": its indices may lie
   // beyond what explain can hold.
   std::string explainShown;
+  std::string explainSlabsShown;  // the same for the ray of --explain-slabs
+  std::string pinShown;           // and for the ray of --pin
+  int step = 0;                   // --step K, put into the pin once every option is read
   // Which of kModifiers the command line gives.
   std::array<bool, std::size(kModifiers)> modifierGiven{};
 };
@@ -167,8 +182,8 @@ std::optional<RayIndex> ReadRayIndex(std::string_view text) {
                               std::string(digits.substr(digits.size() - half))};
 }
 
-// --explain ROW,COLUMN; the grid of the frame is checked once every option is read
-// (ExplainedRayInGrid).
+// --explain ROW,COLUMN, --explain-slabs ROW,COLUMN or --pin ROW,COLUMN; the grid of the
+// frame is checked once every option is read (ExplainedRayInGrid).
 Problem ReadExplain(std::string_view option, std::optional<std::string_view> value,
                     Parsed& request) {
   const std::string form = std::string(option) + " needs ROW,COLUMN: two integers from 0, a ray's row and column";
@@ -178,8 +193,27 @@ Problem ReadExplain(std::string_view option, std::optional<std::string_view> val
   const auto column =
       comma == std::string_view::npos ? std::nullopt : ReadRayIndex(value->substr(comma + 1));
   if (!row || !column) return Usage(form + " (got " + QuoteForTerminal(*value) + ")");
-  request.explain = RayCell{row->value, column->value};
-  request.explainShown = row->shown + "," + column->shown;
+  const RayCell cell{row->value, column->value};
+  const std::string shown = row->shown + "," + column->shown;
+  if (option == kPinOption) {
+    request.pin = PinnedRay{cell, 0, 0};
+    request.pinShown = shown;
+    return {};
+  }
+  const bool slabs = option == kExplainSlabsOption;
+  (slabs ? request.explainSlabs : request.explain) = cell;
+  (slabs ? request.explainSlabsShown : request.explainShown) = shown;
+  return {};
+}
+
+// --step K: one of the method's steps as --explain lists them (WalkMethod).
+constexpr int kSteps = 7;
+Problem ReadStep(std::string_view option, std::optional<std::string_view> value, Parsed& request) {
+  const std::string form = std::string(option) + " needs K: a step of the method, 1.." + std::to_string(kSteps);
+  if (!value) return Usage(form);
+  const auto step = ParseInteger(*value, 1, kSteps);
+  if (!step) return Usage(form + " (got " + QuoteForTerminal(*value) + ")");
+  request.step = *step;
   return {};
 }
 
@@ -233,7 +267,10 @@ std::optional<RenderArgs> ReadOption(const std::vector<std::string>& args, std::
   }
   if (name == kScaleOption) return asArgs(ReadScale(name, takeValue(), request));
   if (name == kProjectionRangeOption) return asArgs(ReadProjectionRange(name, takeValue(), request));
-  if (name == kExplainOption) return asArgs(ReadExplain(name, takeValue(), request));
+  if (name == kExplainOption || name == kExplainSlabsOption || name == kPinOption) {
+    return asArgs(ReadExplain(name, takeValue(), request));
+  }
+  if (name == kStepOption) return asArgs(ReadStep(name, takeValue(), request));
   if (const FileOutput* output = FindFileOutput(name)) return asArgs(ReadOutputPath(*output, takeValue(), request));
 
   // The rest are flags: a value attached to one is a mistake, not something to ignore.
@@ -277,28 +314,45 @@ Problem OneWriterOfStandardOutput(const Parsed& request) {
     }
     toStandardOutput = &o;
   }
-  if (!request.explain) return {};
-  // The explanation is text on standard output: it shares it with nothing.
-  const std::string explain(kExplainOption);
-  if (request.trace) {
-    return Usage(std::string(kTraceOption) + " and " + explain + " cannot both write to standard output");
-  }
-  if (toStandardOutput) {
-    return Usage(std::string(toStandardOutput->option) + " - and " + explain +
-                 " cannot both write to standard output");
+  // Each explanation is text on standard output: it shares it with nothing.
+  std::optional<std::string_view> earlier;
+  for (const auto& [option, asked] : {std::pair{kExplainOption, request.explain.has_value()},
+                                      std::pair{kExplainSlabsOption, request.explainSlabs.has_value()}}) {
+    if (!asked) continue;
+    const std::string explain(option);
+    if (request.trace) {
+      return Usage(std::string(kTraceOption) + " and " + explain + " cannot both write to standard output");
+    }
+    if (toStandardOutput) {
+      return Usage(std::string(toStandardOutput->option) + " - and " + explain +
+                   " cannot both write to standard output");
+    }
+    if (earlier) return Usage(std::string(*earlier) + " and " + explain + " cannot both write to standard output");
+    earlier = option;
   }
   return {};
 }
 
-// The explained ray is one of the frame's grid.
+// The explained rays are of the frame's grid.
 Problem ExplainedRayInGrid(const Parsed& request) {
-  if (!request.explain) return {};
   const int n = request.sliders.gridRes;
-  const RayCell cell = *request.explain;
-  if (cell.row < n && cell.column < n) return {};
-  return Usage(std::string(kExplainOption) + " " + request.explainShown +
-               " is outside the grid: rows and columns run from 0 to " + std::to_string(n - 1) +
-               " (--grid-res " + std::to_string(n) + ")");
+  const struct {
+    std::string_view option;
+    const std::optional<RayCell>& cell;
+    const std::string& shown;
+  } explained[] = {{kExplainOption, request.explain, request.explainShown},
+                   {kExplainSlabsOption, request.explainSlabs, request.explainSlabsShown}};
+  if (request.pin && !(request.pin->cell.row < n && request.pin->cell.column < n)) {
+    return Usage(std::string(kPinOption) + " " + request.pinShown +
+                 " is outside the grid: rows and columns run from 0 to " + std::to_string(n - 1) +
+                 " (--grid-res " + std::to_string(n) + ")");
+  }
+  for (const auto& e : explained) {
+    if (!e.cell || (e.cell->row < n && e.cell->column < n)) continue;
+    return Usage(std::string(e.option) + " " + e.shown + " is outside the grid: rows and columns run from 0 to " +
+                 std::to_string(n - 1) + " (--grid-res " + std::to_string(n) + ")");
+  }
+  return {};
 }
 
 // No two outputs name the same file (standard output aside, checked above).
@@ -366,7 +420,7 @@ std::vector<std::string> NoEffectWarnings(const Parsed& request) {
     std::vector<std::string_view> changed;
     bool asked = false;
     for (const RequestOutput& o : outputs) {
-      if (!Changes(kModifiers[m], o)) continue;
+      if (!Changes(kModifiers[m], o, request.pin.has_value())) continue;
       changed.push_back(o.option);
       asked |= o.asked;
     }
@@ -386,6 +440,10 @@ RenderArgs ParseRenderArgs(const std::vector<std::string>& args) {
     if (std::optional<RenderArgs> end = ReadOption(args, k, request)) return *std::move(end);
   }
   if (auto error = CheckAnimationOptions(request)) return UsageError{Message(*error)};
+  if (request.step != 0 && !request.pin) {
+    return UsageError{Message(std::string(kStepOption) + " needs " + std::string(kPinOption) + " ROW,COLUMN: the ray whose step it marks")};
+  }
+  if (request.pin) request.pin->voxels = request.voxels, request.pin->step = request.step;
   // In this order: the first problem found is the one reported.
   for (Problem (*check)(const Parsed&) :
        {SomethingToDo, OneWriterOfStandardOutput, ExplainedRayInGrid, EachOutputItsOwnFile,
@@ -421,11 +479,20 @@ std::string RenderUsage() {
   AppendHelpLine(text, std::string(kExplainOption) + " ROW,COLUMN",
                  "print that ray's numbers and how the intersection found them, step by step, "
                  "on standard output (indices from 0)");
+  AppendHelpLine(text, std::string(kExplainSlabsOption) + " ROW,COLUMN",
+                 "print that ray's numbers and its slabs, axis by axis, beside the intersection's "
+                 "method, on standard output");
   for (const FileOutput& o : kFileOutputs) {
     AppendHelpLine(text, std::string(o.option) + " " + std::string(o.metavar), o.help);
   }
   AppendHelpLine(text, std::string(kProjectionRangeOption) + " RANGE",
                  "--projection's colors: full (0 to longest) or chords");
+  AppendHelpLine(text, std::string(kPinOption) + " ROW,COLUMN",
+                 "draw that ray over the pictures, the trace and the animation's frames as the "
+                 "window pins it, its voxels' boxes with --voxels");
+  AppendHelpLine(text, std::string(kStepOption) + " K",
+                 "with --pin, mark step K of the method (1..7: the faces x-, x+, y-, y+, z-, z+, "
+                 "then the result)");
   text += "\nAnimation (the frames of one slider's sweep, every other setting fixed):\n";
   text += AnimationHelp();
   text += "\nVoxel grid (needed by " + VoxelOutputs() + "):\n";

@@ -48,7 +48,7 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 // - --help and --version answer as soon as they are reached; an error before them wins.
 // - At least one output must be given; any of them combine. A file output needs a
 //   non-empty name. The CSV outputs --hits and --voxel-paths take "-" for standard
-//   output, which no other output can then share, --trace and --explain included; to
+//   output, which no other output can then share, --trace, --explain and --explain-slabs included; to
 //   the other outputs "-" is a file name like any other. Two file outputs naming the same path are an error; "."
 //   components and repeated slashes do not make another path ("a.png", "./a.png" and
 //   ".//a.png" are one), ".." does. Paths that differ more but reach one file are
@@ -63,10 +63,15 @@ using RenderArgs = std::variant<RenderRequest, ShowHelp, ShowVersion, UsageError
 //   kMinScale to kMaxScale; K W and K H may not pass kMaxImageSide.
 // - --voxels N sets the voxel grid's side, an integer from kMinVoxels to kMaxVoxels; the
 //   outputs that follow rays through the grid (kNeedsVoxels) are an error without it.
-// - --explain ROW,COLUMN takes two integers from 0, however large; a ray beyond the
-//   frame's grid is an error of its own, after the checks of standard output.
+// - --explain ROW,COLUMN and --explain-slabs ROW,COLUMN take two integers from 0, however
+//   large; a ray beyond the frame's grid is an error of its own, after the checks of
+//   standard output. The two cannot both write to standard output either.
+// - --pin ROW,COLUMN takes a ray as --explain does, a ray beyond the grid an error of its
+//   own; the pictures, the trace and the animation draw it (FrameSettings::pin), with the
+//   boxes of its voxels when --voxels is given. --step K, 1 to 7, marks that step of the
+//   method over it and is an error without --pin.
 // - An option that changes only some outputs (--voxels, --projection-range, --fps,
-//   --loop), given without any of them, is no error but a warning in the request.
+//   --loop, --pin), given without any of them, is no error but a warning in the request.
 // - A picture cannot have a zero width or height (a PNG has no such image, and an SVG of
 //   that size is never drawn), so --output or --svg with such a --size is an error too
 //   (--trace draws it).

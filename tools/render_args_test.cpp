@@ -370,6 +370,9 @@ TEST(RenderArgs, ExplainTakesOneRayOfTheGrid) {
   EXPECT_EQ(Request({"--explain", "0,0", "--hits", "h.csv", "--voxels", "3"}).explain,
             (RayCell{0, 0}));
   EXPECT_FALSE(Request({"--trace"}).explain.has_value());
+  EXPECT_EQ(Request({"--explain-slabs", "2,3"}).explainSlabs, (RayCell{2, 3}));
+  EXPECT_FALSE(Request({"--explain-slabs", "2,3"}).explain.has_value());
+  EXPECT_FALSE(Request({"--explain", "2,3"}).explainSlabs.has_value());
   const std::string form = "--explain needs ROW,COLUMN: two integers from 0, a ray's row and column";
   struct Case {
     Args args;
@@ -384,6 +387,21 @@ TEST(RenderArgs, ExplainTakesOneRayOfTheGrid) {
       {{"--explain", "1,1", "--hits", "-"}, "--hits - and --explain cannot both write to standard output"},
       {{"--voxels", "2", "--voxel-paths", "-", "--explain", "1,1"},
        "--voxel-paths - and --explain cannot both write to standard output"},
+      // --explain-slabs reads its ray as --explain does, and shares standard output with none.
+      {{"--explain-slabs"},
+       "--explain-slabs needs ROW,COLUMN: two integers from 0, a ray's row and column"},
+      {{"--explain-slabs", "1;1"},
+       "--explain-slabs needs ROW,COLUMN: two integers from 0, a ray's row and column (got '1;1')"},
+      {{"--explain-slabs", "0,5"},
+       "--explain-slabs 0,5 is outside the grid: rows and columns run from 0 to 4 (--grid-res 5)"},
+      {{"--hits", "h.csv", "--explain-slabs", "0099999999999999999999,0"},
+       "--explain-slabs 99999999999999999999,0 is outside the grid: rows and columns run from 0 to 4 "
+       "(--grid-res 5)"},
+      {{"--explain-slabs", "1,1", "--trace"}, "--trace and --explain-slabs cannot both write to standard output"},
+      {{"--explain-slabs", "1,1", "--hits", "-"},
+       "--hits - and --explain-slabs cannot both write to standard output"},
+      {{"--explain-slabs", "1,1", "--explain", "1,1"},
+       "--explain and --explain-slabs cannot both write to standard output"},
   };
   for (const char* value : {"3", "3,", ",3", "-1,0", "0,-1", "1,2,3", "a,b", " 1,1", "1;1", "+1,0",
                             "1e3,0", "0,-99999999999"}) {
@@ -409,6 +427,48 @@ TEST(RenderArgs, ExplainTakesOneRayOfTheGrid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
     EXPECT_EQ(Error(c.args).message, "quorvex-render: " + c.message);
+  }
+}
+
+// --pin takes its ray as --explain does; the pin carries the voxel grid and the step.
+TEST(RenderArgs, PinAndStep) {
+  struct Good {
+    Args args;
+    PinnedRay pin;
+  };
+  const Good good[] = {
+      {{"--pin", "4,0", "--output", "a.png"}, {{4, 0}, 0, 0}},
+      {{"--pin=1,2", "--voxels", "8", "--svg", "a.svg"}, {{1, 2}, 8, 0}},
+      {{"--step", "7", "--pin", "0,3", "--trace"}, {{0, 3}, 0, 7}},
+      {{"--pin", "2,2", "--step=1", "--voxels", "3", "--sweep", "cam-x=0:2:1", "--animation", "a.png"}, {{2, 2}, 3, 1}},
+  };
+  for (const Good& g : good) {
+    SCOPED_TRACE(Joined(g.args));
+    const RenderRequest request = Request(g.args);
+    ASSERT_TRUE(request.pin.has_value());
+    EXPECT_EQ(request.pin->cell, g.pin.cell);
+    EXPECT_EQ(request.pin->voxels, g.pin.voxels);
+    EXPECT_EQ(request.pin->step, g.pin.step);
+    EXPECT_TRUE(request.warnings.empty());
+  }
+  EXPECT_FALSE(Request({"--output", "a.png"}).pin.has_value());
+  struct Bad {
+    Args args;
+    std::string message;
+  };
+  const Bad bad[] = {
+      {{"--pin", "--output", "a.png"},
+       "--pin needs ROW,COLUMN: two integers from 0, a ray's row and column (got '--output')"},
+      {{"--output", "a.png", "--pin", "5,0"},
+       "--pin 5,0 is outside the grid: rows and columns run from 0 to 4 (--grid-res 5)"},
+      {{"--output", "a.png", "--step", "2"}, "--step needs --pin ROW,COLUMN: the ray whose step it marks"},
+      {{"--output", "a.png", "--pin", "1,1", "--step", "8"}, "--step needs K: a step of the method, 1..7 (got '8')"},
+      {{"--output", "a.png", "--pin", "1,1", "--step", "0"}, "--step needs K: a step of the method, 1..7 (got '0')"},
+      {{"--output", "a.png", "--pin", "1,1", "--step"}, "--step needs K: a step of the method, 1..7"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(Joined(b.args));
+    EXPECT_EQ(Error(b.args).message, "quorvex-render: " + b.message);
   }
 }
 
@@ -439,6 +499,10 @@ TEST(RenderArgs, OptionsWithoutTheirOutputsAreWarnings) {
       {{"--projection", "p.png", "--projection-range", "chords"}, {}},
       {{"--fps", "3", "--loop", "--sweep", "cam-x=0:1:1", "--animation", "a.png"}, {}},
       {{"--trace", "--grid-res", "9", "--labels"}, {}},
+      // A pin is drawn into the pictures, the trace and the animation, with its voxels.
+      {{"--pin", "1,1", "--hits", "h.csv"}, {"--pin has no effect without --trace, --output, --svg or --animation"}},
+      {{"--pin", "1,1", "--voxels", "4", "--output", "a.png"}, {}},
+      {{"--pin", "1,1", "--sweep", "cam-x=0:1:1", "--animation", "a.png"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -538,19 +602,23 @@ TEST(RenderArgs, ScaleDrawsKTimesAsFineWithinTheSizeLimit) {
   }
 }
 
+// The words of a command line after its program, split at its spaces.
+Args CommandWords(const std::string& line) {
+  Args words;
+  for (std::size_t from = line.find(' ') + 1, to; from <= line.size(); from = to + 1) {
+    to = std::min(line.find(' ', from), line.size());
+    words.push_back(line.substr(from, to - from));
+  }
+  return words;
+}
+
 TEST(RenderArgs, TheWindowsCommandLineReadsBackWithItsLook) {
   FrameSettings s;
   s.sliders.camXDegrees = 20;
   s.width = 300;
   s.height = 200;
   s.look = {.labels = true, .scale = 4, .theme = Theme::Light};
-  const std::string line = RenderCommandLine(s, "quorvex.png");
-  Args words;
-  for (std::size_t from = line.find(' ') + 1, to; from <= line.size(); from = to + 1) {
-    to = std::min(line.find(' ', from), line.size());
-    words.push_back(line.substr(from, to - from));
-  }
-  const RenderRequest r = Request(words);
+  const RenderRequest r = Request(CommandWords(RenderCommandLine(s, "quorvex.png")));
   EXPECT_EQ(r.sliders.camXDegrees, 20);
   EXPECT_EQ(r.width, 300);
   EXPECT_EQ(r.height, 200);
@@ -558,6 +626,18 @@ TEST(RenderArgs, TheWindowsCommandLineReadsBackWithItsLook) {
   EXPECT_EQ(r.look.scale, 4);
   EXPECT_EQ(r.look.theme, Theme::Light);
   EXPECT_EQ(r.output, "quorvex.png");
+  EXPECT_FALSE(r.pin.has_value());
+  // A pin in the saves comes back with its voxels and step, and without them.
+  for (const PinnedRay& pin : {PinnedRay{{3, 1}, 16, 4}, PinnedRay{{0, 2}, 0, 0}}) {
+    s.pin = pin;
+    const std::string pinned = RenderCommandLine(s, "quorvex.png");
+    const RenderRequest p = Request(CommandWords(pinned));
+    ASSERT_TRUE(p.pin.has_value()) << pinned;
+    EXPECT_EQ(p.pin->cell, pin.cell);
+    EXPECT_EQ(p.pin->voxels, pin.voxels);
+    EXPECT_EQ(p.pin->step, pin.step);
+    EXPECT_TRUE(p.warnings.empty()) << pinned;
+  }
 }
 
 TEST(RenderArgs, BadSizes) {
@@ -660,8 +740,9 @@ TEST(RenderArgs, NothingToDoAsksForTheUsage) {
     SCOPED_TRACE(Joined(args));
     const UsageError e = Error(args);
     EXPECT_EQ(e.message,
-              "quorvex-render: nothing to do: give --trace, --explain, --output, --svg, --projection, --hits, "
-              "--projection-data, --voxel-paths, --system-matrix, --line-integrals or --animation");
+              "quorvex-render: nothing to do: give --trace, --explain, --explain-slabs, --output, --svg, "
+              "--projection, --hits, --projection-data, --voxel-paths, --system-matrix, --line-integrals or "
+              "--animation");
     EXPECT_TRUE(e.showUsage);
   }
 }
@@ -706,6 +787,7 @@ TEST(RenderArgs, UsageListsEveryOption) {
                            "--loop", "1..100",
                            "1..1024", "--help", "--labels", "--theme NAME", "--scale K", "1..8",
                            "--projection-range RANGE", "--explain ROW,COLUMN",
+                           "--explain-slabs ROW,COLUMN", "--show-grid", "--pin ROW,COLUMN", "--step K",
                            "--version", "-180..180", "1..64", "0..1000", "0..16384"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }

@@ -55,6 +55,8 @@ TEST(SharedOutputFile, RefusesTwoOutputsThatReachOneFile) {
        "quorvex-render: --explain and --output '/dev/stdout' cannot both write to standard output"},
       {{"--explain", "2,2", "--svg", "/dev/fd/1"},
        "quorvex-render: --explain and --svg '/dev/fd/1' cannot both write to standard output"},
+      {{"--explain-slabs", "2,2", "--hits", "/dev/stdout"},
+       "quorvex-render: --explain-slabs and --hits '/dev/stdout' cannot both write to standard output"},
       {{"--explain", "2,2", "--hits", "/proc/self/fd/1"},
        "quorvex-render: --explain and --hits '/proc/self/fd/1' cannot both write to standard "
        "output"},

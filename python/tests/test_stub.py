@@ -14,9 +14,9 @@ import quorvex
 STUB = os.path.join(os.path.dirname(os.path.abspath(quorvex.__file__)), "__init__.pyi")
 
 # quorvex-render's setting options that are no keyword of the module: the picture's look
-# (labels, theme, scale) is the window's default in every array, and render() takes its
-# size as an argument of its own.
-NOT_KEYWORDS = {"labels", "theme", "scale", "size"}
+# (labels, theme, scale, the grid of rays) is the window's default in every array, and
+# render() takes its size as an argument of its own.
+NOT_KEYWORDS = {"labels", "theme", "show-grid", "scale", "size"}
 
 # The defaults of a slider's --help line: "--grid-res N  rays ..., 1..64 (default 5)".
 SLIDER_LINE = re.compile(r"^  --([a-z-]+) \S+ +.*, (-?\d+)\.\.(-?\d+) \(default (-?\d+)\)$")
