@@ -11,6 +11,7 @@ quorvex_page_table prints them from a native build.
                                                                        the tests (unittest)
   browser_test.py --page … --render … --measure [--bench quorvex_bench]   the figures
   browser_test.py --page … --render … --screenshot docs/web.png          the README's picture
+  browser_test.py --page … --render … --screenshots docs                 and its three screens
 
 Status 77 (a skip for ctest) when Chromium or the page is missing.
 """
@@ -176,8 +177,27 @@ class Browser:
         alpha = set(rgba[3::4])
         return r["w"], r["h"], rgb, alpha
 
+    def touch(self, kind, points):
+        """A touch event of the DevTools protocol: kind touchStart, touchMove or touchEnd,
+        points [(x, y), ...] in the viewport, each finger's id its place in the list."""
+        self.call("Input.dispatchTouchEvent",
+                  {"type": kind, "touchPoints": [{"x": x, "y": y, "id": k} for k, (x, y) in enumerate(points)]},
+                  session=True)
+
+    def tap(self, x, y):
+        self.touch("touchStart", [(x, y)])
+        self.touch("touchEnd", [])
+
+    def frame(self):
+        """The picture as laid out: its CSS size, its canvas's size, the device pixel ratio
+        and the frame's logical size and scale as the page draws it."""
+        return self.js("""(() => {
+          const c = document.getElementById('picture'), r = c.getBoundingClientRect();
+          return Object.assign({cssWidth: r.width, cssHeight: r.height, canvasWidth: c.width,
+                                canvasHeight: c.height, ratio: devicePixelRatio}, window.quorvexPage.frame()); })()""")
+
     def picture_point(self, px, py):
-        """Where frame pixel (px, py) lies in the viewport, its centre."""
+        """Where canvas pixel (px, py) lies in the viewport, its centre."""
         r = self.js("(() => { const r = document.getElementById('picture').getBoundingClientRect(); "
                     "return [r.left, r.top, r.width / document.getElementById('picture').width]; })()")
         return r[0] + (px + 0.5) * r[2], r[1] + (py + 0.5) * r[2]
@@ -248,10 +268,18 @@ def query_of(rows, positions):
                     if positions[r["name"]] != r["start"])
 
 
-def rendered(query, tmp):
+def rendered(query, tmp, frame=None):
+    """quorvex-render's PNG of a page query; with the frame the page laid out (without a
+    size in the query), at its logical size and scale."""
     path = os.path.join(tmp, "expected.png")
-    subprocess.run([ARGS.render] + render_args(query) + ["--output", path], check=True)
+    size = ["--size", "%dx%d" % (frame["width"], frame["height"]), "--scale", str(frame["scale"])] if frame else []
+    subprocess.run([ARGS.render] + render_args(query) + size + ["--output", path], check=True)
     return read_png(path)
+
+
+def fitted(query):
+    """Whether the page fits a query's picture to itself: no size given."""
+    return not any(item.startswith("size=") for item in query.split("&"))
 
 
 def rendered_projection(query, tmp, color_range=None):
@@ -281,7 +309,7 @@ class PageInChromium(unittest.TestCase):
 
     def assertPictureIs(self, query):
         w, h, rgb, alpha = self.browser.picture()
-        ew, eh, expected = rendered(query, self.tmp)
+        ew, eh, expected = rendered(query, self.tmp, self.browser.frame() if fitted(query) else None)
         self.assertEqual((w, h), (ew, eh), query)
         self.assertEqual(alpha, {255}, query)
         if rgb != expected:
@@ -325,8 +353,9 @@ class PageInChromium(unittest.TestCase):
         # quorvex-render's: the labels must be there, and the rest must not break.
         self.browser.open("labels&theme=light")
         _, _, labelled, _ = self.browser.picture()
-        _, _, plain = rendered("theme=light", self.tmp)
-        _, _, native = rendered("labels&theme=light", self.tmp)
+        frame = self.browser.frame()
+        _, _, plain = rendered("theme=light", self.tmp, frame)
+        _, _, native = rendered("labels&theme=light", self.tmp, frame)
         self.assertNotEqual(labelled, plain)
         changed = sum(1 for k in range(0, len(plain), 3) if labelled[k:k + 3] != plain[k:k + 3])
         native_changed = sum(1 for k in range(0, len(plain), 3) if native[k:k + 3] != plain[k:k + 3])
@@ -341,6 +370,10 @@ class PageInChromium(unittest.TestCase):
             self.assertTrue(notice.startswith(start), notice)
             self.assertNotIn("\n", notice)
         self.assertIn("kept", notices[0])
+        # A size past the frames the page draws in about a second names the limit; the
+        # picture then fits the page.
+        self.assertEqual(notices[3], "size=0x5: the page draws from 1x1 up to 8388608 pixels; "
+                                     "the default, the page's width at 4:3, is kept")
         # Each kept its default; the good one is taken; the URL keeps only that.
         self.assertPictureIs("grid-size=300")
         self.assertEqual(self.browser.js("location.search"), "?grid-size=300")
@@ -439,12 +472,16 @@ class PageInChromium(unittest.TestCase):
         """Shows the projection view and clicks the middle of a ray's cell in it."""
         b = self.browser
         b.js("document.getElementById('projection-on').click()")
+        b.js("document.getElementById('projection-picture').scrollIntoView({block: 'center'})")
         x, y = b.js("""(() => {
           const c = document.getElementById('projection-picture'), r = c.getBoundingClientRect();
           const cell = r.width / %d;
           return [r.left + (%d + 0.5) * cell, r.top + (%d + 0.5) * cell]; })()""" % (b.js("window.quorvexPage.n()"), column, row))
-        b.mouse("mousePressed", x, y)
-        b.mouse("mouseReleased", x, y)
+        if b.js("matchMedia('(pointer: coarse)').matches"):
+            b.tap(x, y)  # a touch screen's
+        else:
+            b.mouse("mousePressed", x, y)
+            b.mouse("mouseReleased", x, y)
         self.assertFalse(b.js("document.getElementById('panel').hidden"))
 
     def test_phone_panel_wraps_sentences_and_keeps_lines_of_numbers_whole(self):
@@ -497,6 +534,147 @@ class PageInChromium(unittest.TestCase):
         finally:
             self.metrics(1000, 800)
 
+    # The three screens the page is held to: a phone, a laptop and a large screen.
+    SCREENS = (("phone", 390, 844, 3, True), ("laptop", 1440, 900, 2, False), ("screen", 1920, 1080, 1, False))
+
+    def test_picture_fits_each_screen_sharp_and_every_control_in_reach(self):
+        b = self.browser
+        query = "focal-z=30&focal-y=20&grid-res=7&cam-x=20&voxels=4"
+        reach = """(() => {
+          const wide = [...document.querySelectorAll('input, select, button, a, label')]
+            .filter((e) => e.getClientRects().length > 0)
+            .filter((e) => { const r = e.getBoundingClientRect(); return r.left < 0 || r.right > innerWidth; })
+            .map((e) => e.id || e.textContent);
+          return [document.documentElement.scrollWidth, innerWidth, wide]; })()"""
+        try:
+            for name, width, height, ratio, mobile in self.SCREENS:
+                with self.subTest(screen=name):
+                    self.metrics(width, height, scale=ratio, mobile=mobile)
+                    if mobile:
+                        b.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5}, session=True)
+                    b.open(query)
+                    f = b.frame()
+                    # The frame is the picture's CSS size, drawn at the ratio: the canvas
+                    # holds CSS size x K pixels, those of quorvex-render --size --scale.
+                    self.assertEqual((f["width"], f["height"], f["scale"]), (f["cssWidth"], f["cssHeight"], ratio))
+                    self.assertEqual((f["canvasWidth"], f["canvasHeight"]), (ratio * f["width"], ratio * f["height"]))
+                    self.assertEqual(f["height"], f["width"] * 3 // 4)
+                    self.assertPictureIs(query)
+                    # As large as the page lets it be: the phone's width, beside the
+                    # controls elsewhere, within the window's height.
+                    controls = b.js("(() => { const r = document.querySelector('.column').getBoundingClientRect(); "
+                                    "return [r.left, r.top]; })()")
+                    picture = b.js("(() => { const r = document.getElementById('picture').getBoundingClientRect(); "
+                                   "return [r.left, r.right, r.bottom]; })()")
+                    if mobile:
+                        self.assertGreaterEqual(f["cssWidth"], 0.9 * width)
+                    else:
+                        self.assertGreaterEqual(f["cssWidth"], 0.45 * width)
+                        self.assertGreaterEqual(controls[0], picture[1])  # beside it
+                        self.assertLessEqual(picture[2], height)
+                    # No sideways scrolling for the page, and every control within it.
+                    scroll, inner, wide = b.js(reach)
+                    self.assertLessEqual(scroll, inner)
+                    self.assertEqual(wide, [])
+                    if mobile:
+                        heights = b.js("[...document.querySelectorAll('#sliders input, .boxes input, .view input, "
+                                       "select, button')].filter((e) => e.getClientRects().length > 0)"
+                                       ".map((e) => e.getBoundingClientRect().height)")
+                        self.assertGreaterEqual(min(heights), 44)
+                    # A pinned ray's panel: only its lines of numbers scroll sideways.
+                    self.pin_projection_cell(1, 5)
+                    panel = b.js("""(() => {
+                      const p = document.getElementById('panel');
+                      const sentences = [...p.querySelectorAll('.sentence')].filter((s) => s.scrollWidth > s.clientWidth);
+                      return [p.scrollWidth, p.clientWidth, sentences.length, p.getBoundingClientRect().right]; })()""")
+                    self.assertLessEqual(panel[0], panel[1])
+                    self.assertEqual(panel[2], 0)
+                    self.assertLessEqual(panel[3], width)
+                    scroll, inner, wide = b.js(reach)
+                    self.assertLessEqual(scroll, inner)
+                    self.assertEqual(wide, [])
+        finally:
+            b.call("Emulation.setTouchEmulationEnabled", {"enabled": False}, session=True)
+            self.metrics(1000, 800)
+
+    def test_picture_is_laid_out_again_when_the_window_changes(self):
+        b = self.browser
+        try:
+            self.metrics(1440, 900, scale=2)
+            b.open("grid-res=9")
+            self.assertEqual(b.frame()["scale"], 2)
+            # Narrower, and at a ratio between whole ones: drawn again at the ratio rounded
+            # up, its canvas shown scaled down, once the change has settled.
+            self.metrics(600, 900, scale=1.5, mobile=True)
+            b.js("new Promise((r) => setTimeout(r, 600))")
+            f = b.frame()
+            self.assertEqual((f["width"], f["scale"]), (f["cssWidth"], 2))
+            self.assertEqual(f["canvasWidth"], 2 * f["width"])
+            self.assertEqual(b.js("document.getElementById('picture').style.imageRendering"), "auto")
+            self.assertPictureIs("grid-res=9")
+        finally:
+            self.metrics(1000, 800)
+
+    def test_fingers_tap_turn_swing_and_reset_on_a_phone(self):
+        b = self.browser
+        try:
+            self.metrics(390, 844, scale=3, mobile=True)
+            b.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5}, session=True)
+            # One ray, no chord: a finger 8 CSS pixels beside its line still pins it.
+            query = "focal-y=40&grid-res=1&no-chords"
+            b.open(query)
+            self.assertEqual(b.js("getComputedStyle(document.getElementById('picture')).touchAction"), "none")
+            self.assertEqual(b.js("getComputedStyle(document.body).touchAction"), "auto")
+            ends = b.js("""(() => {
+              const c = document.getElementById('picture');
+              const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+              const green = [];
+              for (let k = 0; k < d.length; k += 4)
+                if (d[k + 1] > 100 && d[k] < 100 && d[k + 2] < 100) green.push([(k / 4) % c.width, Math.floor(k / 4 / c.width)]);
+              green.sort((p, q) => p[0] - q[0]);
+              return [green[0], green[green.length - 1]]; })()""")
+            (ax, ay), (gx, gy) = b.picture_point(*ends[0]), b.picture_point(*ends[1])
+            length = ((gx - ax) ** 2 + (gy - ay) ** 2) ** 0.5
+            self.assertGreater(length, 60)
+            mx, my = (ax + gx) / 2, (ay + gy) / 2
+            nx, ny = -(gy - ay) / length, (gx - ax) / length  # at right angles, one CSS pixel
+            panel = "new Promise((r) => setTimeout(() => r(document.getElementById('panel').hidden), 600))"
+            b.tap(mx + 8 * nx, my + 8 * ny)
+            self.assertFalse(b.js(panel))
+            ray = b.js("document.getElementById('ray-text').textContent")
+            method = b.js("document.getElementById('method-text').textContent")
+            self.assertTrue(ray.startswith("Ray row 0, column 0\n"), ray)
+            f = b.frame()
+            native = subprocess.run([ARGS.render] + render_args(query) + ["--size", "%dx%d" % (f["width"], f["height"]),
+                                                                          "--explain", "0,0"],
+                                    check=True, capture_output=True, text=True).stdout
+            self.assertEqual(ray + "\n" + method + "\n", native)
+            # Far from it, on empty picture: unpinned.
+            b.tap(mx + 60 * nx, my + 60 * ny)
+            self.assertTrue(b.js(panel))
+            # One finger turns the camera, a degree a CSS pixel; two swing the focal point.
+            x, y = b.picture_point(f["width"] * 3 // 2, f["height"] * 3 // 2)
+            b.touch("touchStart", [(x, y)])
+            for step in range(1, 7):
+                b.touch("touchMove", [(x + 5 * step, y + 2 * step)])
+            b.touch("touchEnd", [])
+            self.assertEqual(b.js("location.search"), "?" + query.replace("&no-chords", "&cam-x=-12&cam-z=30&no-chords"))
+            b.touch("touchStart", [(x - 20, y)])
+            b.touch("touchStart", [(x - 20, y), (x + 20, y)])
+            for step in range(1, 5):
+                b.touch("touchMove", [(x - 20 - 5 * step, y - 5 * step), (x + 20 - 5 * step, y - 5 * step)])
+            b.touch("touchEnd", [])
+            self.assertEqual(b.js("location.search"),
+                             "?focal-z=-20&focal-y=60&grid-res=1&cam-x=-12&cam-z=30&no-chords")
+            # A double tap puts the six angles back to 0 and pins nothing.
+            b.tap(x, y)
+            b.tap(x, y)
+            self.assertTrue(b.js(panel))
+            self.assertEqual(b.js("location.search"), "?grid-res=1&no-chords")
+        finally:
+            b.call("Emulation.setTouchEmulationEnabled", {"enabled": False}, session=True)
+            self.metrics(1000, 800)
+
     def test_touch_screens_get_the_hints_and_ray_texts_as_a_line(self):
         b = self.browser
         hints = " ".join(table()["shared"]["hints"].split("\n"))
@@ -513,7 +691,8 @@ class PageInChromium(unittest.TestCase):
             self.assertGreater(b.js("document.getElementById('tip-line').getBoundingClientRect().height"), 0)
             # A pen resting on the middle ray: its numbers on the line, no tooltip; away
             # from it, the hints again.
-            x, y = b.picture_point(60, 150)
+            f = b.frame()
+            x, y = b.picture_point(f["canvasWidth"] * 3 // 20, f["canvasHeight"] // 2)
             rest = ("document.getElementById('picture').dispatchEvent(new PointerEvent('%s', "
                     "{pointerType: 'pen', clientX: %f, clientY: %f}))")
             b.js(rest % ("pointermove", x, y))
@@ -604,6 +783,25 @@ class PageInChromium(unittest.TestCase):
                     self.assertLessEqual(bottom, picture_top)  # above the picture
         finally:
             self.metrics(1000, 800)
+
+    def test_mouse_touch_and_keys_link_opens_the_readmes_tables(self):
+        b = self.browser
+        b.open()
+        shown = "getComputedStyle(document.getElementById('keys')).display !== 'none'"
+        self.assertFalse(b.js(shown))
+        b.js("document.getElementById('keys-link').click()")
+        self.assertTrue(b.js(shown))
+        tables = b.js("[...document.querySelectorAll('#keys table')].map((t) => [...t.rows].map((r) => "
+                      "[...r.cells].map((c) => c.textContent)))")
+        self.assertEqual([t[0] for t in tables], [["on the picture", "with a mouse", "by touch"], ["key", "does"]])
+        self.assertIn(["all six angles back to 0", "double-click (pins nothing)", "double tap"], tables[0])
+        self.assertIn("Esc", [row[0] for row in tables[1]])
+        # The README's rows, each one of the page's.
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        rows = readme[readme.index("| on the picture | with a mouse | by touch |"):].split("\n\n")[0].split("\n")
+        self.assertEqual(len(rows) - 1, len(tables[0]))  # less the header's rule
+        self.assertIn("size=WxH", b.js("document.getElementById('keys').textContent"))
 
     def test_controls_follow_every_row_of_the_slider_table(self):
         b = self.browser
@@ -697,6 +895,8 @@ class PageInChromium(unittest.TestCase):
     def test_downloads_hold_the_products(self):
         b = self.browser
         query = "grid-res=3&focal-z=20"
+        self.metrics(900, 700, scale=2)
+        self.addCleanup(self.metrics, 1000, 800)
         b.open(query)
         # What the buttons hand to their Blob URLs, caught before the browser saves it.
         saved = b.js("""new Promise((done) => {
@@ -716,69 +916,120 @@ class PageInChromium(unittest.TestCase):
           for (const id of ['save-png', 'save-svg', 'save-csv']) document.getElementById(id).click();
         })""")
         saved = {kind: base64.b64decode(data) for kind, data in saved.items()}
-        hits = subprocess.run([ARGS.render] + render_args(query) + ["--hits", "-"],
+        # The frame as shown: its logical size for the CSV and the SVG, and its scale too
+        # for the PNG, whose pixels are the canvas's.
+        frame = b.frame()
+        self.assertEqual(frame["scale"], 2)
+        size = ["--size", "%dx%d" % (frame["width"], frame["height"])]
+        hits = subprocess.run([ARGS.render] + render_args(query) + size + ["--hits", "-"],
                               check=True, capture_output=True).stdout
         self.assertEqual(saved["text/csv"], hits)
         svg = os.path.join(self.tmp, "expected.svg")
-        subprocess.run([ARGS.render] + render_args(query) + ["--svg", svg], check=True)
+        subprocess.run([ARGS.render] + render_args(query) + size + ["--svg", svg], check=True)
         with open(svg, "rb") as f:
             self.assertEqual(saved["image/svg+xml"], f.read())
         # The browser's PNG: other bytes, the same pixels.
         png = os.path.join(self.tmp, "saved.png")
         with open(png, "wb") as f:
             f.write(saved["image/png"])
-        self.assertEqual(read_png(png), rendered(query, self.tmp))
+        self.assertEqual(read_png(png), rendered(query, self.tmp, frame))
 
 
 def measure():
-    """Time to the first frame, and the redraw of the benchmark frame beside the native."""
-    b = Browser()
+    """Time to the first frame, against the frame's size and on the three screens, and the
+    redraw of the benchmark frame at the picture's size in an 800 x 600 window beside the
+    native frame of that size."""
+    bench_query = "grid-res=64&cam-x=20&cam-z=30"
+    b = Browser(width=800, height=600)
     try:
-        firsts = []
-        for _ in range(7):
-            b.open()
-            firsts.append(b.js("window.quorvexPage.firstFrameMs"))
-        print("time to first frame: median %.1f ms of %d loads (min %.1f, max %.1f)"
-              % (statistics.median(firsts), len(firsts), min(firsts), max(firsts)))
-        b.open("grid-res=64&cam-x=20&cam-z=30")
+        def first_frame(query, loads):
+            times = []
+            for _ in range(loads):
+                b.open(query)
+                times.append(b.js("window.quorvexPage.firstFrameMs"))
+            return statistics.median(times), min(times), max(times)
+
+        t = first_frame("", 7)
+        print("time to first frame at 800 x 600: median %.1f ms of 7 loads (min %.1f, max %.1f)" % t)
+        for size in ("400x300", "1024x768", "1600x1200", "2048x2048", "3840x2160"):
+            t = first_frame(bench_query + "&size=" + size, 5)
+            print("time to first frame, the 64 x 64 frame at size=%s: median %.1f ms of 5 loads (min %.1f, max %.1f)"
+                  % ((size,) + t))
+        for name, width, height, ratio, mobile in PageInChromium.SCREENS:
+            b.call("Emulation.setDeviceMetricsOverride",
+                   {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile}, session=True)
+            t = first_frame(bench_query, 5)
+            f = b.frame()
+            print("time to first frame, %s %d x %d at ratio %d (%d x %d at K = %d): median %.1f ms of 5 loads"
+                  % (name, width, height, ratio, f["width"], f["height"], f["scale"], t[0]))
+        b.call("Emulation.setDeviceMetricsOverride",
+               {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False}, session=True)
+        b.open(bench_query)
+        f = b.frame()
         b.js("window.quorvexPage.bench(20)")  # warm up
         runs = [b.js("window.quorvexPage.bench(100)", timeout=300) for _ in range(5)]
         draw = statistics.median(r["drawMs"] for r in runs)
         redraw = statistics.median(r["redrawMs"] for r in runs)
-        print("page, 64 x 64 rays at 400 x 300: draw %.3f ms, redraw onto the canvas %.3f ms (medians of 5 x 100)"
-              % (draw, redraw))
+        size = "%dx%d" % (f["width"], f["height"])
+        print("page at 800 x 600, 64 x 64 rays at the picture's %s (K = %d): draw %.3f ms, redraw onto the "
+              "canvas %.3f ms (medians of 5 x 100)" % (size, f["scale"], draw, redraw))
     finally:
         b.close()
     if ARGS.bench:
-        out = subprocess.run([ARGS.bench, "--benchmark_filter=^BM_Frame/Raster/400x300$",
+        out = subprocess.run([ARGS.bench, "--benchmark_filter=^BM_Frame/Raster/%s$" % size,
                               "--benchmark_format=json"], check=True, capture_output=True, text=True,
                              env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
         # The benchmark's own median of its repetitions.
-        native = [r["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[r["time_unit"]]
-                  for r in json.loads(out)["benchmarks"] if r.get("aggregate_name") == "median"][0]
-        print("native BM_Frame/Raster/400x300: median %.3f ms; page redraw / native %.2f, draw / native %.2f"
-              % (native, redraw / native, draw / native))
+        medians = [r["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[r["time_unit"]]
+                   for r in json.loads(out)["benchmarks"] if r.get("aggregate_name") == "median"]
+        if not medians:
+            print("quorvex_bench has no BM_Frame/Raster/%s to hold the page to" % size)
+            return
+        print("native BM_Frame/Raster/%s: median %.3f ms; page redraw / native %.2f, draw / native %.2f"
+              % (size, medians[0], redraw / medians[0], draw / medians[0]))
 
 
 def screenshot(path):
     b = Browser(width=1180, height=880)
     try:
-        b.open("focal-z=30&focal-y=20&grid-res=9&cam-x=20&cam-z=30&voxels=4")
-        b.js("document.getElementById('projection-on').click()")
-        px, py = b.js("""(() => {
-          const c = document.getElementById('picture');
-          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-          for (let k = 4 * (150 * c.width + 260); k < d.length; k += 4)
-            if (d[k] === 255 && d[k + 1] === 0 && d[k + 2] === 0) return [(k / 4) % c.width, Math.floor(k / 4 / c.width)];
-          return [0, 0]; })()""")
-        x, y = b.picture_point(px, py)
-        b.mouse("mousePressed", x, y)
-        b.mouse("mouseReleased", x, y)
-        b.js("new Promise((r) => setTimeout(r, 700))")
-        shot = b.call("Page.captureScreenshot", {"format": "png"}, session=True)
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(shot["data"]))
-        print(path)
+        shoot(b, path, 1)
+    finally:
+        b.close()
+
+
+def shoot(b, path, ratio):
+    """The page with a ray pinned on a 9-grid with its voxels and the projection shown,
+    captured at one pixel a CSS pixel."""
+    b.open("focal-z=30&focal-y=20&grid-res=9&cam-x=20&cam-z=30&voxels=4")
+    b.js("document.getElementById('projection-on').click()")
+    px, py = b.js("""(() => {
+      const c = document.getElementById('picture');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      for (let k = 4 * (Math.floor(c.height / 2) * c.width + Math.floor(c.width * 0.65)); k < d.length; k += 4)
+        if (d[k] === 255 && d[k + 1] === 0 && d[k + 2] === 0) return [(k / 4) % c.width, Math.floor(k / 4 / c.width)];
+      return [0, 0]; })()""")
+    x, y = b.picture_point(px, py)
+    b.mouse("mousePressed", x, y)
+    b.mouse("mouseReleased", x, y)
+    b.js("new Promise((r) => setTimeout(r, 700))")
+    width, height = b.js("[innerWidth, innerHeight]")
+    shot = b.call("Page.captureScreenshot", {"format": "png", "clip": {"x": 0, "y": 0, "width": width,
+                                                                       "height": height, "scale": 1 / ratio}},
+                  session=True)
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(shot["data"]))
+    print(path)
+
+
+def screenshots(folder):
+    """The page on the three screens of the tests: web-phone.png, web-laptop.png and
+    web-screen.png."""
+    b = Browser()
+    try:
+        for name, width, height, ratio, mobile in PageInChromium.SCREENS:
+            b.call("Emulation.setDeviceMetricsOverride",
+                   {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile}, session=True)
+            shoot(b, os.path.join(folder, "web-%s.png" % name), ratio)
     finally:
         b.close()
 
@@ -792,6 +1043,7 @@ def main():
     parser.add_argument("--measure", action="store_true")
     parser.add_argument("--bench")
     parser.add_argument("--screenshot")
+    parser.add_argument("--screenshots", help="a folder for the three screens' pictures")
     ARGS, rest = parser.parse_known_args()
     if not shutil.which("chromium"):
         print("Chromium is not installed (Debian's chromium): the page's tests are skipped")
@@ -804,6 +1056,9 @@ def main():
         return 0
     if ARGS.screenshot:
         screenshot(ARGS.screenshot)
+        return 0
+    if ARGS.screenshots:
+        screenshots(ARGS.screenshots)
         return 0
     if not ARGS.table:
         parser.error("the tests need --table")

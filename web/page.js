@@ -27,7 +27,11 @@
     pixels: c('qv_pixels', 'number'),
     captions: c('qv_captions', 'number'),
     query: c('qv_query', 'number'),
+    fit: c('qv_fit', 'number', ['number', 'number', 'number']),
+    fixedSize: c('qv_fixed_size', 'number'),
+    scale: c('qv_scale', 'number'),
     rayAt: c('qv_ray_at', 'number', ['number', 'number']),
+    rayNear: c('qv_ray_near', 'number', ['number', 'number', 'number']),
     projectionCellAt: c('qv_projection_cell_at', 'number', ['number', 'number']),
     rayText: c('qv_ray_text', 'number', ['number', 'number']),
     panelLines: c('qv_panel_lines', 'number', ['number', 'number']),
@@ -42,6 +46,7 @@
     viridis: c('qv_viridis', 'number'),
     svg: c('qv_svg', 'number'),
     hitsCsv: c('qv_hits_csv', 'number'),
+    mouseAndKeys: c('qv_mouse_and_keys', 'number'),
   };
   // A text the core hands out: UTF-8 at ptr, qv_text_size bytes long.
   const text = (ptr) => core.UTF8ToString(ptr, api.textSize());
@@ -51,8 +56,10 @@
   const bytes = (ptr, n) => new Uint8ClampedArray(core.HEAPU8.buffer, ptr, n);
 
   // Kept as the window keeps them: the pin's line widths, and the double-click interval
-  // and drag distance of Qt's defaults.
-  const kDoubleClickMs = 400, kDragDistance = 10;
+  // and drag distance of Qt's defaults. A finger's tap takes the ray within about this
+  // many CSS pixels; the picture is laid out again this long after the last change of
+  // its size or of the screen's pixel ratio.
+  const kDoubleClickMs = 400, kDragDistance = 10, kTapRadiusCss = 12, kRefitMs = 150;
 
   const notices = text(api.start(location.search.replace(/^\?/, '')));
   for (const line of notices ? notices.split('\n') : []) {
@@ -116,26 +123,66 @@
   });
   $('projection-range').addEventListener('change', () => change(api.setProjectionRange($('projection-range').value)));
 
-  // The picture: its backing store the frame's size, shown at that size over the device
-  // pixel ratio, so that one frame pixel is one device pixel.
-  const picture = $('picture'), pinCanvas = $('pin');
-  const W = start.width, H = start.height;
-  const ratio = window.devicePixelRatio || 1;
-  for (const canvas of [picture, pinCanvas]) {
-    canvas.width = W;
-    canvas.height = H;
-    canvas.style.width = W / ratio + 'px';
-    canvas.style.height = H / ratio + 'px';
-  }
-  const context = picture.getContext('2d');
+  // The picture. With a size in the URL its backing store is that frame, shown at that
+  // size over the device pixel ratio, one frame pixel to one device pixel. Without one it
+  // takes the width the layout gives it at 4:3 (beside the controls no taller than the
+  // window): that many CSS pixels are the frame's logical size, drawn at the core's scale
+  // K, so that its canvas is quorvex-render --size WxH --scale K.
+  const picture = $('picture'), pinCanvas = $('pin'), stage = $('stage');
+  const fixedSize = api.fixedSize() === 1;
   // The projection is shown at most this many CSS pixels across (showProjection); the
   // core draws the pinned cell's frame to suit.
   const kProjectionCss = 320;
-  api.projectionScreen(Math.round(kProjectionCss * ratio));
-
+  const sideBySide = window.matchMedia('(min-width: 720px)');  // page.css's breakpoint
+  let W = start.width, H = start.height, K = 1;
+  function layOut() {
+    const ratio = window.devicePixelRatio || 1;
+    let cssWidth = W / ratio, cssHeight = H / ratio;
+    if (!fixedSize) {
+      cssWidth = Math.max(1, Math.floor(stage.clientWidth));
+      if (sideBySide.matches) {
+        const top = picture.getBoundingClientRect().top + window.scrollY;
+        cssWidth = Math.min(cssWidth, Math.floor((window.innerHeight - top - 8) * 4 / 3));
+      }
+      cssWidth = Math.max(1, cssWidth);
+      cssHeight = Math.max(1, Math.floor(cssWidth * 3 / 4));
+    }
+    const moved = api.fit(cssWidth, cssHeight, ratio) === 1;
+    api.projectionScreen(Math.round(kProjectionCss * ratio));
+    const now = settings();
+    W = now.width;
+    H = now.height;
+    K = api.scale();
+    for (const canvas of [picture, pinCanvas]) {
+      if (canvas.width !== K * W) canvas.width = K * W;
+      if (canvas.height !== K * H) canvas.height = K * H;
+      canvas.style.width = cssWidth + 'px';
+      canvas.style.height = cssHeight + 'px';
+    }
+    // Sharp where a canvas pixel is a device pixel; scaled down smoothly where not.
+    picture.style.imageRendering = K * W === Math.round(cssWidth * ratio) ? 'pixelated' : 'auto';
+    return moved;
+  }
+  // Laid out again, and drawn again when the frame changed, once its size or the ratio
+  // has stayed put for kRefitMs.
+  let refitTimer = null;
+  function refitSoon() {
+    clearTimeout(refitTimer);
+    refitTimer = setTimeout(() => {
+      if (layOut()) redraw();
+    }, kRefitMs);
+  }
+  function watchRatio() {
+    const ratio = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    ratio.addEventListener('change', () => {
+      watchRatio();
+      refitSoon();
+    }, {once: true});
+  }
+  const context = picture.getContext('2d');
   function redraw() {
     api.draw();
-    context.putImageData(new ImageData(bytes(api.pixels(), W * H * 4), W, H), 0, 0);
+    context.putImageData(new ImageData(bytes(api.pixels(), K * W * K * H * 4), K * W, K * H), 0, 0);
     const lines = text(api.captions()).split('\n');
     captions.forEach((label, k) => { label.textContent = lines[k]; });
     const now = settings();
@@ -156,7 +203,10 @@
 
   function showPin() {
     const ctx = pinCanvas.getContext('2d');
-    ctx.clearRect(0, 0, W, H);
+    // In the frame's logical pixels, K device pixels each, as the window draws its pin.
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, pinCanvas.width, pinCanvas.height);
+    ctx.setTransform(K, 0, 0, K, 0, 0);
     const cell = json(api.pinned());
     $('panel').hidden = !cell;
     if (!cell) return;
@@ -210,7 +260,7 @@
     const canvas = $('projection-picture');
     canvas.width = canvas.height = side;
     // Sharp cells at any size, no wider than the legend's column needs; the legend as wide.
-    const shown = Math.min(side / ratio, kProjectionCss) + 'px';
+    const shown = Math.min(side / (window.devicePixelRatio || 1), kProjectionCss) + 'px';
     canvas.style.width = canvas.style.height = $('projection-figure').style.width = shown;
     if (side > 0) {
       canvas.getContext('2d').putImageData(new ImageData(bytes(api.projectionPixels(), side * side * 4), side, side), 0, 0);
@@ -262,21 +312,45 @@
 
   // Press, drag, click and double-click on the picture, as the window tells them apart:
   // a press that moves the drag distance turns; a click pins once the double-click
-  // interval has passed without a second click.
-  let press = null, pendingClick = null;
+  // interval has passed without a second click. Fingers do the same: one finger's drag
+  // turns the camera, two fingers' drag (their midpoint) swings the focal point as
+  // Shift+drag does, a tap pins the ray nearest within kTapRadiusCss, and a second tap
+  // within the interval is the double-click.
+  let press = null, pendingClick = null, lastTap = null;
+  const fingers = new Map();  // the touches down on the picture: id -> [clientX, clientY]
+  const midpoint = () => {
+    const at = [...fingers.values()];
+    return [(at[0][0] + at[1][0]) / 2, (at[0][1] + at[1][1]) / 2];
+  };
   picture.addEventListener('pointerdown', (e) => {
     if (e.button !== 0) return;
-    press = {x: e.clientX, y: e.clientY, shift: e.shiftKey, dragging: false, at: framePixel(e, picture, W, H)};
     picture.setPointerCapture(e.pointerId);
+    if (e.pointerType === 'touch') {
+      fingers.set(e.pointerId, [e.clientX, e.clientY]);
+      if (fingers.size === 2) {
+        // A second finger: the gesture starts again as a swing of the focal point.
+        clearTimeout(pendingClick);
+        const [x, y] = midpoint();
+        press = {x, y, shift: true, dragging: false, two: true, at: null, touch: true};
+        return;
+      }
+      if (fingers.size > 2) return;
+    }
+    press = {x: e.clientX, y: e.clientY, shift: e.shiftKey, dragging: false, two: false,
+             at: framePixel(e, picture, W, H), touch: e.pointerType === 'touch'};
   });
   picture.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'touch' && fingers.has(e.pointerId)) fingers.set(e.pointerId, [e.clientX, e.clientY]);
     if (!press) {
+      if (fingers.size > 0) return;
       const [x, y] = framePixel(e, picture, W, H);
       const cell = json(api.rayAt(x, y));
       showTip(e, cell ? rayText(cell) : shared.hints);
       return;
     }
-    const dx = Math.round(e.clientX - press.x), dy = Math.round(e.clientY - press.y);
+    if (press.touch && e.pointerType !== 'touch') return;
+    const [px, py] = press.two ? midpoint() : [e.clientX, e.clientY];
+    const dx = Math.round(px - press.x), dy = Math.round(py - press.y);
     if (!press.dragging) {
       if (Math.abs(dx) + Math.abs(dy) < kDragDistance) return;
       press.dragging = true;
@@ -286,14 +360,43 @@
     }
     change(api.dragTo(dx, dy));
   });
-  picture.addEventListener('pointerup', (e) => {
-    if (e.button !== 0 || !press) return;
+  function release(e) {
+    const touch = e.pointerType === 'touch';
+    if (touch) {
+      if (!fingers.delete(e.pointerId)) return;
+      // A gesture of two fingers ends with the first one lifted.
+      if (press && press.two) {
+        press = null;
+        return;
+      }
+    }
+    if (e.button !== 0 || !press || e.type === 'pointercancel') {
+      if (!touch || fingers.size === 0) press = null;
+      return;
+    }
     const click = !press.dragging, at = press.at;
     press = null;
     if (!click) return;
     clearTimeout(pendingClick);
-    pendingClick = setTimeout(() => pinCell(json(api.rayAt(at[0], at[1]))), kDoubleClickMs);
-  });
+    if (!touch) {
+      pendingClick = setTimeout(() => pinCell(json(api.rayAt(at[0], at[1]))), kDoubleClickMs);
+      return;
+    }
+    const now = performance.now();
+    if (lastTap !== null && now - lastTap < kDoubleClickMs) {
+      lastTap = null;
+      change(api.resetAngles());
+      return;
+    }
+    lastTap = now;
+    const radius = Math.max(1, Math.round(kTapRadiusCss * W / picture.getBoundingClientRect().width));
+    pendingClick = setTimeout(() => {
+      lastTap = null;
+      pinCell(json(api.rayNear(at[0], at[1], radius)));
+    }, kDoubleClickMs);
+  }
+  picture.addEventListener('pointerup', release);
+  picture.addEventListener('pointercancel', release);
   picture.addEventListener('pointerleave', hideTip);
   picture.addEventListener('dblclick', () => {
     clearTimeout(pendingClick);
@@ -335,11 +438,21 @@
   $('save-svg').addEventListener('click', () => save(new Blob([text(api.svg())], {type: 'image/svg+xml'}), 'quorvex.svg'));
   $('save-csv').addEventListener('click', () => save(new Blob([text(api.hitsCsv())], {type: 'text/csv'}), 'rays.csv'));
 
+  // The page's help: the README's tables of the mouse, touch and keys, as the core has
+  // them from the build.
+  $('keys').insertAdjacentHTML('afterbegin', text(api.mouseAndKeys()));
+
+  layOut();
   redraw();
+  new ResizeObserver(refitSoon).observe(stage);
+  window.addEventListener('resize', refitSoon);
+  watchRatio();
   // For the tests and the measurements: when the first frame was on the canvas (ms since
-  // the page's navigation began), and a timing of n redraws of the frame as it is.
+  // the page's navigation began), the frame's logical size and scale, and a timing of n
+  // redraws of the frame as it is.
   window.quorvexPage = {
     firstFrameMs: performance.now(),
+    frame: () => ({width: W, height: H, scale: K}),
     n: () => api.projectionN(),
     bench(n) {
       let t = performance.now();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_tables.h"
 #include "products/viridis.h"
 #include "web/page_json.h"
 #include "web/page_state.h"
@@ -75,12 +76,21 @@ EMSCRIPTEN_KEEPALIVE void qv_projection_screen(int devicePixels) { page->SetProj
 EMSCRIPTEN_KEEPALIVE void qv_draw() { page->Draw(); }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* qv_pixels() { return page->Rgba().data(); }
 EMSCRIPTEN_KEEPALIVE const char* qv_captions() { return Give(Joined(page->Captions())); }
-EMSCRIPTEN_KEEPALIVE const char* qv_query() {
-  return Give(quorvex::UrlQuery(page->settings(), page->voxels()));
-}
+EMSCRIPTEN_KEEPALIVE const char* qv_query() { return Give(page->Query()); }
+
+// The picture laid out at width x height CSS pixels on a screen of this device pixel
+// ratio (PageState::Fit); 1 when the frame changed. Whether the URL fixed the frame's
+// size, and the scale K it is drawn at.
+EMSCRIPTEN_KEEPALIVE int qv_fit(int width, int height, double ratio) { return page->Fit(width, height, ratio); }
+EMSCRIPTEN_KEEPALIVE int qv_fixed_size() { return page->fixedSize(); }
+EMSCRIPTEN_KEEPALIVE int qv_scale() { return page->scale(); }
 
 // The ray at pixel (x, y) of the picture, and of the projection's: CellJson, null for none.
 EMSCRIPTEN_KEEPALIVE const char* qv_ray_at(int x, int y) { return Give(quorvex::CellJson(page->RayAt(x, y))); }
+// The ray a tap at (x, y) means, within radius pixels (PageState::RayNear).
+EMSCRIPTEN_KEEPALIVE const char* qv_ray_near(int x, int y, int radius) {
+  return Give(quorvex::CellJson(page->RayNear(x, y, radius)));
+}
 EMSCRIPTEN_KEEPALIVE const char* qv_projection_cell_at(int x, int y) {
   return Give(quorvex::CellJson(page->ProjectionCellAt(x, y)));
 }
@@ -110,6 +120,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* qv_viridis() {
   return rgba.data();
 }
 EMSCRIPTEN_KEEPALIVE const char* qv_projection_legend() { return Give(page->ProjectionLegend()); }
+
+// The page's help: the README's tables of the mouse, touch and keys, as HTML.
+EMSCRIPTEN_KEEPALIVE const char* qv_mouse_and_keys() {
+  return Give(quorvex::TablesAsHtml(quorvex::MouseAndKeysMarkdown()));
+}
 
 EMSCRIPTEN_KEEPALIVE const char* qv_svg() { return Give(page->Svg()); }
 EMSCRIPTEN_KEEPALIVE const char* qv_hits_csv() { return Give(page->HitsCsv()); }

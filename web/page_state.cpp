@@ -2,6 +2,8 @@
 #include "web/page_state.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "products/frame_products.h"
@@ -93,8 +95,48 @@ std::vector<int> VoxelMenu(int shown) {
   return menu;
 }
 
-PageState::PageState(const PageStart& start) : settings_(start.settings) {
+PageState::PageState(const PageStart& start) : settings_(start.settings), fixedSize_(start.fixedSize) {
   frame_.Start(start.voxels, start.settings.look);
+}
+
+bool PageState::Fit(int width, int height, double ratio) {
+  if (fixedSize_) return false;
+  long long w = std::clamp(width, 1, kMaxImageSide), h = std::clamp(height, 1, kMaxImageSide);
+  int K = DeviceScale(ratio, int(w), int(h));
+  while (K > 1 && K * K * w * h > kMaxPagePixels) --K;
+  if (w * h > kMaxPagePixels) {
+    const double shrink = std::sqrt(double(kMaxPagePixels) / double(w * h));
+    w = std::max(1LL, static_cast<long long>(double(w) * shrink));
+    h = std::max(1LL, static_cast<long long>(double(h) * shrink));
+  }
+  const bool changed = w != settings_.width || h != settings_.height || K != scale_;
+  settings_.width = int(w);
+  settings_.height = int(h);
+  scale_ = K;
+  return changed;
+}
+
+std::string PageState::Query() const { return UrlQuery(settings_, voxels(), fixedSize_); }
+
+std::optional<RayCell> PageState::RayNear(int x, int y, int radius) const {
+  if (const std::optional<RayCell> cell = RayAt(x, y)) return cell;
+  struct Point {
+    int d2, dy, dx;
+  };
+  std::vector<Point> around;
+  const int step = kPickRadius + 1, reach = std::max(radius, 0) / step * step;
+  for (int dy = -reach; dy <= reach; dy += step) {
+    for (int dx = -reach; dx <= reach; dx += step) {
+      const int d2 = dx * dx + dy * dy;
+      if (d2 > 0 && d2 <= radius * radius) around.push_back({d2, dy, dx});
+    }
+  }
+  std::sort(around.begin(), around.end(),
+            [](const Point& a, const Point& b) { return std::tie(a.d2, a.dy, a.dx) < std::tie(b.d2, b.dy, b.dx); });
+  for (const Point& p : around) {
+    if (const std::optional<RayCell> cell = RayAt(x + p.dx, y + p.dy)) return cell;
+  }
+  return std::nullopt;
 }
 
 bool PageState::MoveSlider(const Slider& s, int position) {
@@ -177,7 +219,7 @@ void PageState::Draw() {
   const Scene scene = MakeScene(settings_.sliders);
   captions_ = MakeCaptions(scene);
   FrameSettings drawn = settings_;
-  drawn.look.scale = 1;  // one frame pixel to one device pixel: the canvas's size is the frame's
+  drawn.look.scale = scale_;  // the canvas holds K W x K H pixels
   frame_.Draw(drawn, scene, bitmap_, pinned_.has_value(), projectionShown_ ? &projection_ : nullptr);
   RgbaOf({bitmap_.Pixels(), std::size_t(bitmap_.Width()) * std::size_t(bitmap_.Height())}, rgba_);
   if (!projectionShown_) return;
@@ -262,7 +304,9 @@ std::string PageState::Svg() {
   SvgCanvas svg;
   ProductTargets to;
   to.svg = &svg;
-  DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, shown.look);
+  Look logical = shown.look;
+  logical.scale = 1;
+  DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, logical);
   std::string document;
   FrameProducts made;
   made.svg = &svg;

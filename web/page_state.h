@@ -29,6 +29,19 @@ class PageState {
   const FrameSettings& settings() const { return settings_; }
   int voxels() const { return frame_.voxelGrid(); }
 
+  // The frame's size. Fixed by the URL, it stays as given and is drawn at 1, one frame
+  // pixel to one device pixel. Otherwise it follows the picture as the page lays it out:
+  // width x height CSS pixels (at least 1 x 1) are the logical size, drawn at the window's
+  // DeviceScale for this device pixel ratio, so that the canvas is quorvex-render --size
+  // WxH --scale K. Where K W x K H would pass kMaxPagePixels, K is lowered, and at 1 the
+  // logical size too, keeping its aspect. Whether the frame changed (none draws).
+  bool Fit(int width, int height, double ratio);
+  bool fixedSize() const { return fixedSize_; }
+  // K: the picture is K times the logical size in each direction.
+  int scale() const { return scale_; }
+  // The URL's query of the settings now (UrlQuery), the size only when fixed.
+  std::string Query() const;
+
   // A setting by its name in the page's URL and in SettingsJson, its value as text: a
   // slider's position ("focal-z", "-30") and the theme ("dark" or "light") read as the URL
   // reads them (ApplySetting), "rays", "chords" and "labels" as "true" or "false", and
@@ -58,6 +71,12 @@ class PageState {
 
   // The ray at a pixel of the picture (PickRay), and its texts.
   std::optional<RayCell> RayAt(int x, int y) const { return frame_.RayAt({x, y}); }
+  // The ray a finger's tap at pixel (x, y) means: the one RayAt finds there, else the
+  // one PickRay finds nearest from the points of a grid kPickRadius + 1 pixels apart
+  // within radius pixels of (x, y), tried nearest first, so that every pixel within the
+  // radius is tried within kPickRadius (the ray found lies within about radius + 3
+  // pixels). None when there is none that near.
+  std::optional<RayCell> RayNear(int x, int y, int radius) const;
   std::string RayText(RayCell cell) { return frame_.RayText(cell); }
   std::string MethodText(RayCell cell) { return frame_.MethodText(cell); }
   // The pinned ray's panel: both texts line by line, each line marked a sentence or not
@@ -91,7 +110,8 @@ class PageState {
   // the shortest chord; black: no chord"; or the one line "no ray has a chord".
   std::string ProjectionLegend() const;
 
-  // The downloads: the SVG document and the CSV of --hits of the frame as it is shown.
+  // The downloads: the SVG document and the CSV of --hits of the frame as it is shown,
+  // the SVG that of its logical size (quorvex-render --svg without --scale).
   std::string Svg();
   std::string HitsCsv();
 
@@ -99,6 +119,8 @@ class PageState {
   bool MoveSlider(const Slider& s, int position);
 
   FrameSettings settings_;
+  bool fixedSize_ = false;
+  int scale_ = 1;
   ShownFrame frame_;
   RasterCanvas bitmap_;
   std::vector<std::uint8_t> rgba_;

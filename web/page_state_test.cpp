@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,78 @@ TEST(PageState, DrawsTheFrameOfItsUrl) {
   EXPECT_EQ(page.Rgba(), rgba);
   EXPECT_EQ(page.Captions()[0], "Foc. Z (30 deg):");
   EXPECT_EQ(page.Captions()[4], "Grid res. (9x9):");
+}
+
+// Without a size in its URL the frame is the picture's CSS size, drawn at the window's
+// device scale, lowered past kMaxPagePixels; a size given stays, drawn at 1.
+TEST(PageState, FitsThePictureAtTheDeviceScale) {
+  struct Case {
+    int width, height;
+    double ratio;
+    int W, H, K;
+  };
+  const Case cases[] = {
+      {374, 280, 3.0, 374, 280, 3},       // a phone
+      {1040, 780, 2.0, 1040, 780, 2},     // a laptop: 3.2 M device pixels
+      {200, 150, 1.5, 200, 150, 2},       // a ratio between: rounded up, shown scaled down
+      {1386, 1040, 1.0, 1386, 1040, 1},   // a large screen
+      {2000, 1500, 2.0, 2000, 1500, 1},   // 12 M pixels at 2: drawn at 1
+      {3600, 2700, 1.0, 3344, 2508, 1},   // 9.7 M at 1: the logical size lessened, 4:3 kept
+      {0, -5, 2.0, 1, 1, 2},              // not laid out yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    PageState page(ReadUrlQuery("grid-res=9&cam-x=20"));
+    EXPECT_FALSE(page.fixedSize());
+    EXPECT_TRUE(page.Fit(c.width, c.height, c.ratio));
+    EXPECT_FALSE(page.Fit(c.width, c.height, c.ratio)) << "the same again changes nothing";
+    EXPECT_EQ(page.settings().width, c.W);
+    EXPECT_EQ(page.settings().height, c.H);
+    EXPECT_EQ(page.scale(), c.K);
+    EXPECT_LE(static_cast<long long>(c.K * c.K) * c.W * c.H, kMaxPagePixels);
+    // The URL keeps no size: the next page fits its own.
+    EXPECT_EQ(page.Query(), "grid-res=9&cam-x=20");
+  }
+  // The canvas is quorvex-render --size WxH --scale K.
+  PageState page(ReadUrlQuery("grid-res=9&cam-x=20&no-chords"));
+  page.Fit(160, 120, 2.5);
+  page.Draw();
+  FrameSettings expected = page.settings();
+  expected.look.scale = 3;
+  const RasterCanvas bitmap = Rendered(expected);
+  ASSERT_EQ(bitmap.Width(), 480);
+  std::vector<std::uint8_t> rgba;
+  RgbaOf({bitmap.Pixels(), std::size_t(480 * 360)}, rgba);
+  EXPECT_EQ(page.Rgba(), rgba);
+
+  PageState fixed(ReadUrlQuery("size=160x120"));
+  EXPECT_TRUE(fixed.fixedSize());
+  EXPECT_FALSE(fixed.Fit(500, 375, 2.0));
+  EXPECT_EQ(fixed.settings().width, 160);
+  EXPECT_EQ(fixed.scale(), 1);
+  EXPECT_EQ(fixed.Query(), "size=160x120");
+}
+
+// A tap takes the ray within its radius that lies nearest, where a pointer takes only
+// one within kPickRadius.
+TEST(PageState, ATapPicksTheNearestRayWithinItsRadius) {
+  PageState page(ReadUrlQuery("grid-res=1&no-chords&focal-y=40"));
+  page.Fit(400, 300, 1.0);
+  page.Draw();
+  const RayPixels ray = PixelsOfRay(MakeScene(page.settings().sliders), 400, 300, {0, 0});
+  ASSERT_TRUE(ray.focal && ray.grid);
+  // A point 8 pixels off the middle of the one ray's line, at right angles to it.
+  const double mx = (ray.focal->x + ray.grid->x) / 2.0, my = (ray.focal->y + ray.grid->y) / 2.0;
+  const double dx = ray.grid->x - ray.focal->x, dy = ray.grid->y - ray.focal->y, length = std::hypot(dx, dy);
+  ASSERT_GT(length, 40);
+  const int x = int(std::lround(mx - 8 * dy / length)), y = int(std::lround(my + 8 * dx / length));
+  ASSERT_TRUE(page.RayAt(int(std::lround(mx)), int(std::lround(my))));
+  EXPECT_FALSE(page.RayAt(x, y));
+  EXPECT_FALSE(page.RayNear(x, y, 4));
+  EXPECT_EQ(page.RayNear(x, y, 12), (RayCell{0, 0}));
+  EXPECT_EQ(page.RayNear(int(std::lround(mx)), int(std::lround(my)), 0), (RayCell{0, 0}));
+  // Far from it, nothing within the radius.
+  EXPECT_FALSE(page.RayNear(int(std::lround(mx - 40 * dy / length)), int(std::lround(my + 40 * dx / length)), 12));
 }
 
 TEST(PageState, SlidersClampAndSayWhetherTheyMoved) {
@@ -143,6 +216,13 @@ TEST(PageState, DownloadsAreTheProductsOfTheShownFrame) {
   DrawProducts(MakeScene(page.settings().sliders), page.settings().boxes, 100, 80, to);
   EXPECT_EQ(page.HitsCsv(), HitsCsv(rays));
   EXPECT_EQ(page.Svg(), svg.Document());
+  // A picture fitted to the page at a device scale: its SVG is that of its logical size.
+  PageState fitted(ReadUrlQuery("grid-res=3&focal-z=20"));
+  fitted.Fit(100, 80, 2.0);
+  fitted.Draw();
+  EXPECT_EQ(fitted.scale(), 2);
+  EXPECT_EQ(fitted.Svg(), svg.Document());
+  EXPECT_EQ(fitted.HitsCsv(), HitsCsv(rays));
   // A change of the sliders without a redraw leaves the downloads those of the frame shown.
   EXPECT_TRUE(page.Set("grid-res", "7"));
   EXPECT_EQ(page.HitsCsv(), HitsCsv(rays));
@@ -386,7 +466,7 @@ TEST(PageState, SetReadsEachSettingByNameAsTheUrlDoes) {
   for (const Step& step : steps) {
     EXPECT_EQ(page.Set(step.name, step.value), step.changed) << step.name << "=" << step.value;
   }
-  EXPECT_EQ(UrlQuery(page.settings(), page.voxels()), "focal-z=-30&grid-res=64&no-rays&labels&theme=light&voxels=3");
+  EXPECT_EQ(page.Query(), "focal-z=-30&grid-res=64&no-rays&labels&theme=light&voxels=3");
 }
 
 TEST(PageState, FollowsEveryRowOfTheSliderTable) {
@@ -402,7 +482,7 @@ TEST(PageState, FollowsEveryRowOfTheSliderTable) {
     PageState page({});
     EXPECT_TRUE(page.Set(name, std::to_string(other)));
     EXPECT_EQ(page.settings().sliders.*row.position, other);
-    const std::string query = UrlQuery(page.settings(), page.voxels());
+    const std::string query = page.Query();
     EXPECT_EQ(query, name + "=" + std::to_string(other));
     EXPECT_EQ(ReadUrlQuery(query).settings.sliders.*row.position, other);
     EXPECT_FALSE(page.Set(name, std::to_string(row.max + 1)));

@@ -101,9 +101,11 @@ std::string Apply(std::string_view name, std::optional<std::string_view> value, 
   if (name == "size") {
     const PictureSize capped = CappedPictureSize(settings.width, settings.height);
     if (settings.width < 1 || settings.height < 1 || capped.width != settings.width ||
-        capped.height != settings.height) {
-      return "the page draws from 1x1 up to " + std::to_string(kMaxWindowPixels) + " pixels";
+        capped.height != settings.height ||
+        static_cast<long long>(settings.width) * settings.height > kMaxPagePixels) {
+      return "the page draws from 1x1 up to " + std::to_string(kMaxPagePixels) + " pixels";
     }
+    start.fixedSize = true;
   }
   start.settings = settings;
   return "";
@@ -141,7 +143,11 @@ PageStart ReadUrlQuery(std::string_view query) {
   for (const LeftOut& l : leftOut) {
     const std::string kept = SettingText(l.name, start);
     std::string what = "; ignored";
-    if (!kept.empty()) what = taken.contains(l.name) ? "; " + kept + " is kept" : "; the default " + kept + " is kept";
+    if (l.name == "size" && !taken.contains(l.name)) {
+      what = "; the default, the page's width at 4:3, is kept";
+    } else if (!kept.empty()) {
+      what = taken.contains(l.name) ? "; " + kept + " is kept" : "; the default " + kept + " is kept";
+    }
     start.notices.push_back(l.shown + ": " + l.why + what);
   }
   if (leftOutCount > kShownNotices) {
@@ -152,7 +158,7 @@ PageStart ReadUrlQuery(std::string_view query) {
   return start;
 }
 
-std::string UrlQuery(const FrameSettings& settings, int voxels) {
+std::string UrlQuery(const FrameSettings& settings, int voxels, bool fixedSize) {
   const FrameSettings start;
   std::string query;
   auto add = [&](std::string_view name, const std::string& value = "") {
@@ -168,9 +174,7 @@ std::string UrlQuery(const FrameSettings& settings, int voxels) {
   if (!settings.boxes.CBrisc) add("no-chords");
   if (settings.look.labels) add("labels");
   if (settings.look.theme != start.look.theme) add(kThemeParameter, std::string(ThemeName(settings.look.theme)));
-  if (settings.width != start.width || settings.height != start.height) {
-    add("size", std::to_string(settings.width) + "x" + std::to_string(settings.height));
-  }
+  if (fixedSize) add("size", std::to_string(settings.width) + "x" + std::to_string(settings.height));
   if (voxels != 0) add(kVoxelsParameter, std::to_string(voxels));
   return query;
 }

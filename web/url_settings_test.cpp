@@ -22,6 +22,12 @@ TEST(ReadUrlQuery, GoodParametersSetTheirSettings) {
   EXPECT_EQ(s.settings.look.theme, Theme::Light);
   EXPECT_TRUE(s.settings.look.labels);
   EXPECT_EQ(s.settings.look.scale, 1);
+  EXPECT_TRUE(s.fixedSize);
+  // The largest frame the page draws, and one side as long as any picture's.
+  for (const char* size : {"size=4096x2048", "size=3840x2160", "size=16384x512"}) {
+    EXPECT_TRUE(ReadUrlQuery(size).notices.empty()) << size;
+    EXPECT_TRUE(ReadUrlQuery(size).fixedSize) << size;
+  }
 }
 
 TEST(ReadUrlQuery, EmptyQueryAndEmptyParametersAreTheStart) {
@@ -30,6 +36,7 @@ TEST(ReadUrlQuery, EmptyQueryAndEmptyParametersAreTheStart) {
     EXPECT_TRUE(s.notices.empty()) << query;
     EXPECT_EQ(s.settings.sliders.focalZDegrees, 0);
     EXPECT_EQ(s.settings.width, 400);
+    EXPECT_FALSE(s.fixedSize);
   }
 }
 
@@ -56,10 +63,12 @@ TEST(ReadUrlQuery, EachBadParameterHasOneLineAndKeepsTheDefault) {
       {"--focal-z=3", "--focal-z=3: unknown setting --focal-z; ignored"},
       {"output=x.png", "output=x.png: unknown setting output; ignored"},
       {"no-rays=1", "no-rays=1: no-rays takes no value; the default checked is kept"},
-      {"size=400", "size=400: size must be WxH, each an integer from 0 to 16384; the default 400x300 is kept"},
-      {"size=0x300", "size=0x300: the page draws from 1x1 up to 67108864 pixels; the default 400x300 is kept"},
-      {"size=16384x16384",
-       "size=16384x16384: the page draws from 1x1 up to 67108864 pixels; the default 400x300 is kept"},
+      {"size=400", "size=400: size must be WxH, each an integer from 0 to 16384; the default, the page's width at 4:3, is kept"},
+      {"size=0x300", "size=0x300: the page draws from 1x1 up to 8388608 pixels; the default, the page's width at 4:3, is kept"},
+      // Past the pixels whose first frame takes about a second, and past a side.
+      {"size=2897x2897", "size=2897x2897: the page draws from 1x1 up to 8388608 pixels; the default, the page's width at 4:3, is kept"},
+      {"size=16385x1", "size=16385x1: size must be WxH, each an integer from 0 to 16384; the default, the page's width at 4:3, is kept"},
+      {"size=8192x8192", "size=8192x8192: the page draws from 1x1 up to 8388608 pixels; the default, the page's width at 4:3, is kept"},
       {"theme=blue", "theme=blue: theme must be dark or light; the default dark is kept"},
       {"voxels=65", "voxels=65: voxels must be an integer from 1 to 64; the default off is kept"},
       {"voxels=0", "voxels=0: voxels must be an integer from 1 to 64; the default off is kept"},
@@ -80,6 +89,7 @@ TEST(ReadUrlQuery, EachBadParameterHasOneLineAndKeepsTheDefault) {
     EXPECT_TRUE(s.settings.boxes.CBray) << c.query;
     EXPECT_EQ(s.settings.look.theme, start.look.theme) << c.query;
     EXPECT_EQ(s.voxels, 0) << c.query;
+    EXPECT_FALSE(s.fixedSize) << c.query;
   }
   const PageStart longOne = ReadUrlQuery(std::string(200, 'x') + "=1");
   ASSERT_EQ(longOne.notices.size(), 1u);
@@ -113,7 +123,7 @@ TEST(ReadUrlQuery, NoticesNameTheValueKept) {
       {"theme=light&theme=pink", "theme=pink: theme must be dark or light; light is kept"},
       {"voxels=4&voxels=99", "voxels=99: voxels must be an integer from 1 to 64; 4 is kept"},
       {"no-rays&no-rays=1", "no-rays=1: no-rays takes no value; unchecked is kept"},
-      {"size=640x480&size=0x0", "size=0x0: the page draws from 1x1 up to 67108864 pixels; 640x480 is kept"},
+      {"size=640x480&size=0x0", "size=0x0: the page draws from 1x1 up to 8388608 pixels; 640x480 is kept"},
   };
   for (const auto& c : cases) {
     const PageStart s = ReadUrlQuery(c.query);
@@ -153,17 +163,22 @@ TEST(ReadUrlQuery, ManyBadParametersAreCountedPastTheFirstFew) {
 
 TEST(UrlQuery, OnlyWhatDiffersInTheTableOrder) {
   FrameSettings s;
-  EXPECT_EQ(UrlQuery(s, 0), "");
+  EXPECT_EQ(UrlQuery(s, 0, false), "");
   s.sliders.camZDegrees = -30;  // the table's last
   s.sliders.focalZDegrees = 30;  // its first
   s.sliders.gridRes = 9;
   s.boxes.CBrisc = false;
   s.width = 640;
-  EXPECT_EQ(UrlQuery(s, 4), "focal-z=30&grid-res=9&cam-z=-30&no-chords&size=640x300&voxels=4");
+  EXPECT_EQ(UrlQuery(s, 4, true), "focal-z=30&grid-res=9&cam-z=-30&no-chords&size=640x300&voxels=4");
   s.boxes.CBray = false;
   s.look.labels = true;
   s.look.theme = Theme::Light;
-  EXPECT_EQ(UrlQuery(s, 0), "focal-z=30&grid-res=9&cam-z=-30&no-rays&no-chords&labels&theme=light&size=640x300");
+  EXPECT_EQ(UrlQuery(s, 0, true), "focal-z=30&grid-res=9&cam-z=-30&no-rays&no-chords&labels&theme=light&size=640x300");
+  // A size that fits the page is the page's, not the link's.
+  EXPECT_EQ(UrlQuery(s, 0, false), "focal-z=30&grid-res=9&cam-z=-30&no-rays&no-chords&labels&theme=light");
+  // A fixed size is written even when it is the default's.
+  EXPECT_EQ(UrlQuery(FrameSettings{}, 0, true), "size=400x300");
+  EXPECT_TRUE(ReadUrlQuery("size=400x300").fixedSize);
 }
 
 TEST(UrlQuery, ReadsBackToTheSameSettings) {
@@ -173,9 +188,9 @@ TEST(UrlQuery, ReadsBackToTheSameSettings) {
   s.sliders.gridDist = 1000;
   s.boxes.CBray = false;
   s.height = 1;
-  const PageStart back = ReadUrlQuery(UrlQuery(s, 64));
+  const PageStart back = ReadUrlQuery(UrlQuery(s, 64, true));
   EXPECT_TRUE(back.notices.empty());
-  EXPECT_EQ(UrlQuery(back.settings, back.voxels), UrlQuery(s, 64));
+  EXPECT_EQ(UrlQuery(back.settings, back.voxels, back.fixedSize), UrlQuery(s, 64, true));
   EXPECT_EQ(back.voxels, 64);
   EXPECT_EQ(back.settings.sliders.focalYDegrees, -180);
   EXPECT_EQ(back.settings.height, 1);
