@@ -12,14 +12,16 @@
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
-QImage ImageView::Picture() const {
-  const int w = bitmap_.Width();
-  const int h = bitmap_.Height();
+QImage ImageOf(const quorvex::RasterCanvas& bitmap) {
+  const int w = bitmap.Width();
+  const int h = bitmap.Height();
   if (w <= 0 || h <= 0) return {};
   // The const-data constructor wraps the buffer read-only instead of copying it.
-  return QImage(reinterpret_cast<const uchar*>(bitmap_.Pixels()), w, h,
+  return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels()), w, h,
                 qsizetype(w) * qsizetype(sizeof(std::uint32_t)), QImage::Format_RGB32);
 }
+
+QImage ImageView::Picture() const { return ImageOf(bitmap_); }
 
 void ImageView::SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorvex::PixelSegment> voxels,
                        std::vector<quorvex::Pixel> rejected) {

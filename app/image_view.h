@@ -17,6 +17,10 @@
 #include "render/ray_pick.h"
 #include "render/voxel_wire.h"
 
+// A bitmap as a QImage over its own pixels, not a copy: valid while the bitmap is unchanged;
+// a null image for an empty bitmap.
+QImage ImageOf(const quorvex::RasterCanvas& bitmap);
+
 class ImageView : public QWidget {
   Q_OBJECT
 

@@ -328,9 +328,6 @@ void PictureActions::OnCopyCommand() {
 void PictureActions::OnCopyPicture() {
   // A copy: the clipboard keeps it after the bitmap has moved on.
   quorvex::RasterCanvas pinned;
-  const quorvex::RasterCanvas& bitmap = SavedBitmap(pinned);
-  if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return;
-  const QImage picture(reinterpret_cast<const uchar*>(bitmap.Pixels()), bitmap.Width(), bitmap.Height(),
-                       qsizetype(bitmap.Width()) * qsizetype(sizeof(std::uint32_t)), QImage::Format_RGB32);
-  QGuiApplication::clipboard()->setImage(picture.copy());
+  const QImage picture = ImageOf(SavedBitmap(pinned));
+  if (!picture.isNull()) QGuiApplication::clipboard()->setImage(picture.copy());
 }

@@ -22,9 +22,11 @@ struct WalkStep {
 };
 
 // The steps of trace: one per face in the method's order and then the result, seven in
-// all; only the result for a line with a coordinate that is not finite, since the method
+// all (kWalkSteps); only the result for a line with a coordinate that is not finite, since the method
 // then tries no face. The header and slopes lines belong to no step.
 std::vector<WalkStep> WalkMethod(const MethodTrace& trace);
+// How many steps the walk of a finite line has: the six faces and the result.
+inline constexpr int kWalkSteps = 7;
 
 // Draws what step shows over a frame drawn through camera at its device scale K:
 // - a face's step outlines the face, in the pin's magenta where the method accepts its

@@ -2,6 +2,7 @@
 #include "products/pin_picture.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "geometry/voxel_path.h"
 #include "products/method_walk.h"
@@ -38,15 +39,21 @@ std::vector<Pixel> RejectedPixels(const Camera& camera, const RayRecord& ray, in
   return points;
 }
 
-PinShape PinOf(const Scene& scene, const Camera& camera, RayCell cell, int voxels) {
-  PinShape pin;
+namespace {
+
+// The record of ray cell as the pass works it out, alone in its batch (the method's result
+// does not depend on the rays beside it); nothing for a cell outside the grid.
+std::optional<RayRecord> RecordOf(const Scene& scene, const Camera& camera, RayCell cell) {
   const int n = scene.params.GridRes;
-  if (cell.row < 0 || cell.column < 0 || cell.row >= n || cell.column >= n) return pin;
-  // The ray as the pass works it out, alone in its batch: the method's result does not
-  // depend on the rays beside it.
+  if (cell.row < 0 || cell.column < 0 || cell.row >= n || cell.column >= n) return std::nullopt;
   RayBatch b;
-  RayRows(scene, camera).Fill(cell.row, cell.column, 1, true, true, b);
-  const RayRecord ray{cell.row, cell.column, scene.focal, b.grid[0], b.hits[0], b.faces[0]};
+  RayRows(scene, camera).Fill(cell.row, cell.column, 1, false, true, b);
+  return RayRecord{cell.row, cell.column, scene.focal, b.grid[0], b.hits[0], b.faces[0]};
+}
+
+PinShape PinOfRecord(const Scene& scene, const Camera& camera, const RayRecord& ray, int voxels) {
+  PinShape pin;
+  const RayCell cell{ray.row, ray.column};
   pin.ray = PixelsOfRay(scene, camera, cell);
   // Within a pixel of a hit at the picture's logical size: K device pixels.
   pin.rejected = RejectedPixels(camera, ray, camera.K);
@@ -56,6 +63,13 @@ PinShape PinOf(const Scene& scene, const Camera& camera, RayCell cell, int voxel
     VoxelWire(camera, path, voxels, pin.voxels);
   }
   return pin;
+}
+
+}  // namespace
+
+PinShape PinOf(const Scene& scene, const Camera& camera, RayCell cell, int voxels) {
+  const std::optional<RayRecord> ray = RecordOf(scene, camera, cell);
+  return ray ? PinOfRecord(scene, camera, *ray, voxels) : PinShape{};
 }
 
 void DrawPin(Canvas& canvas, const PinShape& pin, int K) {
@@ -77,13 +91,11 @@ void DrawPin(Canvas& canvas, const PinShape& pin, int K) {
 void DrawPinnedRay(Canvas& canvas, const Scene& scene, int W, int H, int K, const PinnedRay& pin) {
   const SceneParams& p = scene.params;
   const Camera camera = MakeCamera(p.CamX, p.CamY, p.CamZ, W, H, K);
-  const int n = p.GridRes;
-  if (pin.cell.row < 0 || pin.cell.column < 0 || pin.cell.row >= n || pin.cell.column >= n) return;
-  DrawPin(canvas, PinOf(scene, camera, pin.cell, pin.voxels), K);
+  const std::optional<RayRecord> ray = RecordOf(scene, camera, pin.cell);
+  if (!ray) return;
+  DrawPin(canvas, PinOfRecord(scene, camera, *ray, pin.voxels), K);
   if (pin.step <= 0) return;
-  RayBatch b;
-  RayRows(scene, camera).Fill(pin.cell.row, pin.cell.column, 1, false, false, b);
-  const MethodTrace trace = TraceMethod(scene.focal, b.grid[0]);
+  const MethodTrace trace = TraceMethod(ray->focal, ray->grid);
   const std::vector<WalkStep> steps = WalkMethod(trace);
   if (std::size_t(pin.step) <= steps.size())
     DrawWalkStep(canvas, camera, trace, steps[std::size_t(pin.step) - 1]);

@@ -11,6 +11,7 @@
 #include "geometry/voxel_path.h"
 #include "io/terminal_quote.h"
 #include "products/animation_args.h"
+#include "products/method_walk.h"
 #include "products/pin_picture.h"
 #include "products/voxel_side.h"
 
@@ -207,11 +208,10 @@ Problem ReadExplain(std::string_view option, std::optional<std::string_view> val
 }
 
 // --step K: one of the method's steps as --explain lists them (WalkMethod).
-constexpr int kSteps = 7;
 Problem ReadStep(std::string_view option, std::optional<std::string_view> value, Parsed& request) {
-  const std::string form = std::string(option) + " needs K: a step of the method, 1.." + std::to_string(kSteps);
+  const std::string form = std::string(option) + " needs K: a step of the method, 1.." + std::to_string(kWalkSteps);
   if (!value) return Usage(form);
-  const auto step = ParseInteger(*value, 1, kSteps);
+  const auto step = ParseInteger(*value, 1, kWalkSteps);
   if (!step) return Usage(form + " (got " + QuoteForTerminal(*value) + ")");
   request.step = *step;
   return {};
