@@ -133,7 +133,12 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
   std::atomic<std::size_t> nextBlock{0};
   team::RunTeam(ProjectorThreads(threads), [&](int worker, int, std::barrier<>&,
                                                team::FirstFailure& failure) {
-    std::vector<double> sums;
+    // A block's sums, kept row by row (a row: the voxels of one j and k): a row is set to
+    // 0 when a first path reaches it, and a row no path reaches costs only its zeros in
+    // the volume. A view's rays reach a few rows of most blocks they meet, so zeroing and
+    // rounding whole blocks would cost more than the paths.
+    std::vector<double> sums(std::size_t(kBackBlockSide) * kBackBlockSide * kBackBlockSide);
+    std::vector<std::uint8_t> rowLive(std::size_t(kBackBlockSide) * kBackBlockSide);
     std::vector<VoxelStep> path;
     for (;;) {
       if (failure.Failed()) return;
@@ -149,9 +154,7 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
         w.hi[a] = std::min(n[a], w.lo[a] + kBackBlockSide);
       }
       const int sx = w.hi[0] - w.lo[0], sy = w.hi[1] - w.lo[1], sz = w.hi[2] - w.lo[2];
-      // The sums are set to 0 when a first path reaches the block: a block no ray meets
-      // costs only its zeros in the volume.
-      bool touched = false;
+      std::fill(rowLive.begin(), rowLive.begin() + std::size_t(sy) * std::size_t(sz), 0);
       // Every ray that can meet the block, in ray order: its steps inside the block, each
       // voxel's products added in ray order as the whole volume's would be.
       const auto add = [&](std::size_t r) {
@@ -159,15 +162,15 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
         if (p == 0) return;  // adds nothing: the sums start at +0
         const RayEnds ends = RayAt(scanner, r);
         if (!BoxPath(grid, ends.from, ends.to, extent, w, path)) throw OutOfRange(r);
-        if (path.empty()) return;
-        if (!touched) {
-          sums.assign(std::size_t(sx) * std::size_t(sy) * std::size_t(sz), 0.0);
-          touched = true;
-        }
         for (const VoxelStep& v : path) {
-          sums[(std::size_t(v.k - w.lo[2]) * std::size_t(sy) + std::size_t(v.j - w.lo[1])) *
-                   std::size_t(sx) +
-               std::size_t(v.i - w.lo[0])] += double(v.length) * p;
+          const std::size_t row =
+              std::size_t(v.k - w.lo[2]) * std::size_t(sy) + std::size_t(v.j - w.lo[1]);
+          double* sum = sums.data() + row * std::size_t(sx);
+          if (!rowLive[row]) {
+            std::fill(sum, sum + sx, 0.0);  // adding into +0 as into a whole volume of zeros
+            rowLive[row] = 1;
+          }
+          sum[v.i - w.lo[0]] += double(v.length) * p;
         }
       };
       const auto [lo, hi] = CornersOf(grid, w);
@@ -201,11 +204,10 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
       }
       for (int k = 0; k < sz; ++k) {
         for (int j = 0; j < sy; ++j) {
-          const double* from =
-              sums.data() +
-              (touched ? (std::size_t(k) * std::size_t(sy) + std::size_t(j)) * std::size_t(sx) : 0);
+          const std::size_t row = std::size_t(k) * std::size_t(sy) + std::size_t(j);
+          const double* from = sums.data() + row * std::size_t(sx);
           float* to = volume.data() + team::VoxelIndex(n, {w.lo[0], w.lo[1] + j, w.lo[2] + k, 0});
-          if (!touched) {
+          if (!rowLive[row]) {
             std::fill(to, to + sx, 0.0f);
             continue;
           }
