@@ -56,7 +56,7 @@ void ImageView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(area, picture);
   }
-  if (!pin_) return;
+  if (!pin_ || pinInBitmap_) return;
 
   // The pin over the picture, through the centres of the pixels the frame drew from, so
   // that it covers the ray it highlights.

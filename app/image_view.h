@@ -55,6 +55,14 @@ class ImageView : public QWidget {
   const std::optional<quorvex::RayPixels>& Pin() const { return pin_; }
   const std::vector<quorvex::PixelSegment>& PinVoxels() const { return pinVoxels_; }
   const std::vector<quorvex::Pixel>& PinRejected() const { return pinRejected_; }
+  // While a step of the method is shown, the frame's drawing holds the pin and the step
+  // (DrawPinnedRay, as quorvex-render --step draws them), and the pin is not painted over
+  // it again.
+  void SetPinInBitmap(bool on) {
+    pinInBitmap_ = on;
+    update();
+  }
+  bool PinInBitmap() const { return pinInBitmap_; }
 
  signals:
   void doubleClicked();
@@ -85,6 +93,7 @@ class ImageView : public QWidget {
   std::optional<quorvex::RayPixels> pin_;
   std::vector<quorvex::PixelSegment> pinVoxels_;  // empty without a pin
   std::vector<quorvex::Pixel> pinRejected_;        // empty without a pin
+  bool pinInBitmap_ = false;
   std::optional<QPoint> press_;  // a left press that may still become a click or a drag
   bool shiftAtPress_ = false;
   bool dragging_ = false;

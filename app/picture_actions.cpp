@@ -34,6 +34,7 @@
 #include "products/animation_png.h"
 #include "products/file_outputs.h"
 #include "products/frame_products.h"
+#include "products/markdown_tables.h"
 #include "products/picture_hints.h"
 #include "products/settings_args.h"
 #include "render/svg_canvas.h"
@@ -223,17 +224,18 @@ quorvex::FrameSettings PictureActions::SavedSettings() const {
   quorvex::FrameSettings settings = frame_.settings();
   if (pinInSavesAction->isChecked()) {
     if (const std::optional<quorvex::RayCell> cell = pinnedRay()) {
-      settings.pin = quorvex::PinnedRay{*cell, frame_.voxelGrid(), 0};
+      settings.pin = quorvex::PinnedRay{*cell, frame_.voxelGrid(), pinnedStep()};
     }
   }
   return settings;
 }
 
 // The picture as the saves hold it: the bitmap on screen, or with the pin the frame
-// drawn again with it, as quorvex-render --pin draws it.
+// drawn again with it, as quorvex-render --pin draws it. The bitmap on screen holds the
+// method's step when one is shown; a save without the pin draws the frame again without it.
 const quorvex::RasterCanvas& PictureActions::SavedBitmap(quorvex::RasterCanvas& pinned) const {
   const quorvex::FrameSettings saved = SavedSettings();
-  if (!saved.pin) return img_->Bitmap();
+  if (!saved.pin && !img_->PinInBitmap()) return img_->Bitmap();
   quorvex::ProductTargets to;
   to.picture = &pinned;
   quorvex::DrawProducts(frame_.scene(), saved.boxes, saved.width, saved.height, to, saved.look, saved.pin);

@@ -72,6 +72,8 @@ class PictureActions : public QObject {
   QAction* pinInSavesAction;
   // The ray pinned in the picture, if any; the window's pinning tells it.
   std::function<std::optional<quorvex::RayCell>()> pinnedRay = [] { return std::optional<quorvex::RayCell>(); };
+  // The method's step shown on the pinned ray (0 for none), which the saves hold with it.
+  std::function<int()> pinnedStep = [] { return 0; };
   // The settings the saves draw: the frame as it stands, with the pin and the chosen voxel
   // grid's boxes while Pinned ray in saves is checked and a ray is pinned.
   quorvex::FrameSettings SavedSettings() const;

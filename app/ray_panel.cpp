@@ -1,4 +1,5 @@
-// RayPanel: the text, the method and slab tabs, a Copy button, Esc to close.
+// RayPanel: the text, the method and slab tabs, the method's steps, a Copy button, Esc to
+// close.
 #include "app/ray_panel.h"
 
 #include "app/beside_window.h"
@@ -8,11 +9,14 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -49,13 +53,30 @@ RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(copyButton, &QPushButton::clicked, this,
           [this] { QGuiApplication::clipboard()->setText(AllText()); });
 
+  previousButton = new QPushButton(QStringLiteral("Previous"), this);
+  nextButton = new QPushButton(QStringLiteral("Next"), this);
+  previousButton->setToolTip(QStringLiteral("The method's step before this one (Left)"));
+  nextButton->setToolTip(QStringLiteral("The method's next step, drawn on the picture (Right)"));
+  previousButton->setEnabled(false);
+  stepLabel = new QLabel(this);
+  connect(previousButton, &QPushButton::clicked, this, [this] { emit stepWanted(-1); });
+  connect(nextButton, &QPushButton::clicked, this, [this] { emit stepWanted(+1); });
+
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(previousButton);
+  buttons->addWidget(nextButton);
+  buttons->addWidget(stepLabel);
   buttons->addStretch();
   buttons->addWidget(copyButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text, 2);
   layout->addWidget(tabs, 3);
   layout->addLayout(buttons);
+
+  // Left and Right step wherever the keys are in the panel; the widgets' own use of them
+  // (a caret in read-only text, the tabs, the buttons' focus) gives way.
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
   auto* escape = new QAction(this);
   escape->setShortcut(Qt::Key_Escape);
@@ -102,6 +123,47 @@ QString RayPanel::AllText() const {
     if (!part.isEmpty()) parts.append(part);
   }
   return parts.join(QStringLiteral("\n\n"));
+}
+
+void RayPanel::ShowStep(int step, int steps, int firstLine, int lineCount) {
+  previousButton->setEnabled(step > 0);
+  nextButton->setEnabled(step < steps);
+  stepLabel->setText(step > 0 ? QStringLiteral("Step %1 of %2").arg(step).arg(steps) : QString());
+  QList<QTextEdit::ExtraSelection> marks;
+  const QTextBlock first = method->document()->findBlockByNumber(firstLine);
+  if (step > 0 && first.isValid()) {
+    QTextCursor lines(first);
+    const QTextBlock last =
+        method->document()->findBlockByNumber(firstLine + std::max(lineCount, 1) - 1);
+    lines.setPosition((last.isValid() ? last : first).position(), QTextCursor::KeepAnchor);
+    lines.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = lines;
+    mark.format.setBackground(palette().color(QPalette::Highlight));
+    mark.format.setForeground(palette().color(QPalette::HighlightedText));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    marks.append(mark);
+    tabs->setCurrentWidget(method);
+    QTextCursor at(first);
+    method->setTextCursor(at);
+    method->ensureCursorVisible();
+  }
+  method->setExtraSelections(marks);
+}
+
+bool RayPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int by = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+    if (by != 0 && key->modifiers() == Qt::NoModifier) {
+      // Claimed at the override, so that no widget's own use of the key runs; stepped on
+      // the press itself.
+      event->accept();
+      if (event->type() == QEvent::KeyPress) emit stepWanted(by);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void RayPanel::closeEvent(QCloseEvent* event) {

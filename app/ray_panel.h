@@ -1,11 +1,13 @@
 // RayPanel: a window of its own, beside the main one, that shows the pinned ray's numbers
 // as text to select and copy, and under them, in two tabs, how the intersection method
-// found its hits and the slab method beside it.
+// found its hits and the slab method beside it. Previous and Next (and the Left and Right
+// keys) walk the method a step at a time, the step's lines marked in its tab.
 #pragma once
 
 #include <QWidget>
 
 class BesideWindow;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -28,18 +30,30 @@ class RayPanel : public QWidget {
   // method's steps and the slabs, an empty line between them.
   QString AllText() const;
 
+  // Marks the method's step out of steps (1 to steps; 0 marks none, the whole method
+  // shown): its lines, lineCount from firstLine of the method's text, are highlighted and
+  // scrolled to, and the Method tab is shown. Previous is offered above step 0, Next
+  // below the last step.
+  void ShowStep(int step, int steps, int firstLine, int lineCount);
+
   QPlainTextEdit* text;     // read-only; Ctrl+A and Ctrl+C select and copy
   QTabWidget* tabs;         // "Method" and "Slabs"
   QPlainTextEdit* method;   // the method step by step, read-only, its sentences wrapped
   QPlainTextEdit* slabs;    // the slab method beside it, read-only, wrapped
   QPushButton* copyButton;  // copies all of it (AllText)
+  QPushButton* previousButton;
+  QPushButton* nextButton;
+  QLabel* stepLabel;  // "Step 3 of 7", empty at step 0
 
  signals:
   // Closed by the user: its close button, or Esc.
   void closed();
+  // Previous (-1) or Next (+1): its button, or Left or Right while the panel has the keys.
+  void stepWanted(int by);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   BesideWindow* placement_;  // opens beside the main window

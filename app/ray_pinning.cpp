@@ -14,6 +14,9 @@
 #include "app/projection_view.h"
 #include "app/ray_panel.h"
 #include "products/picture_hints.h"
+#include "products/pin_picture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +59,8 @@ RayPinning::RayPinning(quorvex::ShownFrame& frame, ImageView* img, ProjectionVie
   connect(img, &ImageView::clicked, this, &RayPinning::OnClick);
   connect(img, &ImageView::toolTipWanted, this, &RayPinning::OnToolTip);
   connect(panel, &RayPanel::closed, this, &RayPinning::Unpin);
+  connect(panel, &RayPanel::stepWanted, this,
+          [this](int by) { quorvex::HandleEvent([&] { StepBy(by); }); });
   connect(view, &ProjectionView::cellClicked, this,
           [this](quorvex::RayCell cell) { HandleEvent([&] { PinCell(cell); }); });
   connect(view, &ProjectionView::toolTipWanted, this, [this](quorvex::RayCell cell, QPoint global) {
@@ -84,8 +89,24 @@ QString RayPinning::ToolTipText(quorvex::RayCell cell) {
 }
 
 void RayPinning::PinCell(quorvex::RayCell cell) {
+  // The step's marks are in the bitmap: a frame without them is drawn first.
+  const bool stepShown = step_ > 0;
+  if (pinned_ != cell) step_ = 0;
   pinned_ = cell;
-  Follow();
+  if (stepShown) {
+    emit redrawWanted();
+  } else {
+    Follow();
+  }
+}
+
+void RayPinning::StepBy(int by) {
+  if (!pinned_) return;
+  const int steps = int(frame_.MethodWalk(*pinned_).size());
+  const int step = std::clamp(step_ + by, 0, steps);
+  if (step == step_) return;
+  step_ = step;
+  emit redrawWanted();
 }
 
 void RayPinning::PinAt(QPoint at) {
@@ -98,10 +119,14 @@ void RayPinning::PinAt(QPoint at) {
 
 void RayPinning::Unpin() {
   pinDelay_.stop();
+  const bool stepShown = step_ > 0;
   pinned_.reset();
+  step_ = 0;
   img_->SetPin(std::nullopt);
+  img_->SetPinInBitmap(false);
   view_->SetPinned(std::nullopt);
   panel->hide();
+  if (stepShown) emit redrawWanted();  // the frame without the step's marks
 }
 
 void RayPinning::Follow() {
@@ -113,9 +138,20 @@ void RayPinning::Follow() {
   }
   img_->SetPin(quorvex::PixelsOfRay(frame_.scene(), shown.width, shown.height, *pinned_),
                frame_.VoxelWireOf(*pinned_), frame_.RejectedOf(*pinned_));
+  const std::vector<quorvex::WalkStep> walk = frame_.MethodWalk(*pinned_);
+  step_ = std::min(step_, int(walk.size()));
+  if (step_ > 0) {
+    quorvex::DrawPinnedRay(img_->Bitmap(), frame_.scene(), shown.width, shown.height,
+                           shown.look.scale,
+                           quorvex::PinnedRay{*pinned_, frame_.voxelGrid(), step_});
+  }
+  img_->SetPinInBitmap(step_ > 0);
   view_->SetPinned(*pinned_);
   panel->ShowText(RayText(*pinned_), QString::fromStdString(frame_.MethodText(*pinned_)),
                   QString::fromStdString(frame_.SlabText(*pinned_)));
+  const quorvex::WalkStep* at = step_ > 0 ? &walk[std::size_t(step_ - 1)] : nullptr;
+  panel->ShowStep(step_, int(walk.size()), at ? int(at->firstLine) : 0,
+                  at ? int(at->lines.size()) : 0);
   // F1 there too, as in every window of the program: the main window watches its keys.
   if (QWindow* window = panel->windowHandle()) window->installEventFilter(parent());
 }

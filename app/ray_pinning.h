@@ -1,6 +1,7 @@
 // RayPinning: the rays of the picture under the mouse. Resting the pointer on a ray
 // shows its numbers in a tooltip; a click pins it, drawn again over the picture and its
-// numbers in the ray panel; the projection view's cells do the same for their rays.
+// numbers in the ray panel; the projection view's cells do the same for their rays. The
+// panel's Previous and Next walk the pinned ray's method, each step drawn on the picture.
 #pragma once
 
 #include <optional>
@@ -32,8 +33,14 @@ class RayPinning : public QObject {
   // Pins the ray of this cell of the grid.
   void PinCell(quorvex::RayCell cell);
   void Unpin();
+  // The method's step shown (1 to its steps), 0 while the whole method is: a new pin
+  // starts at 0; a redraw keeps the step, the last one at most.
+  int Step() const { return step_; }
+  // Goes by steps (Previous -1, Next +1) within 0 and the last step, then asks for a redraw.
+  void StepBy(int by);
   // After a redraw: the pin drawn over the new frame, or dropped when the grid no longer
-  // has its cell.
+  // has its cell. With a step shown, the pin and the step are drawn into the frame's
+  // bitmap: call it once after each frame's drawing.
   void Follow();
 
   // The ray under this point of the picture, as hovering and clicking find it.
@@ -48,6 +55,10 @@ class RayPinning : public QObject {
   // A double-click or a drag began: the click before it pins nothing.
   void CancelClick() { pinDelay_.stop(); }
 
+ signals:
+  // The step changed: the frame must be drawn again, without the last step's marks.
+  void redrawWanted();
+
  private:
   void OnClick(QPoint at);
   void OnToolTip(QPoint at, QPoint global);
@@ -59,4 +70,5 @@ class RayPinning : public QObject {
   QTimer pinDelay_;
   QPoint pendingClick_;
   std::optional<quorvex::RayCell> pinned_;
+  int step_ = 0;
 };

@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +24,7 @@
 #include "app/tmform.h"
 #include "app/window_test.h"
 #include "products/frame_products.h"
+#include "products/method_walk.h"
 #include "products/ray_explanation.h"
 #include "render/scene.h"
 
@@ -37,6 +41,7 @@ class RayPinningTest : public QObject {
   void rayTextOfKnownRays();
   void voxelsOfThePin();
   void methodOfThePin();
+  void methodStepByStep();
 };
 
 void RayPinningTest::pinFollowsItsRay() {
@@ -255,6 +260,97 @@ void RayPinningTest::methodOfThePin() {
   form.pinning->Unpin();
   QVERIFY(form.img->PinRejected().empty());
   QCOMPARE(CountPixels(form.img->grab().toImage(), kRejectedRgb), 0);
+}
+
+// Previous and Next, and Left and Right in the panel, walk the pinned ray's method: each
+// step's lines marked, the picture the frame with the pin and the step as quorvex-render
+// --pin --step draws it; a save holds the step only with the pin; a new pin or none gives
+// the frame back.
+void RayPinningTest::methodStepByStep() {
+  TMForm form;
+  QVERIFY(Show(form));
+  form.TBfaz->setValue(30);
+  SliderPositions s;
+  s.focalZDegrees = 30;
+  const quorvex::Scene scene = quorvex::MakeScene(s);
+  const quorvex::RayCell cell{2, 3};
+  form.pinning->PinCell(cell);
+  RayPanel* panel = form.pinning->panel;
+  QVERIFY(!panel->previousButton->isEnabled());
+  QVERIFY(panel->nextButton->isEnabled());
+  QVERIFY(panel->stepLabel->text().isEmpty());
+  QVERIFY(panel->method->extraSelections().isEmpty());
+  QVERIFY(!form.img->PinInBitmap());
+
+  std::vector<quorvex::RayRecord> rays;
+  quorvex::ProductTargets to;
+  to.rays = &rays;
+  quorvex::DrawProducts(scene, {true, true}, 400, 300, to);
+  const quorvex::RayRecord& ray = rays[2 * 5 + 3];
+  const std::vector<quorvex::WalkStep> walk =
+      quorvex::WalkMethod(quorvex::TraceMethod(ray.focal, ray.grid));
+  QCOMPARE(int(walk.size()), quorvex::kWalkSteps);
+  const auto withStep = [&](int step) {
+    quorvex::RasterCanvas expected;
+    quorvex::DrawProducts(scene, {}, 400, 300, {.picture = &expected}, {},
+                          quorvex::PinnedRay{cell, 0, step});
+    return expected;
+  };
+  for (int step = 1; step <= quorvex::kWalkSteps; ++step) {
+    // Next's button for the first half, the Right key in the method's text for the rest.
+    if (step <= 3) {
+      QTest::mouseClick(panel->nextButton, Qt::LeftButton);
+    } else {
+      QTest::keyClick(panel->method, Qt::Key_Right);
+    }
+    QCOMPARE(form.pinning->Step(), step);
+    QCOMPARE(panel->stepLabel->text(), QStringLiteral("Step %1 of 7").arg(step));
+    QVERIFY(form.img->PinInBitmap());
+    QVERIFY(SamePixels(form.img->Picture(), withStep(step)));
+    const QList<QTextEdit::ExtraSelection> marks = panel->method->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    const quorvex::WalkStep& shown = walk[std::size_t(step - 1)];
+    QStringList lines;
+    for (const std::string& line : shown.lines) lines << QString::fromStdString(line);
+    QCOMPARE(marks[0].cursor.selectedText(),
+             lines.join(QChar(0x2029)));  // Qt's paragraph separator
+    QCOMPARE(panel->previousButton->isEnabled(), true);
+    QCOMPARE(panel->nextButton->isEnabled(), step < quorvex::kWalkSteps);
+  }
+  // Past the last step nothing moves; Left goes back one.
+  QTest::keyClick(panel->method, Qt::Key_Right);
+  QCOMPARE(form.pinning->Step(), quorvex::kWalkSteps);
+  QTest::keyClick(panel->text, Qt::Key_Left);
+  QCOMPARE(form.pinning->Step(), quorvex::kWalkSteps - 1);
+
+  // Redraws keep the step.
+  form.CBray->click();
+  form.CBray->click();
+  QCOMPARE(form.pinning->Step(), quorvex::kWalkSteps - 1);
+  QVERIFY(SamePixels(form.img->Picture(), withStep(quorvex::kWalkSteps - 1)));
+
+  // Saves: the frame alone without the pin in saves, the step with it.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("picture.png"));
+  form.actions->SavePicture(path);
+  QVERIFY(SamePixels(QImage(path), ExpectedFrame(s, 400, 300)));
+  form.actions->pinInSavesAction->trigger();
+  form.actions->SavePicture(path);
+  QVERIFY(SamePixels(QImage(path), withStep(quorvex::kWalkSteps - 1)));
+  QVERIFY(form.actions->RenderCommand().contains(QStringLiteral(" --pin 2,3 --step 6 ")));
+  form.actions->pinInSavesAction->trigger();
+
+  // Another pin starts at the whole method, the frame drawn without the step.
+  form.pinning->PinCell({1, 1});
+  QCOMPARE(form.pinning->Step(), 0);
+  QVERIFY(!form.img->PinInBitmap());
+  QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(s, 400, 300)));
+  QVERIFY(panel->method->extraSelections().isEmpty());
+  QTest::mouseClick(panel->nextButton, Qt::LeftButton);
+  QCOMPARE(form.pinning->Step(), 1);
+  form.pinning->Unpin();
+  QCOMPARE(form.pinning->Step(), 0);
+  QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(s, 400, 300)));
 }
 
 QUORVEX_WINDOW_TEST(RayPinningTest);

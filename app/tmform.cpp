@@ -56,6 +56,7 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   frame_.Start(start.voxels, start.settings.look);  // the menu's checked entries
   actions = new PictureActions(frame_, img, projectionView, this, [this] { DrawScene(); });
   actions->pinnedRay = [this] { return pinning->PinnedRay(); };
+  actions->pinnedStep = [this] { return pinning->Step(); };
   // The window's arrangement, in the picture's menu before its help.
   besideAction = new QAction(QStringLiteral("Controls beside the picture"), this);
   besideAction->setCheckable(true);
@@ -134,6 +135,8 @@ void TMForm::ConnectEvents() {
   connect(besideAction, &QAction::triggered, this, [this](bool on) {
     HandleEvent([&] { SetControlsBeside(on); });
   });
+  connect(pinning, &RayPinning::redrawWanted, this,
+          [this] { HandleEvent([this] { DrawScene(); }); });
   connect(img, &ImageView::doubleClicked, this, [this] {
     pinning->CancelClick();  // the click before it pins nothing: a double-click only resets
     HandleEvent([this] { imgDblClick(); });

@@ -65,9 +65,12 @@ std::vector<WalkStep> WalkMethod(const MethodTrace& trace) {
   std::vector<WalkStep> steps;
   if (trace.finite) {
     ++next;
-    for (const MethodStep& s : trace.steps) steps.push_back({s, {lines.at(next++)}});
+    for (const MethodStep& s : trace.steps) {
+      steps.push_back({s, {lines.at(next)}, next});
+      ++next;
+    }
   }
-  steps.push_back({std::nullopt, {lines.begin() + std::ptrdiff_t(next), lines.end()}});
+  steps.push_back({std::nullopt, {lines.begin() + std::ptrdiff_t(next), lines.end()}, next});
   return steps;
 }
 

@@ -19,6 +19,7 @@ namespace quorvex {
 struct WalkStep {
   std::optional<MethodStep> step;
   std::vector<std::string> lines;  // its lines of ExplainMethod(trace), in order
+  std::size_t firstLine = 0;       // where they begin in that text, counted from 0
 };
 
 // The steps of trace: one per face in the method's order and then the result, seven in

@@ -91,6 +91,35 @@ TEST(WalkMethod, EachFaceIsAStepWithItsLineThenTheResult) {
   EXPECT_EQ(chord[1].step->point.z, 15.0f);
 }
 
+// Each step's lines stand where firstLine says in ExplainMethod's text, one after the
+// other, and the result's run to its end: a panel can mark a step by these lines.
+TEST(WalkMethod, FirstLineIsWhereTheStepsLinesStandInTheText) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<MethodTrace> traces;
+  for (const Ray& ray : kRays) traces.push_back(TraceMethod(ray.F, ray.G));
+  traces.push_back(TraceMethod({-200, 0, 0}, {inf, 0, 0}));
+  for (const MethodTrace& trace : traces) {
+    std::vector<std::string> text;
+    const std::string all = ExplainMethod(trace);
+    for (std::size_t at = 0; at < all.size();) {
+      const std::size_t end = std::min(all.find('\n', at), all.size());
+      text.push_back(all.substr(at, end - at));
+      at = end + 1;
+    }
+    const std::vector<WalkStep> steps = WalkMethod(trace);
+    std::size_t expected = trace.finite ? 2 : 1;  // past the header and the slopes
+    for (const WalkStep& step : steps) {
+      EXPECT_EQ(step.firstLine, expected);
+      for (std::size_t k = 0; k < step.lines.size(); ++k) {
+        ASSERT_LT(step.firstLine + k, text.size());
+        EXPECT_EQ(text[step.firstLine + k], step.lines[k]);
+      }
+      expected = step.firstLine + step.lines.size();
+    }
+    EXPECT_EQ(expected, text.size());
+  }
+}
+
 TEST(WalkMethod, ALineThatIsNotFiniteIsItsResultAlone) {
   const float inf = std::numeric_limits<float>::infinity();
   const std::vector<WalkStep> steps = WalkMethod(TraceMethod({-200, 0, 0}, {inf, 0, 0}));

@@ -61,6 +61,11 @@ std::string ShownFrame::MethodText(RayCell cell) {
   return ray ? ExplainMethod(TraceMethod(ray->focal, ray->grid)) : std::string();
 }
 
+std::vector<WalkStep> ShownFrame::MethodWalk(RayCell cell) {
+  const RayRecord* ray = RayOf(cell);
+  return ray ? WalkMethod(TraceMethod(ray->focal, ray->grid)) : std::vector<WalkStep>();
+}
+
 std::string ShownFrame::SlabText(RayCell cell) {
   const RayRecord* ray = RayOf(cell);
   return ray ? ExplainSlabsOf(ray->focal, ray->grid) : std::string();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "products/chord_projection.h"
+#include "products/method_walk.h"
 #include "products/ray_text.h"
 #include "render/camera.h"
 #include "render/look.h"
@@ -84,6 +85,8 @@ class ShownFrame {
   // How the intersection method found a ray's hits, step by step (ExplainMethod); "" for a
   // cell outside the grid.
   std::string MethodText(RayCell cell);
+  // The same method a step at a time (WalkMethod); none for a cell outside the grid.
+  std::vector<WalkStep> MethodWalk(RayCell cell);
 
   // The slab method beside the intersection's for a ray (ExplainSlabs); "" for a cell
   // outside the grid.
