@@ -31,6 +31,12 @@ void ImageView::SetPin(std::optional<quorvex::RayPixels> pin, std::vector<quorve
   update();
 }
 
+QPoint ImageView::InFrame(QPoint at) const {
+  // The frame's pixel under the point: whole pixels of Z, counted down from the left.
+  const auto down = [this](int v) { return v >= 0 ? v / zoom_ : -((-v + zoom_ - 1) / zoom_); };
+  return {down(at.x()), down(at.y())};
+}
+
 int ImageView::DrawScale() const { return quorvex::DeviceScale(devicePixelRatioF(), width(), height()); }
 
 void ImageView::paintEvent(QPaintEvent*) {
@@ -39,10 +45,11 @@ void ImageView::paintEvent(QPaintEvent*) {
   const QImage picture = Picture();
   if (picture.isNull()) return;
   QPainter painter(this);
-  // The picture's logical size: the bitmap was drawn K times as fine.
-  const QRect area(0, 0, picture.width() / scale_, picture.height() / scale_);
+  // The picture's size on screen: the bitmap was drawn K times as fine as the frame, which
+  // is shown Z times as large.
+  const QRect area(0, 0, picture.width() * zoom_ / scale_, picture.height() * zoom_ / scale_);
   const qreal ratio = devicePixelRatioF();
-  if (scale_ > ratio) {
+  if (scale_ > ratio * zoom_) {
     // Finer than the screen (a ratio of 1.5 drawn at 2): averaged down to the device
     // pixels, so that lines of one width come out alike rather than 1 or 2 pixels wide.
     QImage shown = picture.scaled((QSizeF(area.size()) * ratio).toSize(), Qt::IgnoreAspectRatio,
@@ -59,8 +66,9 @@ void ImageView::paintEvent(QPaintEvent*) {
   if (!pin_ || pinInBitmap_) return;
 
   // The pin over the picture, through the centres of the pixels the frame drew from, so
-  // that it covers the ray it highlights.
+  // that it covers the ray it highlights; in the frame's pixels, Z times as large.
   painter.setClipRect(area);
+  painter.scale(zoom_, zoom_);
   auto centre = [](quorvex::Pixel p) { return QPointF(p.x + 0.5, p.y + 0.5); };
   auto line = [&](const std::optional<quorvex::Pixel>& a, const std::optional<quorvex::Pixel>& b,
                   int width) {
@@ -97,7 +105,7 @@ bool ImageView::event(QEvent* event) {
 #endif
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<const QHelpEvent*>(event);
-    emit toolTipWanted(help->pos(), help->globalPos());
+    emit toolTipWanted(InFrame(help->pos()), help->globalPos());
     return true;
   }
   return QWidget::event(event);
@@ -137,7 +145,7 @@ void ImageView::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = !dragging_;
   press_.reset();
   dragging_ = false;
-  if (click) emit clicked(at);
+  if (click) emit clicked(InFrame(at));
 }
 
 void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {

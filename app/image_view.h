@@ -2,7 +2,9 @@
 // top-left corner, with the pinned ray and its voxels drawn over it; and the mouse on it, told as
 // gestures: a double-click, a drag from a press point, a click, a resting pointer. On a
 // screen of device pixel ratio r the bitmap is drawn K times as fine (DeviceScale): shown
-// as it is when K = r, scaled down smoothly when K > r.
+// as it is when K = r, scaled down smoothly when K > r. Zoomed Z times (Ctrl+plus), the
+// frame is that of a Z times smaller picture drawn Z times as large, so that its lines and
+// labels come out Z times as thick and tall; the mouse is told in the frame's pixels.
 #pragma once
 
 #include <optional>
@@ -37,6 +39,13 @@ class ImageView : public QWidget {
 
   // The scale to draw the bitmap at for this screen and size (DeviceScale).
   int DrawScale() const;
+
+  // The zoom Z, 1 at the start: the frame is the widget's size over Z, drawn at Z times
+  // DrawScale, and every point the mouse signals is divided by Z.
+  int Zoom() const { return zoom_; }
+  void SetZoom(int zoom) { zoom_ = zoom; }
+  // The frame's pixel under a point of the widget.
+  QPoint InFrame(QPoint at) const;
 
   // Paints the bitmap on screen now, before returning; it was drawn at this scale, K times
   // the logical picture each way.
@@ -90,6 +99,7 @@ class ImageView : public QWidget {
  private:
   quorvex::RasterCanvas bitmap_;
   int scale_ = 1;  // the scale the bitmap was drawn at
+  int zoom_ = 1;
   std::optional<quorvex::RayPixels> pin_;
   std::vector<quorvex::PixelSegment> pinVoxels_;  // empty without a pin
   std::vector<quorvex::Pixel> pinRejected_;        // empty without a pin

@@ -22,6 +22,16 @@
 
 #include <algorithm>
 
+QFont ZoomedFont(const QFont& font, int zoom) {
+  QFont zoomed = font;
+  if (font.pixelSize() > 0) {
+    zoomed.setPixelSize(font.pixelSize() * zoom);
+  } else {
+    zoomed.setPointSizeF(font.pointSizeF() * zoom);
+  }
+  return zoomed;
+}
+
 RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("RayPanel"));
   // Pinning a ray leaves the keyboard with the main window; a click takes it here.
@@ -84,6 +94,7 @@ RayPanel::RayPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(escape, &QAction::triggered, this, &QWidget::close);
   addAction(escape);
 
+  textFont_ = text->font();
   const QFontMetrics metrics(text->font());
   // Wide enough for the longest line of numbers in the default font, and for most of the
   // method's steps on one line.
@@ -123,6 +134,10 @@ QString RayPanel::AllText() const {
     if (!part.isEmpty()) parts.append(part);
   }
   return parts.join(QStringLiteral("\n\n"));
+}
+
+void RayPanel::SetZoom(int zoom) {
+  for (QPlainTextEdit* edit : {text, method, slabs}) edit->setFont(ZoomedFont(textFont_, zoom));
 }
 
 void RayPanel::ShowStep(int step, int steps, int firstLine, int lineCount) {

@@ -4,7 +4,11 @@
 // keys) walk the method a step at a time, the step's lines marked in its tab.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
+
+// font zoom times as large, in pixels or points as it was given.
+QFont ZoomedFont(const QFont& font, int zoom);
 
 class BesideWindow;
 class QLabel;
@@ -36,6 +40,9 @@ class RayPanel : public QWidget {
   // below the last step.
   void ShowStep(int step, int steps, int firstLine, int lineCount);
 
+  // The texts' font zoom times the panel's own (the window's Ctrl+plus).
+  void SetZoom(int zoom);
+
   QPlainTextEdit* text;     // read-only; Ctrl+A and Ctrl+C select and copy
   QTabWidget* tabs;         // "Method" and "Slabs"
   QPlainTextEdit* method;   // the method step by step, read-only, its sentences wrapped
@@ -57,4 +64,5 @@ class RayPanel : public QWidget {
 
  private:
   BesideWindow* placement_;  // opens beside the main window
+  QFont textFont_;           // the texts' font before any zoom
 };

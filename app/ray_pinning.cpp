@@ -85,7 +85,9 @@ QString RayPinning::RayText(quorvex::RayCell cell) {
 }
 
 QString RayPinning::ToolTipText(quorvex::RayCell cell) {
-  return WrapToWidth(RayText(cell), QFontMetrics(QToolTip::font()), kToolTipMaxWidth);
+  // As wide as the zoom makes the font: the same lines, larger.
+  return WrapToWidth(RayText(cell), QFontMetrics(QToolTip::font()),
+                     kToolTipMaxWidth * img_->Zoom());
 }
 
 void RayPinning::PinCell(quorvex::RayCell cell) {

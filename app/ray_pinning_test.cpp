@@ -42,6 +42,7 @@ class RayPinningTest : public QObject {
   void voxelsOfThePin();
   void methodOfThePin();
   void methodStepByStep();
+  void zoomForTheBackOfTheRoom();
 };
 
 void RayPinningTest::pinFollowsItsRay() {
@@ -351,6 +352,57 @@ void RayPinningTest::methodStepByStep() {
   form.pinning->Unpin();
   QCOMPARE(form.pinning->Step(), 0);
   QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(s, 400, 300)));
+}
+
+// Ctrl+plus, Ctrl+minus and Ctrl+0: the frame of a picture Z times smaller drawn at scale
+// Z (quorvex-render --size W/Z x H/Z --scale Z), filling the same widget; the mouse picks
+// in the frame's pixels; the panel's text and the tooltips Z times as large.
+void RayPinningTest::zoomForTheBackOfTheRoom() {
+  TMForm form;
+  QVERIFY(Show(form));
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  const QFont panelFont = form.pinning->panel->method->font();
+  const QFont tipFont = QToolTip::font();
+  QCOMPARE(form.Zoom(), 1);
+
+  QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier);
+  QCOMPARE(form.Zoom(), 2);
+  quorvex::RasterCanvas expected;
+  quorvex::Look look;
+  look.scale = 2;
+  quorvex::DrawProducts(quorvex::MakeScene({}), {}, 200, 150, {.picture = &expected}, look);
+  QVERIFY(SamePixels(form.img->Picture(), expected));
+  QCOMPARE(form.img->grab().toImage().size(), QSize(form.img->width(), form.img->height()));
+  QVERIFY(form.actions->RenderCommand().contains(QStringLiteral("--size 200x150 --scale 2 ")));
+  QCOMPARE(form.pinning->panel->method->font(), ZoomedFont(panelFont, 2));
+  QVERIFY(form.pinning->panel->method->font() != panelFont);
+  QCOMPARE(QToolTip::font().pointSizeF(), 2 * tipFont.pointSizeF());
+  // The widget's centre is the frame's (100, 75): the ray drawn there is pinned.
+  const std::optional<quorvex::RayCell> atCentre = form.pinning->RayAt({100, 75});
+  QVERIFY(atCentre.has_value());
+  QTest::mouseClick(form.img, Qt::LeftButton, {}, QPoint(201, 151));
+  QTRY_COMPARE(form.pinning->PinnedRay(), atCentre);
+  // The pin is drawn over the zoomed picture, on the ray.
+  QCOMPARE(form.img->grab().toImage().pixel(QPoint(200, 150)), kPinRgb);
+
+  // The keys work from the panel too; the zoom stops at kMaxZoom and at 1.
+  form.pinning->panel->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form.pinning->panel));
+  for (int k = 0; k < 5; ++k)
+    QTest::keyClick(form.pinning->panel, Qt::Key_Equal, Qt::ControlModifier);
+  QCOMPARE(form.Zoom(), TMForm::kMaxZoom);
+  QTest::keyClick(form.pinning->panel, Qt::Key_Minus, Qt::ControlModifier);
+  QCOMPARE(form.Zoom(), TMForm::kMaxZoom - 1);
+  QTest::keyClick(form.pinning->panel, Qt::Key_0, Qt::ControlModifier);
+  QCOMPARE(form.Zoom(), 1);
+  QTest::keyClick(form.pinning->panel, Qt::Key_Minus, Qt::ControlModifier);
+  QCOMPARE(form.Zoom(), 1);
+  // Back at 1, the frame is the plain one again, and so are the fonts.
+  form.pinning->Unpin();
+  QVERIFY(SamePixels(form.img->Picture(), ExpectedFrame(SliderPositions{}, 400, 300)));
+  QCOMPARE(form.pinning->panel->method->font(), panelFont);
+  QCOMPARE(QToolTip::font(), tipFont);
 }
 
 QUORVEX_WINDOW_TEST(RayPinningTest);

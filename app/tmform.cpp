@@ -17,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSlider>
+#include <QToolTip>
 #include <QWindow>
 
 #include "app/form_layout.h"
@@ -27,6 +28,7 @@
 #include "app/ray_panel.h"
 #include "app/ray_pinning.h"
 #include "app/typed_char.h"
+#include "render/look.h"
 
 TMForm* MForm = nullptr;
 
@@ -63,6 +65,22 @@ TMForm::TMForm(QWidget* parent, const quorvex::WindowStart& start) : QWidget(par
   besideAction->setChecked(start.beside);
   img->insertAction(actions->mouseAndKeysAction, besideAction);
   layout_.SetBeside(start.beside);
+  // The zoom's keys, in the panel as well as here.
+  const auto zoomKey = [this](const QString& name, QList<QKeySequence> keys, auto to) {
+    auto* action = new QAction(name, this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this,
+            [this, to] { HandleEvent([&] { SetZoom(to(Zoom())); }); });
+    addAction(action);
+    pinning->panel->addAction(action);
+    zoomActions.append(action);
+  };
+  zoomKey(QStringLiteral("Zoom in"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+          [](int z) { return z + 1; });
+  zoomKey(QStringLiteral("Zoom out"), {QKeySequence::ZoomOut}, [](int z) { return z - 1; });
+  zoomKey(QStringLiteral("Actual size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+          [](int) { return 1; });
   ConnectEvents();
 
   // Centred on the screen's free area and never larger than it, neither at the start
@@ -248,8 +266,11 @@ quorvex::FrameSettings TMForm::Settings() const {
     at.sliders.*quorvex::kSliders[k].position = sliders_[k]->value();
   }
   at.boxes = {CBray->isChecked(), CBrisc->isChecked()};
-  at.look = frame_.LookAt(img->DrawScale());
-  const quorvex::PictureSize size = quorvex::CappedPictureSize(img->width(), img->height(), at.look.scale);
+  // Zoomed, the frame of a picture zoom times smaller, drawn zoom times as fine.
+  const int zoom = img->Zoom();
+  at.look = frame_.LookAt(img->DrawScale() * zoom);
+  const quorvex::PictureSize size =
+      quorvex::CappedPictureSize(img->width() / zoom, img->height() / zoom, at.look.scale);
   at.width = size.width, at.height = size.height;  // beyond the cap the widget shows nothing
   return at;
 }
@@ -320,4 +341,18 @@ bool TMForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+int TMForm::Zoom() const { return img->Zoom(); }
+
+void TMForm::SetZoom(int zoom) {
+  zoom =
+      std::clamp(zoom, 1, std::max(1, std::min(kMaxZoom, quorvex::kMaxScale / img->DrawScale())));
+  if (zoom == img->Zoom()) return;
+  img->SetZoom(zoom);
+  pinning->panel->SetZoom(zoom);
+  // The tooltips' font, from the one they had before any zoom.
+  static const QFont tipFont = QToolTip::font();
+  QToolTip::setFont(ZoomedFont(tipFont, zoom));
+  DrawScene();
 }

@@ -77,6 +77,14 @@ class TMForm : public QWidget {
   // as far as the screen allows.
   void SetControlsBeside(bool beside);
 
+  // Ctrl+plus, Ctrl+minus and Ctrl+0, for the back of the room: the picture's lines and
+  // labels, the ray panel's text and the tooltips zoom times as large (1 to kMaxZoom, and
+  // the picture's scale at most kMaxScale), then a redraw. zoomActions holds the three.
+  void SetZoom(int zoom);
+  int Zoom() const;
+  static constexpr int kMaxZoom = 4;
+  QList<QAction*> zoomActions;
+
   // The smallest client area at which every control lies wholly inside the window and
   // the picture keeps 64 x 64 pixels: 343 x 435.
   QSize MinimumClientSize() const { return layout_.MinimumClientSize(); }
