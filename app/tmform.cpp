@@ -153,6 +153,8 @@ void TMForm::ConnectEvents() {
   connect(besideAction, &QAction::triggered, this, [this](bool on) {
     HandleEvent([&] { SetControlsBeside(on); });
   });
+  // On another screen the zoom stays within the largest scale.
+  connect(img, &ImageView::screenScaleChanged, this, [this] { HandleEvent([this] { SetZoom(Zoom()); }); });
   connect(pinning, &RayPinning::redrawWanted, this,
           [this] { HandleEvent([this] { DrawScene(); }); });
   connect(img, &ImageView::doubleClicked, this, [this] {
