@@ -47,6 +47,48 @@ bool AllFinite(Vec3 a, Vec3 b) {
 // What the method's entry points watch: nothing, the faces of the hits, or every step.
 struct NoWatch {};
 
+// The line's differences and the four slopes with the distances they divide by, as the
+// method works them out and stores them. The slopes come in pairs with the same kind of
+// divisor, worked out in lanes where neither divisor is zero: slopeYX and slopeZX over
+// dx, then slopeZXY and slopeYXZ over the distances in the xy- and xz-planes.
+struct LineSlopes {
+  double dx, dy, dz;
+  double slopeYX, slopeZX;
+  Double2 dist;  // distXY, distXZ
+  double slopeZXY, slopeYXZ;
+  Double2 thirds;  // slopeZXY and slopeYXZ in lanes
+};
+
+[[gnu::always_inline]] inline LineSlopes SlopesOf(Vec3 F, Vec3 G) {
+  LineSlopes s;
+  s.dx = double(G.x) - F.x;
+  s.dy = double(G.y) - F.y;
+  s.dz = double(G.z) - F.z;
+  const Double2 dyz = {s.dy, s.dz};
+  if (G.x != F.x) {
+    const Double2 q = RoundToFloat(dyz / s.dx);
+    s.slopeYX = q[0], s.slopeZX = q[1];
+  } else {
+    s.slopeYX = Sentinel(s.dy), s.slopeZX = Sentinel(s.dz);
+  }
+  s.dist = RoundToFloat(Sqrt(s.dx * s.dx + dyz * dyz));
+  if (s.dist[0] != 0 && s.dist[1] != 0) {
+    s.thirds = RoundToFloat(Double2{s.dz, s.dy} / s.dist);
+    s.slopeZXY = s.thirds[0], s.slopeYXZ = s.thirds[1];
+  } else {
+    s.slopeZXY = s.dist[0] != 0 ? RoundToFloat(s.dz / s.dist[0]) : Sentinel(s.dz);
+    s.slopeYXZ = s.dist[1] != 0 ? RoundToFloat(s.dy / s.dist[1]) : Sentinel(s.dy);
+    s.thirds = Double2{s.slopeZXY, s.slopeYXZ};
+  }
+  return s;
+}
+
+// Each lane's size: its sign bit cleared.
+inline Double2 Abs(Double2 v) {
+  const Mask2 magnitude = {0x7fffffffffffffff, 0x7fffffffffffffff};
+  return Double2(Mask2(v) & magnitude);
+}
+
 constexpr double kFloatUnit = 0x1p-24;  // the unit roundoff of float
 // Below every rounding error the bounds below leave out: those of subnormal results.
 constexpr double kTinyError = 0x1p-120;
@@ -59,25 +101,90 @@ constexpr double kTinyError = 0x1p-120;
 bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
   const double fx = F.x, fy = F.y, fz = F.z;
   const double ax = std::abs(dx), ay = std::abs(dy), az = std::abs(dz);
-  const double margin = 0x1p-46 * (std::abs(fx) + std::abs(fy) + std::abs(fz) + kCubeHalfSide) * (ax + ay + az);
+  const double margin =
+      0x1p-46 * (std::abs(fx) + std::abs(fy) + std::abs(fz) + kCubeHalfSide) * (ax + ay + az);
   return std::abs(fy * dz - fz * dy) > kCubeHalfSide * (ay + az) + margin ||
          std::abs(fz * dx - fx * dz) > kCubeHalfSide * (az + ax) + margin ||
          std::abs(fx * dy - fy * dx) > kCubeHalfSide * (ax + ay) + margin;
 }
 
-// How many of the six coordinates of the two hits lie at |v| >= inside: four and two at
-// a time. The spare lanes hold 0, at the border only when inside is not above 0, when
-// every line goes on anyway.
-[[gnu::always_inline]] inline int AtTheBorder(const BoxHits& hits, float inside) {
+// Whether no more than two of the six coordinates of the two hits lie at |v| >= inside,
+// counted in two overlapping loads of four, x0 y0 z0 x1 and z0 x1 y1 z1, the second
+// comparing its first two against infinity, which no hit reaches, then summed across the
+// lanes (-1 where at the border). With inside below 100, the two are each hit's own face
+// coordinate, +-100.
+[[gnu::always_inline]] inline bool OnlyFacesAtTheBorder(const BoxHits& hits, float inside) {
   using Float4 = float __attribute__((vector_size(16)));
   using Int4 = int __attribute__((vector_size(16)));
-  Float4 first, rest = {0, 0, 0, 0};
-  std::memcpy(&first, &hits.hits[0], sizeof first);           // x0 y0 z0 x1
-  std::memcpy(&rest, &hits.hits[1].y, 2 * sizeof(float));      // y1 z1
+  Float4 first, second;
+  std::memcpy(&first, &hits.hits[0].x, sizeof first);
+  std::memcpy(&second, &hits.hits[0].z, sizeof second);
   const Int4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
   const Float4 limit = {inside, inside, inside, inside};
-  const Int4 at = (Float4(Int4(first) & magnitude) >= limit) + (Float4(Int4(rest) & magnitude) >= limit);
-  return -(at[0] + at[1] + at[2] + at[3]);
+  const Float4 secondLimit = {INFINITY, INFINITY, inside, inside};
+  const Int4 at = (Float4(Int4(first) & magnitude) >= limit) +
+                  (Float4(Int4(second) & magnitude) >= secondLimit);
+  return at[0] + at[1] + at[2] + at[3] >= -2;
+}
+
+// Below which size every free coordinate of two hits must lie for them to be right, for
+// slope the larger size of the two slopes the third coordinates use and K = 200 +
+// 2 max|F| (Suspect says why): 100 - E, with
+//   E = (1.25 (4 u + 2^-50) slope + 6 u + 2^-120) K (1 + u) + 2^-120,
+// brought down by 4 u, so that rounding it to the nearest float stays below 100 - E.
+// Never below -1: a bound past the cube sends every line on, and stays a float. Every
+// step is monotone, so a larger slope or K never gives a larger bound.
+constexpr float InsideBound(double slope, float K) {
+  const double E = (slope * (1.25 * (4 * kFloatUnit + 0x1p-50)) + (6 * kFloatUnit + 0x1p-120)) *
+                       (double(K) * (1 + kFloatUnit)) +
+                   kTinyError;
+  return static_cast<float>(std::max((kCubeHalfSide - E) * (1 - 4 * kFloatUnit), -1.0));
+}
+
+// The common case, settled right after the method without working out the line's own
+// bound: a focal point within kUsualReach on every axis, a line not parallel to the x
+// faces, normal finite distances in the xy- and xz-planes, and the slopes z/xy and y/xz
+// of at most kUsualSlope in size (UsualLine). There, InsideBound is at least
+// kUsualInside, as it is monotone, about 0.02 inside the faces: two hits with every free
+// coordinate below it are right (Suspect says why). The reach covers every focal point
+// the sliders can set.
+constexpr float kUsualReach = 2048;
+constexpr double kUsualSlope = 16;
+constexpr float kUsualInside = InsideBound(kUsualSlope, 2 * kCubeHalfSide + 2 * kUsualReach);
+static_assert(kUsualInside > 99.9f && kUsualInside < kCubeHalfSide);
+
+[[gnu::always_inline]] inline bool UsualLine(Vec3 F, Vec3 G, const LineSlopes& s) {
+  const float reach = std::max({std::abs(F.x), std::abs(F.y), std::abs(F.z)});
+  constexpr Double2 kNormal = {0x1p-126, 0x1p-126}, kFinite = {0x1p128, 0x1p128};
+  constexpr Double2 kSlope = {kUsualSlope, kUsualSlope};
+  const int usual =
+      LaneBits(s.dist >= kNormal) & LaneBits(s.dist < kFinite) & LaneBits(Abs(s.thirds) <= kSlope);
+  return usual == 3 && G.x != F.x && reach <= kUsualReach;
+}
+
+// Whether a line of the common case with no hit surely misses the cube, told by the
+// method's candidates on the x faces, y and z: at x = -100 and x = +100 both above +100
+// or both below -100 in y, or in z. The line's y and z are affine in x, so they stay
+// there all the way between the two faces. Each candidate is rounded from its exact value
+// by at most
+//   e_y <= 2.1 u |y| + 1.1 u |F.y| + 2^-120,
+//   e_z <= |z/xy| e_y + 3.3 u |z| + 2.3 u |F.z| + 2^-43 |y| + 2^-30
+//       <= 34 u (|y| + |z|) + 20 u kUsualReach + 2^-30
+// (u the float unit roundoff): y from a slope y/x rounded once to float and an
+// along-distance, product and sum rounded in double; z from the distance r within the
+// xy-plane, which inherits e_y and rounds in double (2^-30 covers those roundings times
+// |z/xy| <= 16, with r below 4200 + |y|), times the slope z/xy, which rounds twice to
+// float. kMissMargin (|y| + |z| + kUsualReach) is 128 u (|y| + |z|) + 2^-6 and covers
+// both about twice over, and the comparisons' own rounding besides, however large the
+// candidates are; an infinite or NaN candidate fails every comparison, and the line goes
+// on. A line that misses the closed cube keeps the method's result in the exact check.
+constexpr double kMissMargin = 0x1p-17;
+
+[[gnu::always_inline]] inline bool MissesBesideXFaces(Double2 y, Double2 z) {
+  const Double2 margin = kMissMargin * (Abs(y) + Abs(z) + kUsualReach);
+  const Double2 limit = Splat(kCubeHalfSide);
+  return LaneBits(y - margin > limit) == 3 || LaneBits(y + margin < -limit) == 3 ||
+         LaneBits(z - margin > limit) == 3 || LaneBits(z + margin < -limit) == 3;
 }
 
 // Whether the method's result may be wrong, and the line must go to the exact check.
@@ -105,67 +212,56 @@ bool SurelyMisses(Vec3 F, double dx, double dy, double dz) {
 // - the distances in the xy- and xz-planes that z/xy and y/xz divide by must be normal,
 //   finite floats: rounded to a subnormal float they lose most of their digits, rounded
 //   past the largest float they make the slope 0, and such lines go on.
-// So E bounds every free coordinate of both hits, with |s| the larger of the two slopes
-// the third coordinates use. A hit's own face coordinate is exactly +-100; where the
-// other two stay below 100 - E in size, on both hits, nothing can be wrong. Anything
-// else is sent on: one hit, a hit near an edge, a line parallel to the x faces (whose
-// hits on them are no crossings), and no hit from a line that may meet the cube.
-[[gnu::always_inline]] inline bool Suspect(Vec3 F, double dx, double dy, double dz, Double2 dist,
-                                           double slopeZXY, double slopeYXZ, const BoxHits& hits) {
-  if (hits.count != 2) [[unlikely]] {
-    return hits.count == 1 || !SurelyMisses(F, dx, dy, dz);
+// So E (InsideBound) bounds every free coordinate of both hits, with |s| the larger of
+// the two slopes the third coordinates use. A hit's own face coordinate is exactly +-100;
+// where the other two stay below 100 - E in size, on both hits, nothing can be wrong.
+// Anything else is sent on: one hit, a hit near an edge, a line parallel to the x faces
+// (whose hits on them are no crossings), and no hit from a line that may meet the cube.
+// Only the lines the common case leaves come here; their slopes are worked out again,
+// bit for bit as the method worked them out.
+bool Suspect(Vec3 F, Vec3 G, const BoxHits& hits) {
+  const LineSlopes s = SlopesOf(F, G);
+  if (hits.count != 2) {
+    return hits.count == 1 || !SurelyMisses(F, s.dx, s.dy, s.dz);
   }
   const float K = 2 * kCubeHalfSide + 2 * std::max({std::abs(F.x), std::abs(F.y), std::abs(F.z)});
-  const double slope = std::max(std::abs(slopeZXY), std::abs(slopeYXZ));
-  const double E = (slope * (1.25 * (4 * kFloatUnit + 0x1p-50)) + (6 * kFloatUnit + 0x1p-120)) *
-                       (double(K) * (1 + kFloatUnit)) + kTinyError;
-  // Rounded to a float no larger: the comparisons are the hits' own floats.
-  // Never below -1: a bound past the cube sends every line on, and stays a float.
-  const float inside = static_cast<float>(std::max((kCubeHalfSide - E) * (1 - 4 * kFloatUnit), -1.0));
-  return AtTheBorder(hits, inside) != 2 || dx == 0 || !(std::min(dist[0], dist[1]) >= 0x1p-126) ||
-         !(std::max(dist[0], dist[1]) < INFINITY);
+  const double slope = std::max(std::abs(s.slopeZXY), std::abs(s.slopeYXZ));
+  return !OnlyFacesAtTheBorder(hits, InsideBound(slope, K)) || s.dx == 0 ||
+         !(std::min(s.dist[0], s.dist[1]) >= 0x1p-126) ||
+         !(std::max(s.dist[0], s.dist[1]) < INFINITY);
+}
+
+// The lines the common case leaves: the exact check, where Suspect sends them to it,
+// into out and faces. Out of the method's code, which then calls nothing and keeps no
+// value for later in every line.
+[[gnu::noinline, gnu::cold]] void Settle(Vec3 F, Vec3 G, BoxHits& out, BoxFaces& faces) {
+  if (!Suspect(F, G, out)) return;
+  const ChordCheck check = CheckChord(F, G, {out, faces});
+  out = check.hits.hits;
+  faces = check.hits.faces;
 }
 
 // The method itself, expanded into every entry point: in IntersectLineBoxes' loop the
 // work that depends on F alone then moves out of the loop. With kFaces, each acceptance
-// also notes its face in faces; with a watcher, every step is told to it; with suspect,
-// the result is judged by Suspect. Without them, the code is the same as if none
-// existed, so a caller that asks for nothing pays nothing for them.
+// also notes its face in faces; with a watcher, every step is told to it; with settled,
+// it is told whether the result is right as the common case tells it (kUsualInside,
+// MissesBesideXFaces) or must go to Settle. Without them, the code is the same as if
+// none existed, so a caller that asks for nothing pays nothing for them.
 template <bool kFaces, class Watch = NoWatch>
 [[gnu::always_inline]] inline BoxHits Intersect(Vec3 F, Vec3 G, BoxFaces* faces,
-                                                Watch* watch = nullptr,
-                                                bool* suspect = nullptr) {
+                                                Watch* watch = nullptr, bool* settled = nullptr) {
   constexpr bool kWatch = !std::is_same_v<Watch, NoWatch>;
   BoxHits result{0, {{0, 0, 0}, {0, 0, 0}}};
-  if (suspect) *suspect = false;
+  if (settled) *settled = true;
   if (!AllFinite(F, G)) return result;
 
-  const double dx = double(G.x) - F.x;
-  const double dy = double(G.y) - F.y;
-  const double dz = double(G.z) - F.z;
-
-  // The slopes come in pairs with the same kind of divisor, worked out in lanes where
-  // neither divisor is zero: slopeYX and slopeZX over dx, then slopeZXY and slopeYXZ
-  // over the distances in the xy- and xz-planes.
-  const Double2 dyz = {dy, dz};
-  double slopeYX, slopeZX;
-  if (G.x != F.x) {
-    const Double2 q = RoundToFloat(dyz / dx);
-    slopeYX = q[0], slopeZX = q[1];
-  } else {
-    slopeYX = Sentinel(dy), slopeZX = Sentinel(dz);
+  const LineSlopes slopes = SlopesOf(F, G);
+  const double dx = slopes.dx, dy = slopes.dy, dz = slopes.dz;
+  const double slopeYX = slopes.slopeYX, slopeZX = slopes.slopeZX;
+  const double slopeZXY = slopes.slopeZXY, slopeYXZ = slopes.slopeYXZ;
+  if constexpr (kWatch) {
+    watch->Slopes({float(slopeYX), float(slopeZX), float(slopeZXY), float(slopeYXZ)});
   }
-  const Double2 dist = RoundToFloat(Sqrt(dx * dx + dyz * dyz));  // distXY, distXZ
-  double slopeZXY, slopeYXZ;
-  if (dist[0] != 0 && dist[1] != 0) {
-    const Double2 q = RoundToFloat(Double2{dz, dy} / dist);
-    slopeZXY = q[0], slopeYXZ = q[1];
-  } else {
-    slopeZXY = dist[0] != 0 ? RoundToFloat(dz / dist[0]) : Sentinel(dz);
-    slopeYXZ = dist[1] != 0 ? RoundToFloat(dy / dist[1]) : Sentinel(dy);
-  }
-
-  if constexpr (kWatch) watch->Slopes({float(slopeYX), float(slopeZX), float(slopeZXY), float(slopeYXZ)});
 
   // Kept in a local until the end: a count in the result would be reloaded after every
   // store to a hit.
@@ -174,6 +270,9 @@ template <bool kFaces, class Watch = NoWatch>
   // Faces x = -100 and x = +100: y from slopeYX, z from the distance in the xy-plane.
   // Both are always tried, so their candidates are worked out side by side in lanes; a z
   // is worked out even where its y is already out of range, and then not used.
+  // With settled, whether a line with no hit surely misses: told here, by the candidates
+  // of these two faces, so that they need not be kept.
+  bool missesBeside = false;
   {
     const Double2 along = Double2{-kCubeHalfSide, kCubeHalfSide} - F.x;
     const Double2 y = RoundToFloat(along * slopeYX + F.y);
@@ -197,6 +296,7 @@ template <bool kFaces, class Watch = NoWatch>
       if constexpr (kWatch) watch->Accepted(k == 0 ? Face::XMinus : Face::XPlus, h, count);
       ++count;
     }
+    if (settled && count == 0) missesBeside = MissesBesideXFaces(y, z);
   }
 
   // Faces y = -100 and y = +100: x through slopeYX, z from the distance in the xy-plane.
@@ -267,20 +367,21 @@ template <bool kFaces, class Watch = NoWatch>
     watch->Skipped(Face::ZPlus, FaceSkip::SlopeZero);
   }
   result.count = count;
-  if (suspect) *suspect = Suspect(F, dx, dy, dz, dist, slopeZXY, slopeYXZ, result);
+  if (settled) {
+    *settled = count == 2 ? UsualLine(F, G, slopes) && OnlyFacesAtTheBorder(result, kUsualInside)
+                          : count == 0 && missesBeside && UsualLine(F, G, slopes);
+  }
   return result;
 }
 
-// The method, then the exact check where Suspect sends the line to it, into out and
+// The method, then Settle where the common case does not settle the line, into out and
 // faces: written in place, as the method writes them, a batch stays as fast as the
 // method alone.
 [[gnu::always_inline]] inline void Mended(Vec3 F, Vec3 G, BoxHits& out, BoxFaces& faces) {
-  bool suspect;
-  out = Intersect<true>(F, G, &faces, static_cast<NoWatch*>(nullptr), &suspect);
-  if (suspect) [[unlikely]] {
-    const ChordCheck check = CheckChord(F, G, {out, faces});
-    out = check.hits.hits;
-    faces = check.hits.faces;
+  bool settled;
+  out = Intersect<true>(F, G, &faces, static_cast<NoWatch*>(nullptr), &settled);
+  if (!settled) [[unlikely]] {
+    Settle(F, G, out, faces);
   }
 }
 

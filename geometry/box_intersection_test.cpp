@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <random>
 
 #include "geometry/box_intersection_plain_test.h"
@@ -324,6 +325,74 @@ TEST(IntersectLineBox, IsTheExactCheckOfTheSlopeMethodForEveryLine) {
   }
   // The sample must reach the mend, or it shows nothing about the filter.
   EXPECT_GT(mended, 1000);
+}
+
+// A coordinate at or near the cube's planes, where the filter's bounds fall: +-100 moved
+// in or out by nothing, a few float steps, or the hundredths around the margin the
+// common case leaves inside the faces; or a plain value.
+float NearThePlanes(std::mt19937& rng) {
+  static const float offsets[] = {0, 1e-5f, 1e-3f, 0.015f, 0.019f, 0.021f, 0.03f, 1};
+  const int kind = std::uniform_int_distribution<int>(0, 5)(rng);
+  if (kind == 0) return std::uniform_real_distribution<float>(-150.0f, 150.0f)(rng);
+  const float offset = offsets[std::uniform_int_distribution<int>(0, 7)(rng)];
+  const float toward = kind % 2 == 0 ? -1.0f : 1.0f;  // in or out
+  const float face = kind < 4 ? 100.0f : -100.0f;
+  float v = face - toward * offset * (face > 0 ? 1.0f : -1.0f);
+  for (int steps = std::uniform_int_distribution<int>(0, 2)(rng); steps > 0; --steps) {
+    v = std::nextafter(v, toward > 0 ? 0.0f : 2 * face);
+  }
+  return v;
+}
+
+// Lines from focal points turned by multiples of 45 degrees, near the cube and far from
+// it (past the reach the filter's common case takes), through points on and beside the
+// cube's faces, edges and corners: the method's hits near the edges and its candidates
+// just beside the faces. Whatever the filter lets pass without the exact check, the exact
+// check would have kept.
+TEST(IntersectLineBox, IsTheExactCheckAtEdgesCornersAndTheFiltersMargins) {
+  const double distances[] = {50, 100 * std::sqrt(2.0), 200, 500, 1000, 2040, 2060, 5000};
+  std::mt19937 rng(4545);
+  int mended = 0, nearTheBorder = 0, lines = 0;
+  for (const double d : distances) {
+    for (int a = 0; a < 8; ++a) {
+      for (int b = -2; b <= 2; ++b) {
+        const double turn = a * std::numbers::pi / 4, tilt = b * std::numbers::pi / 4;
+        const Vec3 F{float(d * std::cos(turn) * std::cos(tilt)),
+                     float(d * std::sin(turn) * std::cos(tilt)), float(d * std::sin(tilt))};
+        Vec3 G[16];
+        for (int round = 0; round < 16; ++round) {
+          for (Vec3& g : G) g = {NearThePlanes(rng), NearThePlanes(rng), NearThePlanes(rng)};
+          BoxHits batch[16];
+          BoxFaces faces[16];
+          IntersectLineBoxes(F, G, 16, batch, faces);
+          for (int i = 0; i < 16; ++i) {
+            const ChordCheck check = CheckChord(F, G[i], SlopeMethod(F, G[i]));
+            const BoxHitsOnFaces one = IntersectLineBoxOnFaces(F, G[i]);
+            const BoxHitsOnFaces& want = check.hits;
+            ++lines;
+            mended += check.mended;
+            for (int h = 0; h < want.hits.count; ++h) {
+              const Vec3 p = want.hits.hits[h];
+              nearTheBorder += std::abs(p.x) != 100 && std::abs(p.x) > 99.97f;
+            }
+            ASSERT_EQ(one.hits.count, want.hits.count) << F.x << " " << F.y << " " << F.z << " / "
+                                                       << G[i].x << " " << G[i].y << " " << G[i].z;
+            ASSERT_EQ(batch[i].count, want.hits.count);
+            for (int h = 0; h < want.hits.count; ++h) {
+              ASSERT_EQ(std::memcmp(&one.hits.hits[h], &want.hits.hits[h], sizeof(Vec3)), 0);
+              ASSERT_EQ(std::memcmp(&batch[i].hits[h], &want.hits.hits[h], sizeof(Vec3)), 0);
+              ASSERT_EQ(one.faces.face[h], want.faces.face[h]);
+              ASSERT_EQ(faces[i].face[h], want.faces.face[h]);
+            }
+          }
+        }
+      }
+    }
+  }
+  // The sweep must reach both the mend and the band just inside the faces where the
+  // filter's margins lie, or it shows nothing about them.
+  EXPECT_GT(mended, lines / 100);
+  EXPECT_GT(nearTheBorder, lines / 100);
 }
 
 // --- The face that accepted each hit ---
