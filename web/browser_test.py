@@ -11,6 +11,8 @@ quorvex_page_table prints them from a native build.
                                                                        the tests (unittest)
   browser_test.py --page … --render … --measure [--bench quorvex_bench]   the figures
   browser_test.py --page … --render … --screenshot docs/web.png          the README's picture
+  browser_test.py --page … --render … --step-screenshot docs/web-step.png [--slabs]
+                                                         a step of the method, or the slabs
   browser_test.py --page … --render … --screenshots docs                 and its three screens
 
 Status 77 (a skip for ctest) when Chromium or the page is missing.
@@ -268,18 +270,39 @@ def query_of(rows, positions):
                     if positions[r["name"]] != r["start"])
 
 
-def rendered(query, tmp, frame=None):
-    """quorvex-render's PNG of a page query; with the frame the page laid out (without a
-    size in the query), at its logical size and scale."""
+def rendered(query, tmp, frame=None, extra=()):
+    """quorvex-render's PNG of a page query, with more options; with the frame the page
+    laid out (without a size in the query), at its logical size and scale."""
     path = os.path.join(tmp, "expected.png")
     size = ["--size", "%dx%d" % (frame["width"], frame["height"]), "--scale", str(frame["scale"])] if frame else []
-    subprocess.run([ARGS.render] + render_args(query) + size + ["--output", path], check=True)
+    subprocess.run([ARGS.render] + render_args(query) + list(extra) + size + ["--output", path], check=True)
     return read_png(path)
+
+
+def explained(query, option, cell):
+    """quorvex-render's --explain or --explain-slabs text of a ray of a page query."""
+    return subprocess.run([ARGS.render] + render_args(query) + [option, cell],
+                          check=True, capture_output=True, text=True).stdout
 
 
 def fitted(query):
     """Whether the page fits a query's picture to itself: no size given."""
     return not any(item.startswith("size=") for item in query.split("&"))
+
+
+def pin_projection_cell(b, row, column):
+    """Shows the projection view and clicks (or taps) the middle of a ray's cell in it."""
+    b.js("document.getElementById('projection-on').click()")
+    b.js("document.getElementById('projection-picture').scrollIntoView({block: 'center'})")
+    x, y = b.js("""(() => {
+      const c = document.getElementById('projection-picture'), r = c.getBoundingClientRect();
+      const cell = r.width / %d;
+      return [r.left + (%d + 0.5) * cell, r.top + (%d + 0.5) * cell]; })()""" % (b.js("window.quorvexPage.n()"), column, row))
+    if b.js("matchMedia('(pointer: coarse)').matches"):
+        b.tap(x, y)  # a touch screen's
+    else:
+        b.mouse("mousePressed", x, y)
+        b.mouse("mouseReleased", x, y)
 
 
 def rendered_projection(query, tmp, color_range=None):
@@ -307,9 +330,10 @@ class PageInChromium(unittest.TestCase):
     def tearDown(self):
         self.assertEqual(self.browser.errors, [], "console errors")
 
-    def assertPictureIs(self, query):
+    def assertPictureIs(self, query, extra=()):
+        """The canvas is quorvex-render's PNG of the query, with more options."""
         w, h, rgb, alpha = self.browser.picture()
-        ew, eh, expected = rendered(query, self.tmp, self.browser.frame() if fitted(query) else None)
+        ew, eh, expected = rendered(query, self.tmp, self.browser.frame() if fitted(query) else None, extra)
         self.assertEqual((w, h), (ew, eh), query)
         self.assertEqual(alpha, {255}, query)
         if rgb != expected:
@@ -325,6 +349,7 @@ class PageInChromium(unittest.TestCase):
                       "grid-res=64&cam-x=20&cam-z=30",
                       "focal-z=-170&focal-y=-45&focal-x=60&focal-dist=350&grid-size=500&grid-dist=0&cam-y=15&no-rays&size=320x240",
                       "grid-res=17&cam-z=-170&no-chords&theme=light&size=123x77",
+                      "focal-z=20&grid-res=9&theme=light&show-grid",
                       "focal-dist=0&grid-res=64&grid-size=1000&grid-dist=1000&size=37x300",
                       "size=1x1"]:
             with self.subTest(query=query):
@@ -469,20 +494,8 @@ class PageInChromium(unittest.TestCase):
                           session=True)
 
     def pin_projection_cell(self, row, column):
-        """Shows the projection view and clicks the middle of a ray's cell in it."""
-        b = self.browser
-        b.js("document.getElementById('projection-on').click()")
-        b.js("document.getElementById('projection-picture').scrollIntoView({block: 'center'})")
-        x, y = b.js("""(() => {
-          const c = document.getElementById('projection-picture'), r = c.getBoundingClientRect();
-          const cell = r.width / %d;
-          return [r.left + (%d + 0.5) * cell, r.top + (%d + 0.5) * cell]; })()""" % (b.js("window.quorvexPage.n()"), column, row))
-        if b.js("matchMedia('(pointer: coarse)').matches"):
-            b.tap(x, y)  # a touch screen's
-        else:
-            b.mouse("mousePressed", x, y)
-            b.mouse("mouseReleased", x, y)
-        self.assertFalse(b.js("document.getElementById('panel').hidden"))
+        pin_projection_cell(self.browser, row, column)
+        self.assertFalse(self.browser.js("document.getElementById('panel').hidden"))
 
     def test_phone_panel_wraps_sentences_and_keeps_lines_of_numbers_whole(self):
         b = self.browser
@@ -578,7 +591,7 @@ class PageInChromium(unittest.TestCase):
                     self.assertEqual(wide, [])
                     if mobile:
                         heights = b.js("[...document.querySelectorAll('#sliders input, .boxes input, .view input, "
-                                       "select, button')].filter((e) => e.getClientRects().length > 0)"
+                                       ".downloads input, select, button')].filter((e) => e.getClientRects().length > 0)"
                                        ".map((e) => e.getBoundingClientRect().height)")
                         self.assertGreaterEqual(min(heights), 44)
                     # A pinned ray's panel: only its lines of numbers scroll sideways.
@@ -898,24 +911,7 @@ class PageInChromium(unittest.TestCase):
         self.metrics(900, 700, scale=2)
         self.addCleanup(self.metrics, 1000, 800)
         b.open(query)
-        # What the buttons hand to their Blob URLs, caught before the browser saves it.
-        saved = b.js("""new Promise((done) => {
-          const got = {};
-          const keep = URL.createObjectURL;
-          URL.createObjectURL = (blob) => {
-            blob.arrayBuffer().then((buffer) => {
-              const d = new Uint8Array(buffer);
-              let s = '';
-              for (let k = 0; k < d.length; k += 0x8000) s += String.fromCharCode.apply(null, d.subarray(k, k + 0x8000));
-              got[blob.type] = btoa(s);
-              if (Object.keys(got).length === 3) done(got);
-            });
-            return keep(blob);
-          };
-          HTMLAnchorElement.prototype.click = function () {};
-          for (const id of ['save-png', 'save-svg', 'save-csv']) document.getElementById(id).click();
-        })""")
-        saved = {kind: base64.b64decode(data) for kind, data in saved.items()}
+        saved = self.downloads(["save-png", "save-svg", "save-csv"])
         # The frame as shown: its logical size for the CSV and the SVG, and its scale too
         # for the PNG, whose pixels are the canvas's.
         frame = b.frame()
@@ -930,6 +926,166 @@ class PageInChromium(unittest.TestCase):
             self.assertEqual(saved["image/svg+xml"], f.read())
         # The browser's PNG: other bytes, the same pixels.
         png = os.path.join(self.tmp, "saved.png")
+        with open(png, "wb") as f:
+            f.write(saved["image/png"])
+        self.assertEqual(read_png(png), rendered(query, self.tmp, frame))
+
+    def downloads(self, buttons):
+        """What these buttons hand to their Blob URLs, caught before the browser saves it,
+        by the Blob's type."""
+        saved = self.browser.js("""new Promise((done) => {
+          const got = {}, buttons = %s;
+          const keep = URL.createObjectURL;
+          URL.createObjectURL = (blob) => {
+            blob.arrayBuffer().then((buffer) => {
+              const d = new Uint8Array(buffer);
+              let s = '';
+              for (let k = 0; k < d.length; k += 0x8000) s += String.fromCharCode.apply(null, d.subarray(k, k + 0x8000));
+              got[blob.type] = btoa(s);
+              if (Object.keys(got).length === buttons.length) {
+                URL.createObjectURL = keep;
+                done(got);
+              }
+            });
+            return keep(blob);
+          };
+          HTMLAnchorElement.prototype.click = function () {};
+          for (const id of buttons) document.getElementById(id).click();
+        })""" % json.dumps(buttons))
+        return {kind: base64.b64decode(data) for kind, data in saved.items()}
+
+    def press(self, button):
+        """A button given the focus and clicked, as a pointer or the keyboard does."""
+        self.browser.js("(() => { const b = document.getElementById('%s'); b.focus(); b.click(); })()" % button)
+
+    def panel_state(self):
+        """The walk's label, whether Previous and Next are enabled, the method's lines
+        marked current, and whether the page's pin overlay has any pixel."""
+        return self.browser.js("""(() => {
+          const pin = document.getElementById('pin');
+          const overlay = pin.getContext('2d').getImageData(0, 0, pin.width, pin.height).data.some((v, k) => k % 4 === 3 && v > 0);
+          return {label: document.getElementById('walk-step').textContent,
+                  previous: !document.getElementById('walk-previous').disabled,
+                  next: !document.getElementById('walk-next').disabled,
+                  current: [...document.querySelectorAll('#method-text .current')].map((s) => s.textContent),
+                  overlay}; })()""")
+
+    def test_walking_the_method_draws_each_step_as_quorvex_render_does(self):
+        b = self.browser
+        # The ray through the corner of a wide grid, which leaves through an edge.
+        query = "grid-size=500&grid-dist=0&voxels=4"
+        b.open(query)
+        self.pin_projection_cell(3, 3)
+        b.js("document.getElementById('projection-on').click()")
+        method = explained(query, "--explain", "3,3").split("\n")
+        self.assertEqual(self.panel_state(), {"label": "All 7 steps", "previous": False, "next": True,
+                                              "current": [], "overlay": True})
+        self.assertPictureIs(query)
+        # Steps 1 to 6 are the faces in the method's order, each its line of the text;
+        # step 7 the result, the lines from the method's stop on.
+        faces = ["x-", "x+", "y-", "y+", "z-", "z+"]
+        stop = next(k for k, line in enumerate(method) if line.startswith("The method stops"))
+        for step in range(1, 8):
+            with self.subTest(step=step):
+                self.press("walk-next")
+                state = self.panel_state()
+                lines = ([line for line in method if line.startswith(faces[step - 1] + " (")] if step < 7
+                         else [line for line in method[stop:] if line])
+                self.assertEqual(state, {"label": "Step %d of 7" % step, "previous": True, "next": step < 7,
+                                         "current": lines, "overlay": False})
+                self.assertPictureIs(query, ["--pin", "3,3", "--step", str(step)])
+        # Past the end nothing moves; the arrow keys walk while the panel has the focus
+        # (the disabled Next handed it to the panel).
+        self.assertEqual(b.js("document.activeElement.id"), "panel")
+        b.key("ArrowRight", "ArrowRight", 39)
+        self.assertEqual(self.panel_state()["label"], "Step 7 of 7")
+        for _ in range(3):
+            b.key("ArrowLeft", "ArrowLeft", 37)
+        self.assertEqual(self.panel_state()["label"], "Step 4 of 7")
+        self.assertPictureIs(query, ["--pin", "3,3", "--step", "4"])
+        # Back at the start the picture is the frame alone, the pin over it.
+        for _ in range(5):
+            b.key("ArrowLeft", "ArrowLeft", 37)
+        self.assertEqual(self.panel_state(), {"label": "All 7 steps", "previous": False, "next": True,
+                                              "current": [], "overlay": True})
+        self.assertPictureIs(query)
+        # Another ray pinned starts again at 0.
+        self.press("walk-next")
+        b.key("Escape", "Escape", 27)
+        self.pin_projection_cell(2, 2)
+        self.assertEqual(self.panel_state()["label"], "All 7 steps")
+        self.assertPictureIs(query)
+
+    def test_slabs_tab_shows_quorvex_renders_slabs(self):
+        b = self.browser
+        query = "grid-size=500&grid-dist=0"
+        b.open(query)
+        self.pin_projection_cell(3, 3)
+        shown = "[...document.querySelectorAll('#panel [role=tabpanel]')].map((p) => !p.hidden)"
+        self.assertEqual(b.js(shown), [True, False])
+        self.assertEqual(b.js("document.getElementById('slab-text').textContent"), "")
+        b.js("document.getElementById('tab-slabs').click()")
+        self.assertEqual(b.js(shown), [False, True])
+        self.assertEqual(b.js("document.getElementById('tab-slabs').getAttribute('aria-selected')"), "true")
+        ray = b.js("document.getElementById('ray-text').textContent")
+        slabs = b.js("document.getElementById('slab-text').textContent")
+        self.assertEqual(ray + "\n" + slabs + "\n", explained(query, "--explain-slabs", "3,3"))
+        # It follows the pinned ray; the Method tab shows the steps again.
+        b.js("document.getElementById('projection-on').click()")  # hidden, shown again to pin
+        self.pin_projection_cell(0, 1)
+        slabs = b.js("document.getElementById('slab-text').textContent")
+        ray = b.js("document.getElementById('ray-text').textContent")
+        self.assertEqual(ray + "\n" + slabs + "\n", explained(query, "--explain-slabs", "0,1"))
+        b.js("document.getElementById('tab-method').click()")
+        self.assertEqual(b.js(shown), [True, False])
+        method = b.js("document.getElementById('method-text').textContent")
+        self.assertEqual(ray + "\n" + method + "\n", explained(query, "--explain", "0,1"))
+
+    def test_grid_of_rays_box_draws_it_and_keeps_it_in_the_url(self):
+        b = self.browser
+        b.open("grid-res=4")
+        self.assertFalse(b.js("document.getElementById('grid').checked"))
+        b.js("document.getElementById('grid').click()")
+        self.assertEqual(b.js("location.search"), "?grid-res=4&show-grid")
+        self.assertPictureIs("grid-res=4&show-grid")
+        b.open("grid-res=4&show-grid")
+        self.assertTrue(b.js("document.getElementById('grid').checked"))
+        b.js("document.getElementById('grid').click()")
+        self.assertEqual(b.js("location.search"), "?grid-res=4")
+        self.assertPictureIs("grid-res=4")
+
+    def test_pinned_ray_in_downloads(self):
+        b = self.browser
+        query = "grid-size=500&grid-dist=0&voxels=4"
+        self.metrics(900, 700, scale=2)
+        self.addCleanup(self.metrics, 1000, 800)
+        b.open(query)
+        self.pin_projection_cell(3, 3)
+        frame = b.frame()
+        self.assertEqual(frame["scale"], 2)
+        size = ["--size", "%dx%d" % (frame["width"], frame["height"])]
+        svg = os.path.join(self.tmp, "expected.svg")
+        png = os.path.join(self.tmp, "saved.png")
+        self.assertFalse(b.js("document.getElementById('pin-downloads').checked"))
+        b.js("document.getElementById('pin-downloads').click()")
+        for step in (0, 2):
+            with self.subTest(step=step):
+                for _ in range(step):
+                    self.press("walk-next")
+                pin = ["--pin", "3,3"] + (["--step", str(step)] if step else [])
+                saved = self.downloads(["save-png", "save-svg"])
+                subprocess.run([ARGS.render] + render_args(query) + pin + size + ["--svg", svg], check=True)
+                with open(svg, "rb") as f:
+                    self.assertEqual(saved["image/svg+xml"], f.read())
+                with open(png, "wb") as f:
+                    f.write(saved["image/png"])
+                self.assertEqual(read_png(png), rendered(query, self.tmp, frame, pin))
+        # Unchecked, the downloads are the frame alone again, whatever the picture shows.
+        b.js("document.getElementById('pin-downloads').click()")
+        saved = self.downloads(["save-png", "save-svg"])
+        subprocess.run([ARGS.render] + render_args(query) + size + ["--svg", svg], check=True)
+        with open(svg, "rb") as f:
+            self.assertEqual(saved["image/svg+xml"], f.read())
         with open(png, "wb") as f:
             f.write(saved["image/png"])
         self.assertEqual(read_png(png), rendered(query, self.tmp, frame))
@@ -1021,6 +1177,31 @@ def shoot(b, path, ratio):
     print(path)
 
 
+def step_screenshot(path, slabs):
+    """The page with the ray through the corner of a wide grid pinned, at step 4 of the
+    method (the face y+, whose candidate the half-open rule turns away), or with the
+    panel's Slabs tab; captured at one pixel a CSS pixel."""
+    b = Browser(width=1180, height=880)
+    try:
+        b.open("grid-size=500&grid-dist=0&cam-x=20&cam-z=30")
+        pin_projection_cell(b, 3, 3)
+        b.js("document.getElementById('projection-on').click()")  # hidden again
+        b.js("window.scrollTo(0, 0)")
+        for _ in range(4):
+            b.js("document.getElementById('walk-next').click()")
+        if slabs:
+            b.js("document.getElementById('tab-slabs').click()")
+        width, height = b.js("[innerWidth, innerHeight]")
+        shot = b.call("Page.captureScreenshot", {"format": "png", "clip": {"x": 0, "y": 0, "width": width,
+                                                                           "height": height, "scale": 1}},
+                      session=True)
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        print(path)
+    finally:
+        b.close()
+
+
 def screenshots(folder):
     """The page on the three screens of the tests: web-phone.png, web-laptop.png and
     web-screen.png."""
@@ -1044,6 +1225,8 @@ def main():
     parser.add_argument("--bench")
     parser.add_argument("--screenshot")
     parser.add_argument("--screenshots", help="a folder for the three screens' pictures")
+    parser.add_argument("--step-screenshot", help="a picture of a step of the method, pinned")
+    parser.add_argument("--slabs", action="store_true", help="with --step-screenshot: the Slabs tab")
     ARGS, rest = parser.parse_known_args()
     if not shutil.which("chromium"):
         print("Chromium is not installed (Debian's chromium): the page's tests are skipped")
@@ -1059,6 +1242,9 @@ def main():
         return 0
     if ARGS.screenshots:
         screenshots(ARGS.screenshots)
+        return 0
+    if ARGS.step_screenshot:
+        step_screenshot(ARGS.step_screenshot, ARGS.slabs)
         return 0
     if not ARGS.table:
         parser.error("the tests need --table")

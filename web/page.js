@@ -39,6 +39,9 @@
     unpin: c('qv_unpin', null),
     pinned: c('qv_pinned', 'number'),
     pinJson: c('qv_pin_json', 'number'),
+    walk: c('qv_walk', 'number', ['number']),
+    pinInDownloads: c('qv_pin_in_downloads', null, ['number']),
+    downloadPixels: c('qv_download_pixels', 'number'),
     projectionN: c('qv_projection_n', 'number'),
     projectionK: c('qv_projection_k', 'number'),
     projectionPixels: c('qv_projection_pixels', 'number'),
@@ -103,7 +106,7 @@
   });
 
   // The check boxes, each setting on or off by its name.
-  for (const [id, name] of [['box-0', 'rays'], ['box-1', 'chords'], ['labels', 'labels']]) {
+  for (const [id, name] of [['box-0', 'rays'], ['box-1', 'chords'], ['labels', 'labels'], ['grid', 'show-grid']]) {
     const box = $(id);
     box.checked = start[name];
     box.addEventListener('change', () => change(api.set(name, String(box.checked))));
@@ -212,7 +215,12 @@
     if (!cell) return;
     const panel = json(api.panelLines(cell.row, cell.column));
     showLines($('ray-text'), panel.ray);
-    showLines($('method-text'), panel.method);
+    showLines($('method-text'), panel.method, panel.walk);
+    // The slabs only while their tab is shown: hidden lines have no layout to keep whole.
+    showLines($('slab-text'), slabsShown ? panel.slabs : []);
+    showWalk(panel.walk);
+    // At a step of the walk the picture itself holds the pin, as quorvex-render draws it.
+    if (panel.walk.step > 0) return;
     const pin = json(api.pinJson());
     // Through the centres of the pixels the frame drew from, as the window draws it.
     const line = (s, width, color) => {
@@ -244,16 +252,52 @@
 
   // A text as the core splits it, a block a line, marked a sentence (wraps) or numbers
   // (stays whole); line breaks between them, so that the text reads and copies as it is.
-  function showLines(box, lines) {
+  // With a walk, the lines of its step are marked current.
+  function showLines(box, lines, walk) {
     box.replaceChildren();
     lines.forEach((line, k) => {
       const span = document.createElement('span');
       span.className = line.sentence ? 'sentence' : 'numbers';
+      if (walk && k >= walk.first && k < walk.first + walk.count) span.classList.add('current');
       span.textContent = line.text;
       if (k > 0) box.append('\n');
       box.append(span);
     });
   }
+
+  // The walk's place, and Previous and Next enabled where they lead somewhere. A button
+  // disabled under the focus hands it to the panel, whose arrow keys still walk.
+  function showWalk(walk) {
+    $('walk-step').textContent = walk.step > 0 ? 'Step ' + walk.step + ' of ' + walk.steps
+                                                : 'All ' + walk.steps + (walk.steps === 1 ? ' step' : ' steps');
+    for (const [id, disabled] of [['walk-previous', walk.step === 0], ['walk-next', walk.step === walk.steps]]) {
+      const button = $(id);
+      if (disabled && document.activeElement === button) $('panel').focus();
+      button.disabled = disabled;
+    }
+  }
+  // The panel's tabs: the method's steps (at the start) or the slabs beside them.
+  let slabsShown = false;
+  function showTab(slabs) {
+    slabsShown = slabs;
+    $('tab-method').setAttribute('aria-selected', String(!slabs));
+    $('tab-slabs').setAttribute('aria-selected', String(slabs));
+    $('method-pane').hidden = slabs;
+    $('slab-text').hidden = !slabs;
+    showPin();
+  }
+  $('tab-method').addEventListener('click', () => showTab(false));
+  $('tab-slabs').addEventListener('click', () => showTab(true));
+  // Previous and Next, and the Left and Right arrow keys anywhere in the panel, walk the
+  // method's steps over the pinned ray.
+  const walk = (by) => change(api.walk(by));
+  $('walk-previous').addEventListener('click', () => walk(-1));
+  $('walk-next').addEventListener('click', () => walk(1));
+  $('panel').addEventListener('keydown', (e) => {
+    if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
+    e.preventDefault();
+    walk(e.key === 'ArrowRight' ? 1 : -1);
+  });
 
   function showProjection() {
     const n = api.projectionN(), k = api.projectionK(), side = n * k;
@@ -434,7 +478,20 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   }
-  $('save-png').addEventListener('click', () => picture.toBlob((blob) => save(blob, 'quorvex.png'), 'image/png'));
+  // Where the downloads' pin is not the picture's (the box, or a step of the walk), the
+  // PNG's pixels are the core's frame drawn again with the downloads' pin or without one.
+  $('pin-downloads').addEventListener('change', () => api.pinInDownloads($('pin-downloads').checked ? 1 : 0));
+  $('save-png').addEventListener('click', () => {
+    const pinned = api.downloadPixels();
+    let source = picture;
+    if (pinned) {
+      source = document.createElement('canvas');
+      source.width = K * W;
+      source.height = K * H;
+      source.getContext('2d').putImageData(new ImageData(bytes(pinned, K * W * K * H * 4), K * W, K * H), 0, 0);
+    }
+    source.toBlob((blob) => save(blob, 'quorvex.png'), 'image/png');
+  });
   $('save-svg').addEventListener('click', () => save(new Blob([text(api.svg())], {type: 'image/svg+xml'}), 'quorvex.svg'));
   $('save-csv').addEventListener('click', () => save(new Blob([text(api.hitsCsv())], {type: 'text/csv'}), 'rays.csv'));
 

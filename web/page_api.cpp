@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/help_tables.h"
+#include "products/markdown_tables.h"
 #include "products/viridis.h"
 #include "web/page_json.h"
+#include "web/page_keys_markdown.h"  // generated from README.md by the build
 #include "web/page_state.h"
 
 namespace {
@@ -109,6 +110,9 @@ EMSCRIPTEN_KEEPALIVE void qv_unpin() { page->Pin(std::nullopt); }
 // The pinned ray as qv_ray_at gives it (after a redraw, null once the grid lost it).
 EMSCRIPTEN_KEEPALIVE const char* qv_pinned() { return Give(quorvex::CellJson(page->Pinned())); }
 EMSCRIPTEN_KEEPALIVE const char* qv_pin_json() { return Give(page->PinJson()); }
+// Next (1) or Previous (-1) in the method's walk over the pinned ray; 1 when the step
+// changed (PageState::StepWalk).
+EMSCRIPTEN_KEEPALIVE int qv_walk(int by) { return page->StepWalk(by); }
 
 EMSCRIPTEN_KEEPALIVE int qv_projection_n() { return page->Projection().n; }
 EMSCRIPTEN_KEEPALIVE int qv_projection_k() { return page->Projection().k; }
@@ -123,9 +127,17 @@ EMSCRIPTEN_KEEPALIVE const char* qv_projection_legend() { return Give(page->Proj
 
 // The page's help: the README's tables of the mouse, touch and keys, as HTML.
 EMSCRIPTEN_KEEPALIVE const char* qv_mouse_and_keys() {
-  return Give(quorvex::TablesAsHtml(quorvex::MouseAndKeysMarkdown()));
+  return Give(quorvex::TablesAsHtml(kPageMouseAndKeysMarkdown));
 }
 
+// Whether the downloads hold the pinned ray (PageState::SetPinInDownloads).
+EMSCRIPTEN_KEEPALIVE void qv_pin_in_downloads(int on) { page->SetPinInDownloads(on != 0); }
+// The PNG's RGBA bytes with the pin, the picture's size; null when the picture's own are
+// the PNG's (PageState::DownloadRgba).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* qv_download_pixels() {
+  const std::vector<std::uint8_t>& rgba = page->DownloadRgba();
+  return rgba.empty() ? nullptr : rgba.data();
+}
 EMSCRIPTEN_KEEPALIVE const char* qv_svg() { return Give(page->Svg()); }
 EMSCRIPTEN_KEEPALIVE const char* qv_hits_csv() { return Give(page->HitsCsv()); }
 

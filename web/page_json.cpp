@@ -37,6 +37,7 @@ auto FlagIn(Settings& settings, std::string_view name) -> decltype(&settings.loo
   if (name == kPageFlags[0]) return &settings.boxes.CBray;
   if (name == kPageFlags[1]) return &settings.boxes.CBrisc;
   if (name == kPageFlags[2]) return &settings.look.labels;
+  if (name == kPageFlags[3]) return &settings.look.grid;
   return nullptr;
 }
 

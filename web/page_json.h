@@ -26,9 +26,10 @@ std::string CssColor(std::uint32_t rgb);
 // without the dashes ("focal-z"); nothing for another name.
 const Slider* SliderNamed(std::string_view name);
 
-// The page's on and off settings by their names: "rays" and "chords" (the check boxes)
-// and "labels"; nothing for another name. Read and written under the same names.
-inline constexpr std::string_view kPageFlags[] = {"rays", "chords", "labels"};
+// The page's on and off settings by their names: "rays" and "chords" (the check boxes),
+// "labels" and "show-grid" (the grid of rays, Look::grid); nothing for another name. Read
+// and written under the same names.
+inline constexpr std::string_view kPageFlags[] = {"rays", "chords", "labels", "show-grid"};
 bool* FlagNamed(FrameSettings& settings, std::string_view name);
 const bool* FlagNamed(const FrameSettings& settings, std::string_view name);
 
@@ -41,7 +42,7 @@ std::string SlidersJson();
 // The settings by the names of the page's URL, each slider's position first in the order
 // of kSliders, then the flags, the theme's name, the picture's size and the voxel grid
 // (0 for none): {"focal-z":0,...,"cam-z":0,"rays":true,"chords":true,"labels":false,
-// "theme":"dark","width":400,"height":300,"voxels":0}.
+// "show-grid":false,"theme":"dark","width":400,"height":300,"voxels":0}.
 std::string SettingsJson(const FrameSettings& settings, int voxels);
 
 // Whether a line of the pinned ray's texts is a sentence, which wraps to the panel's

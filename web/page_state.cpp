@@ -10,6 +10,8 @@
 #include "products/hits_csv.h"
 #include "products/picture_hints.h"
 #include "products/picture_svg.h"
+#include "products/pin_picture.h"
+#include "products/ray_explanation.h"
 #include "products/settings_args.h"
 #include "products/voxel_side.h"
 #include "render/number_text.h"
@@ -86,6 +88,29 @@ void FrameCell(std::vector<std::uint8_t>& rgba, int side, int k, RayCell cell, i
       p[3] = 0xFF;
     }
   }
+}
+
+std::string WalkJson(const std::vector<WalkStep>& walk, int step, std::size_t lines) {
+  std::size_t covered = 0;
+  for (const WalkStep& w : walk) covered += w.lines.size();
+  const bool marked = step > 0 && std::size_t(step) <= walk.size() && covered <= lines;
+  std::size_t first = 0, count = 0;
+  if (marked) {
+    // The steps cover the text's last lines; those before them (the header, the slopes)
+    // belong to none.
+    first = lines - covered;
+    for (int k = 0; k + 1 < step; ++k) first += walk[std::size_t(k)].lines.size();
+    count = walk[std::size_t(step) - 1].lines.size();
+  }
+  std::string out = "{\"step\":";
+  AppendInt(out, marked ? step : 0);
+  out += ",\"steps\":";
+  AppendInt(out, int(walk.size()));
+  out += ",\"first\":";
+  AppendInt(out, int(first));
+  out += ",\"count\":";
+  AppendInt(out, int(count));
+  return out + "}";
 }
 
 std::vector<int> VoxelMenu(int shown) {
@@ -221,6 +246,15 @@ void PageState::Draw() {
   FrameSettings drawn = settings_;
   drawn.look.scale = scale_;  // the canvas holds K W x K H pixels
   frame_.Draw(drawn, scene, bitmap_, pinned_.has_value(), projectionShown_ ? &projection_ : nullptr);
+  // A step of the method's walk puts the pin into the picture, drawn as quorvex-render
+  // draws it, the step marked over it.
+  const std::optional<RayCell> pinned = Pinned();
+  if (walkStep_ > 0) walkStep_ = std::min(walkStep_, WalkSteps());
+  pictureHoldsPin_ = pinned && walkStep_ > 0;
+  if (pictureHoldsPin_) {
+    DrawPinnedRay(bitmap_, frame_.scene(), drawn.width, drawn.height, scale_,
+                  PinnedRay{*pinned, voxels(), walkStep_});
+  }
   RgbaOf({bitmap_.Pixels(), std::size_t(bitmap_.Width()) * std::size_t(bitmap_.Height())}, rgba_);
   if (!projectionShown_) return;
   RgbaOf(projection_.pixels, projectionRgba_);
@@ -238,13 +272,54 @@ bool PageState::SetProjectionRange(std::string_view name) {
 }
 
 std::string PageState::PanelJson(RayCell cell) {
-  return "{\"ray\":" + TextLinesJson(RayText(cell)) + ",\"method\":" + TextLinesJson(MethodText(cell)) + "}";
+  const std::string method = MethodText(cell);
+  const std::size_t lines =
+      method.empty() ? 0 : std::size_t(std::count(method.begin(), method.end(), '\n')) + 1;
+  const bool pinned = Pinned() == cell;
+  const std::vector<WalkStep> walk = pinned ? PinnedWalk() : std::vector<WalkStep>();
+  return "{\"ray\":" + TextLinesJson(RayText(cell)) + ",\"method\":" + TextLinesJson(method) +
+         ",\"slabs\":" + TextLinesJson(SlabText(cell)) +
+         ",\"walk\":" + WalkJson(walk, pinned ? walkStep_ : 0, lines) + "}";
+}
+
+void PageState::Pin(std::optional<RayCell> cell) {
+  if (cell != pinned_) walkStep_ = 0;
+  pinned_ = cell;
 }
 
 std::optional<RayCell> PageState::Pinned() {
   const int n = frame_.scene().params.GridRes;
-  if (pinned_ && (pinned_->row >= n || pinned_->column >= n)) pinned_.reset();
+  if (pinned_ && (pinned_->row >= n || pinned_->column >= n)) {
+    pinned_.reset();
+    walkStep_ = 0;
+  }
   return pinned_;
+}
+
+std::vector<WalkStep> PageState::PinnedWalk() {
+  const std::optional<RayCell> cell = Pinned();
+  if (!cell) return {};
+  for (const RayRecord& ray : frame_.Rays()) {
+    if (ray.row == cell->row && ray.column == cell->column) {
+      return WalkMethod(TraceMethod(ray.focal, ray.grid));
+    }
+  }
+  return {};
+}
+
+int PageState::WalkSteps() { return int(PinnedWalk().size()); }
+
+bool PageState::StepWalk(int by) {
+  const int step = std::clamp(walkStep_ + by, 0, WalkSteps());
+  if (step == walkStep_) return false;
+  walkStep_ = step;
+  return true;
+}
+
+std::optional<PinnedRay> PageState::DownloadPin() {
+  const std::optional<RayCell> cell = Pinned();
+  if (!pinInDownloads_ || !cell) return std::nullopt;
+  return PinnedRay{*cell, voxels(), walkStep_};
 }
 
 std::string PageState::PinJson() {
@@ -306,7 +381,7 @@ std::string PageState::Svg() {
   to.svg = &svg;
   Look logical = shown.look;
   logical.scale = 1;
-  DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, logical);
+  DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, logical, DownloadPin());
   std::string document;
   FrameProducts made;
   made.svg = &svg;
@@ -318,5 +393,19 @@ std::string PageState::Svg() {
 }
 
 std::string PageState::HitsCsv() { return quorvex::HitsCsv(frame_.Rays()); }
+
+const std::vector<std::uint8_t>& PageState::DownloadRgba() {
+  downloadRgba_.clear();
+  const std::optional<PinnedRay> pin = DownloadPin();
+  if (!pin && !pictureHoldsPin_) return downloadRgba_;
+  // Drawn for the download alone, so that its memory goes once it is made.
+  RasterCanvas pinned;
+  const FrameSettings& shown = frame_.settings();  // its look at the picture's scale
+  ProductTargets to;
+  to.picture = &pinned;
+  DrawProducts(frame_.scene(), shown.boxes, shown.width, shown.height, to, shown.look, pin);
+  RgbaOf({pinned.Pixels(), std::size_t(pinned.Width()) * std::size_t(pinned.Height())}, downloadRgba_);
+  return downloadRgba_;
+}
 
 }  // namespace quorvex

@@ -1,8 +1,9 @@
 // PageState: everything the web page shows, kept on the C++ side so that its script only
 // passes events in and pixels and text out. The frame is drawn through the window's
 // ShownFrame (products/ underneath), the drag turns by DragTurn, the texts are the
-// window's (RayText, ExplainMethod), the downloads the products' encoders. Plain C++: the
-// page's exported calls (page_api.cpp) wrap one of these.
+// window's (RayText, ExplainMethod, ExplainSlabs), the method's walk and the pin drawn
+// into a picture quorvex-render's (WalkMethod, DrawPinnedRay), the downloads the
+// products' encoders. Plain C++: the page's exported calls (page_api.cpp) wrap one of these.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 
 #include "products/chord_projection.h"
 #include "products/drag_turn.h"
+#include "products/method_walk.h"
 #include "products/shown_frame.h"
 #include "render/raster_canvas.h"
 #include "render/ray_pick.h"
@@ -79,13 +81,34 @@ class PageState {
   std::optional<RayCell> RayNear(int x, int y, int radius) const;
   std::string RayText(RayCell cell) { return frame_.RayText(cell); }
   std::string MethodText(RayCell cell) { return frame_.MethodText(cell); }
-  // The pinned ray's panel: both texts line by line, each line marked a sentence or not
-  // (TextLinesJson), as {"ray":[...],"method":[...]}.
+  std::string SlabText(RayCell cell) { return frame_.SlabText(cell); }
+  // The pinned ray's panel: its three texts line by line, each line marked a sentence or
+  // not (TextLinesJson), and where the method's walk stands (WalkJson of the pin's walk):
+  // {"ray":[...],"method":[...],"slabs":[...],"walk":{...}}. The walk is that of the
+  // pinned ray, all 0 for another cell.
   std::string PanelJson(RayCell cell);
 
   // The pin: a ray of the grid, followed through every change while the grid has it.
-  void Pin(std::optional<RayCell> cell) { pinned_ = cell; }
+  // Another ray pinned, or none, starts the method's walk again at step 0.
+  void Pin(std::optional<RayCell> cell);
   std::optional<RayCell> Pinned();
+
+  // The method's walk over the pinned ray (products/method_walk.h), as a lecture steps
+  // through it: step 0 marks none, 1 to WalkSteps() mark the method's steps in turn. The
+  // picture then holds the pin with its step, as quorvex-render --pin ROW,COLUMN --step K
+  // draws it (DrawPinnedRay), instead of the page's pin drawn over it. Next (by 1) and
+  // Previous (by -1) stop at both ends; whether the step changed (none draws). The step
+  // goes back to 0 when the pin is lost, and stays within the walk of the ray pinned.
+  int walkStep() const { return walkStep_; }
+  int WalkSteps();
+  bool StepWalk(int by);
+
+  // Whether the downloads hold the pin, with its voxels and step: the PNG and the SVG
+  // then are quorvex-render's with --pin ROW,COLUMN (--voxels N, --step K), as the
+  // window's "Pinned ray in saves" makes them. Off at the start.
+  void SetPinInDownloads(bool on) { pinInDownloads_ = on; }
+  // The pin the downloads hold: none while the box is off or no ray is pinned.
+  std::optional<PinnedRay> DownloadPin();
   // What the page draws over the picture for the pin, as JSON: {"ray": [x1, y1, x2, y2]
   // or null, "chord": the same, "voxels": [[x1, y1, x2, y2], ...], "rejected": [[x, y],
   // ...]}, in the picture's pixels; "null" without a pin.
@@ -111,12 +134,21 @@ class PageState {
   std::string ProjectionLegend() const;
 
   // The downloads: the SVG document and the CSV of --hits of the frame as it is shown,
-  // the SVG that of its logical size (quorvex-render --svg without --scale).
+  // the SVG that of its logical size (quorvex-render --svg without --scale), with the
+  // DownloadPin.
   std::string Svg();
   std::string HitsCsv();
+  // The PNG's pixels, as Rgba() gives the picture's, where they are not the picture's own:
+  // the frame as shown drawn again at its scale with the DownloadPin (quorvex-render
+  // --size WxH --scale K --pin ... --output), or without a pin where the picture holds a
+  // step of the walk that the downloads leave out. Empty where the picture's pixels are
+  // the PNG's: neither holds a pin.
+  const std::vector<std::uint8_t>& DownloadRgba();
 
  private:
   bool MoveSlider(const Slider& s, int position);
+  // The walk of the pinned ray in the frame shown; none without a pin.
+  std::vector<WalkStep> PinnedWalk();
 
   FrameSettings settings_;
   bool fixedSize_ = false;
@@ -126,6 +158,10 @@ class PageState {
   std::vector<std::uint8_t> rgba_;
   std::array<std::string, kSliders.size()> captions_;
   std::optional<RayCell> pinned_;
+  int walkStep_ = 0;
+  bool pictureHoldsPin_ = false;  // the last Draw put the pin into the picture
+  bool pinInDownloads_ = false;
+  std::vector<std::uint8_t> downloadRgba_;
   bool projectionShown_ = false;
   ChordProjection projection_;
   std::vector<std::uint8_t> projectionRgba_;
@@ -146,6 +182,12 @@ int PinFrameWidth(int side, int screenSide);
 // edges of cell's k x k square, in kPinColor, over the side x side RGBA bytes of the
 // projection's picture. A cell outside the picture draws nothing.
 void FrameCell(std::vector<std::uint8_t>& rgba, int side, int k, RayCell cell, int width);
+
+// Where a walk stands, as the panel shows it: {"step":K,"steps":N,"first":F,"count":C},
+// step K of N (0: none), its lines the C lines from line F (from 0) of the method's text,
+// which the walk steps cover from its end; C is 0 at step 0. lines is the number of
+// lines of the method's text.
+std::string WalkJson(const std::vector<WalkStep>& walk, int step, std::size_t lines);
 
 // The voxel grids the page's menu offers, smallest first: kVoxelGridChoices, and the side
 // the page shows when it is none of them, in its place by size.

@@ -14,9 +14,11 @@
 #include "products/chord_projection.h"
 #include "products/frame_products.h"
 #include "products/hits_csv.h"
+#include "products/method_walk.h"
 #include "products/picture_hints.h"
 #include "products/ray_explanation.h"
 #include "products/ray_text.h"
+#include "products/slab_method.h"
 #include "render/number_text.h"
 #include "render/ray_pass.h"
 #include "render/scene.h"
@@ -31,8 +33,36 @@ RasterCanvas Rendered(const FrameSettings& s) {
   RasterCanvas bitmap;
   ProductTargets to;
   to.picture = &bitmap;
-  DrawProducts(MakeScene(s.sliders), s.boxes, s.width, s.height, to, s.look);
+  DrawProducts(MakeScene(s.sliders), s.boxes, s.width, s.height, to, s.look, s.pin);
   return bitmap;
+}
+
+// The same as the page's RGBA bytes.
+std::vector<std::uint8_t> RenderedRgba(const FrameSettings& s) {
+  const RasterCanvas bitmap = Rendered(s);
+  std::vector<std::uint8_t> rgba;
+  RgbaOf({bitmap.Pixels(), std::size_t(bitmap.Width()) * std::size_t(bitmap.Height())}, rgba);
+  return rgba;
+}
+
+// quorvex-render's --svg document for these settings (at their logical size).
+std::string RenderedSvg(const FrameSettings& s) {
+  SvgCanvas svg;
+  ProductTargets to;
+  to.svg = &svg;
+  DrawProducts(MakeScene(s.sliders), s.boxes, s.width, s.height, to, s.look, s.pin);
+  return svg.Document();
+}
+
+// text's lines between its "\n"s.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
 }
 
 TEST(RgbaOf, EachWordBecomesRedGreenBlueOpaque) {
@@ -228,6 +258,158 @@ TEST(PageState, DownloadsAreTheProductsOfTheShownFrame) {
   EXPECT_EQ(page.HitsCsv(), HitsCsv(rays));
 }
 
+TEST(PageState, GridOfRaysIsTheLooksGrid) {
+  PageState page(ReadUrlQuery("grid-res=4&focal-z=30&size=120x90"));
+  EXPECT_FALSE(page.settings().look.grid);
+  EXPECT_TRUE(page.Set("show-grid", "true"));
+  page.Draw();
+  FrameSettings expected = page.settings();
+  EXPECT_TRUE(expected.look.grid);
+  EXPECT_EQ(page.Rgba(), RenderedRgba(expected));
+  expected.look.grid = false;
+  EXPECT_NE(page.Rgba(), RenderedRgba(expected));
+  EXPECT_EQ(page.Query(), "focal-z=30&grid-res=4&show-grid&size=120x90");
+}
+
+// The walk's steps cover the method text's last lines: a step's lines are counted back
+// from its end. A step outside the walk, or a walk longer than the text, marks none.
+TEST(WalkJson, AStepsLinesCountBackFromTheEndOfTheText) {
+  const std::vector<WalkStep> walk = {{std::nullopt, {"a"}}, {std::nullopt, {"b"}}, {std::nullopt, {"c", "d"}}};
+  const struct {
+    int step;
+    std::size_t lines;
+    const char* json;
+  } cases[] = {
+      {0, 6, R"({"step":0,"steps":3,"first":0,"count":0})"},
+      {1, 6, R"({"step":1,"steps":3,"first":2,"count":1})"},
+      {2, 6, R"({"step":2,"steps":3,"first":3,"count":1})"},
+      {3, 6, R"({"step":3,"steps":3,"first":4,"count":2})"},
+      {3, 4, R"({"step":3,"steps":3,"first":2,"count":2})"},
+      {4, 6, R"({"step":0,"steps":3,"first":0,"count":0})"},
+      {-1, 6, R"({"step":0,"steps":3,"first":0,"count":0})"},
+      {1, 3, R"({"step":0,"steps":3,"first":0,"count":0})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WalkJson(walk, c.step, c.lines), c.json) << c.step << " " << c.lines;
+  EXPECT_EQ(WalkJson({}, 1, 5), R"({"step":0,"steps":0,"first":0,"count":0})");
+}
+
+// Next and Previous walk the pinned ray's steps and stop at both ends; each step's
+// picture is quorvex-render --pin ROW,COLUMN --step K's, and its lines are marked.
+TEST(PageState, WalkStepsThroughThePinnedRayWithinItsBounds) {
+  // The ray through the corner of a wide grid, which leaves through an edge.
+  PageState page(ReadUrlQuery("grid-size=500&grid-dist=0&size=200x150&voxels=4"));
+  page.Draw();
+  EXPECT_EQ(page.WalkSteps(), 0);
+  EXPECT_FALSE(page.StepWalk(1)) << "nothing pinned";
+  EXPECT_EQ(page.walkStep(), 0);
+  const RayCell cell{3, 3};
+  page.Pin(cell);
+  page.Draw();
+  ASSERT_EQ(page.WalkSteps(), kWalkSteps);
+  EXPECT_FALSE(page.StepWalk(-1));
+  EXPECT_EQ(page.walkStep(), 0);
+
+  FrameSettings expected = page.settings();
+  const std::vector<std::uint8_t> plain = RenderedRgba(expected);
+  EXPECT_EQ(page.Rgba(), plain) << "at step 0 the page's pin is drawn over the picture";
+  std::vector<RayRecord> rays;
+  ProductTargets to;
+  to.rays = &rays;
+  DrawProducts(MakeScene(expected.sliders), expected.boxes, 200, 150, to);
+  const RayRecord& ray = rays[std::size_t(3 * 5 + 3)];
+  const std::vector<WalkStep> walk = WalkMethod(TraceMethod(ray.focal, ray.grid));
+  const std::vector<std::string> method = LinesOf(page.MethodText(cell));
+  // What WalkJson counts on: the steps' lines are the text's last ones, in order.
+  std::vector<std::string> stepLines;
+  for (const WalkStep& w : walk) stepLines.insert(stepLines.end(), w.lines.begin(), w.lines.end());
+  ASSERT_LE(stepLines.size(), method.size());
+  EXPECT_TRUE(std::equal(stepLines.rbegin(), stepLines.rend(), method.rbegin()));
+
+  for (int k = 1; k <= kWalkSteps; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(page.StepWalk(1));
+    EXPECT_EQ(page.walkStep(), k);
+    page.Draw();
+    expected.pin = PinnedRay{cell, 4, k};
+    EXPECT_EQ(page.Rgba(), RenderedRgba(expected));
+    const std::string panel = page.PanelJson(cell);
+    EXPECT_TRUE(panel.ends_with(",\"walk\":" + WalkJson(walk, k, method.size()) + "}")) << panel;
+  }
+  EXPECT_FALSE(page.StepWalk(1)) << "past the last step";
+  EXPECT_EQ(page.walkStep(), kWalkSteps);
+  for (int k = kWalkSteps - 1; k >= 0; --k) EXPECT_TRUE(page.StepWalk(-1)) << k;
+  EXPECT_FALSE(page.StepWalk(-1));
+  page.Draw();
+  EXPECT_EQ(page.Rgba(), plain);
+
+  // The same ray pinned again keeps its step; another, or none, starts again at 0.
+  EXPECT_TRUE(page.StepWalk(1));
+  page.Pin(cell);
+  EXPECT_EQ(page.walkStep(), 1);
+  page.Pin(RayCell{0, 0});
+  EXPECT_EQ(page.walkStep(), 0);
+  EXPECT_TRUE(page.StepWalk(1));
+  page.Pin(std::nullopt);
+  EXPECT_EQ(page.walkStep(), 0);
+  EXPECT_FALSE(page.StepWalk(1));
+  // A grid that loses the pinned ray loses its step too.
+  page.Pin(cell);
+  page.Draw();
+  EXPECT_TRUE(page.StepWalk(1));
+  EXPECT_TRUE(page.Set("grid-res", "3"));
+  page.Draw();
+  EXPECT_FALSE(page.Pinned());
+  EXPECT_EQ(page.walkStep(), 0);
+  EXPECT_EQ(page.WalkSteps(), 0);
+}
+
+// With "Pinned ray in downloads" the PNG and the SVG are quorvex-render's with --pin,
+// its voxels and the step shown; without it, or without a pin, they are as ever.
+TEST(PageState, DownloadsHoldThePinWhenAsked) {
+  PageState page(ReadUrlQuery("grid-size=500&grid-dist=0&voxels=4"));
+  page.Fit(100, 75, 2.0);
+  page.Draw();
+  FrameSettings logical = page.settings();
+  ASSERT_EQ(page.scale(), 2);
+  const std::string plain = RenderedSvg(logical);
+  page.SetPinInDownloads(true);
+  EXPECT_FALSE(page.DownloadPin()) << "nothing pinned";
+  EXPECT_TRUE(page.DownloadRgba().empty());
+  EXPECT_EQ(page.Svg(), plain);
+
+  page.Pin(RayCell{3, 3});
+  page.Draw();
+  page.SetPinInDownloads(false);
+  EXPECT_FALSE(page.DownloadPin());
+  EXPECT_TRUE(page.DownloadRgba().empty());
+  EXPECT_EQ(page.Svg(), plain);
+  // A step puts the pin into the picture; the downloads still leave it out.
+  FrameSettings scaled = logical;
+  scaled.look.scale = 2;
+  page.StepWalk(1);
+  page.Draw();
+  EXPECT_EQ(page.Svg(), plain);
+  EXPECT_EQ(page.DownloadRgba(), RenderedRgba(scaled));
+  EXPECT_NE(page.Rgba(), page.DownloadRgba());
+  page.StepWalk(-1);
+  page.Draw();
+
+  page.SetPinInDownloads(true);
+  for (const int step : {0, 4}) {
+    SCOPED_TRACE(step);
+    while (page.walkStep() < step) page.StepWalk(1);
+    page.Draw();
+    logical.pin = PinnedRay{RayCell{3, 3}, 4, step};
+    scaled = logical;
+    scaled.look.scale = 2;
+    ASSERT_TRUE(page.DownloadPin());
+    EXPECT_EQ(page.Svg(), RenderedSvg(logical));
+    EXPECT_EQ(page.DownloadRgba(), RenderedRgba(scaled));
+  }
+  // At a step the picture itself is the download's.
+  EXPECT_EQ(page.Rgba(), page.DownloadRgba());
+}
+
 TEST(PageState, ProjectionAndItsLegend) {
   PageState page(ReadUrlQuery("grid-res=4"));
   page.ShowProjection(true);
@@ -420,8 +602,10 @@ TEST(PageState, PanelLinesOfTheMethodSplitIntoStepsAndSentences) {
     for (int column = 0; column < 7; ++column) {
       const std::string method = page.MethodText({row, column});
       const std::string json = page.PanelJson({row, column});
+      // Not pinned: no walk.
       EXPECT_EQ(json, "{\"ray\":" + TextLinesJson(page.RayText({row, column})) + ",\"method\":" +
-                          TextLinesJson(method) + "}");
+                          TextLinesJson(method) + ",\"slabs\":" + TextLinesJson(page.SlabText({row, column})) +
+                          ",\"walk\":{\"step\":0,\"steps\":0,\"first\":0,\"count\":0}}");
       std::size_t start = 0;
       while (start <= method.size()) {
         const std::size_t end = std::min(method.find('\n', start), method.size());
@@ -461,12 +645,13 @@ TEST(PageState, SetReadsEachSettingByNameAsTheUrlDoes) {
       {"voxels", "65", false},    {"voxels", "-1", false},    {"voxels", "x", false},
       {"voxels", "5", true},      {"voxels", "0", true},      {"voxels", "0", false},
       {"voxels", "3", true},      {"size", "100x100", false}, {"width", "100", false},
+      {"show-grid", "true", true}, {"show-grid", "on", false}, {"grid", "true", false},
       {"no-rays", "", false},     {"--focal-z", "3", false},  {"Focal-Z", "3", false},
   };
   for (const Step& step : steps) {
     EXPECT_EQ(page.Set(step.name, step.value), step.changed) << step.name << "=" << step.value;
   }
-  EXPECT_EQ(page.Query(), "focal-z=-30&grid-res=64&no-rays&labels&theme=light&voxels=3");
+  EXPECT_EQ(page.Query(), "focal-z=-30&grid-res=64&no-rays&labels&theme=light&show-grid&voxels=3");
 }
 
 TEST(PageState, FollowsEveryRowOfTheSliderTable) {
@@ -602,7 +787,7 @@ TEST(PageJson, TheSliderTableRowByRow) {
 TEST(PageJson, SettingsByTheirUrlNamesReadBackBySet) {
   const PageStart start = ReadUrlQuery(
       "focal-z=10&focal-y=-20&focal-x=30&focal-dist=300&grid-res=9&grid-size=250&grid-dist=120&cam-x=-40&"
-      "cam-y=50&cam-z=-60&no-rays&labels&theme=light&size=160x120&voxels=5");
+      "cam-y=50&cam-z=-60&no-rays&labels&theme=light&show-grid&size=160x120&voxels=5");
   ASSERT_TRUE(start.notices.empty());
   const std::string json = SettingsJson(start.settings, start.voxels);
   std::string sliders = "{";
@@ -610,9 +795,11 @@ TEST(PageJson, SettingsByTheirUrlNamesReadBackBySet) {
     if (sliders.size() > 1) sliders += ',';
     sliders += std::string("\"") + (s.option + 2) + "\":" + std::to_string(start.settings.sliders.*s.position);
   }
-  EXPECT_EQ(json, sliders + R"(,"rays":false,"chords":true,"labels":true,"theme":"light","width":160,"height":120,"voxels":5})");
+  EXPECT_EQ(json, sliders + R"(,"rays":false,"chords":true,"labels":true,"show-grid":true,"theme":"light",)"
+                            R"("width":160,"height":120,"voxels":5})");
   EXPECT_TRUE(SettingsJson(FrameSettings{}, 0)
-                  .ends_with(R"("rays":true,"chords":true,"labels":false,"theme":"dark","width":400,"height":300,"voxels":0})"));
+                  .ends_with(R"("rays":true,"chords":true,"labels":false,"show-grid":false,"theme":"dark",)"
+                             R"("width":400,"height":300,"voxels":0})"));
 
   // What is written under a name, Set takes under that name: a page of the same size
   // given each value becomes the page written.

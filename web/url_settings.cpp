@@ -80,6 +80,7 @@ std::string SettingText(std::string_view name, const PageStart& page) {
   if (name == "no-rays") return s.boxes.CBray ? "checked" : "unchecked";
   if (name == "no-chords") return s.boxes.CBrisc ? "checked" : "unchecked";
   if (name == "labels") return s.look.labels ? "on" : "off";
+  if (name == kShowGridParameter) return s.look.grid ? "on" : "off";
   return "";
 }
 
@@ -174,6 +175,7 @@ std::string UrlQuery(const FrameSettings& settings, int voxels, bool fixedSize) 
   if (!settings.boxes.CBrisc) add("no-chords");
   if (settings.look.labels) add("labels");
   if (settings.look.theme != start.look.theme) add(kThemeParameter, std::string(ThemeName(settings.look.theme)));
+  if (settings.look.grid) add(kShowGridParameter);
   if (fixedSize) add("size", std::to_string(settings.width) + "x" + std::to_string(settings.height));
   if (voxels != 0) add(kVoxelsParameter, std::to_string(voxels));
   return query;

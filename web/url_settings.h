@@ -1,8 +1,8 @@
 // The page's settings in its URL: quorvex-render's setting options without their dashes
 // as query parameters (?focal-z=30&grid-res=9, size=WxH, no-rays, no-chords, labels,
-// theme=light) and the window's voxel grid (voxels=N), read through the command line's
-// parser with a one-line notice for each parameter that cannot be used, and written
-// back with only what differs from the start. Plain C++.
+// theme=light, show-grid) and the window's voxel grid (voxels=N), read through the
+// command line's parser with a one-line notice for each parameter that cannot be used,
+// and written back with only what differs from the start. Plain C++.
 #pragma once
 
 #include <cstddef>
@@ -50,14 +50,15 @@ struct PageStart {
 PageStart ReadUrlQuery(std::string_view query);
 
 // The query of these settings, without '?': each slider that differs from its start in
-// the order of kSliders, then no-rays, no-chords, labels and theme where they differ from
-// the start, size when the frame is fixed, and voxels when a grid is chosen; "" for the
+// the order of kSliders, then no-rays, no-chords, labels, theme and show-grid where they
+// differ from the start, size when the frame is fixed, and voxels when a grid is chosen; "" for the
 // start itself. ReadUrlQuery reads it back.
 std::string UrlQuery(const FrameSettings& settings, int voxels, bool fixedSize);
 
-// Two of the parameters by name: the window's voxel grid, which is no option of
-// quorvex-render's, and the theme, which the page sets from a check box.
+// Three of the parameters by name: the window's voxel grid, which is no option of
+// quorvex-render's, the theme, which the page sets from a check box, and the grid of rays.
 inline constexpr std::string_view kVoxelsParameter = "voxels";
 inline constexpr std::string_view kThemeParameter = "theme";
+inline constexpr std::string_view kShowGridParameter = "show-grid";
 
 }  // namespace quorvex

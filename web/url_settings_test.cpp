@@ -9,7 +9,8 @@ namespace quorvex {
 namespace {
 
 TEST(ReadUrlQuery, GoodParametersSetTheirSettings) {
-  const PageStart s = ReadUrlQuery("focal-z=30&grid-res=9&no-rays&size=640x480&cam-x=-20&voxels=5&theme=light&labels");
+  const PageStart s =
+      ReadUrlQuery("focal-z=30&grid-res=9&no-rays&size=640x480&cam-x=-20&voxels=5&theme=light&labels&show-grid");
   EXPECT_TRUE(s.notices.empty());
   EXPECT_EQ(s.settings.sliders.focalZDegrees, 30);
   EXPECT_EQ(s.settings.sliders.gridRes, 9);
@@ -21,6 +22,7 @@ TEST(ReadUrlQuery, GoodParametersSetTheirSettings) {
   EXPECT_EQ(s.voxels, 5);
   EXPECT_EQ(s.settings.look.theme, Theme::Light);
   EXPECT_TRUE(s.settings.look.labels);
+  EXPECT_TRUE(s.settings.look.grid);
   EXPECT_EQ(s.settings.look.scale, 1);
   EXPECT_TRUE(s.fixedSize);
   // The largest frame the page draws, and one side as long as any picture's.
@@ -63,6 +65,7 @@ TEST(ReadUrlQuery, EachBadParameterHasOneLineAndKeepsTheDefault) {
       {"--focal-z=3", "--focal-z=3: unknown setting --focal-z; ignored"},
       {"output=x.png", "output=x.png: unknown setting output; ignored"},
       {"no-rays=1", "no-rays=1: no-rays takes no value; the default checked is kept"},
+      {"show-grid=1", "show-grid=1: show-grid takes no value; the default off is kept"},
       {"size=400", "size=400: size must be WxH, each an integer from 0 to 16384; the default, the page's width at 4:3, is kept"},
       {"size=0x300", "size=0x300: the page draws from 1x1 up to 8388608 pixels; the default, the page's width at 4:3, is kept"},
       // Past the pixels whose first frame takes about a second, and past a side.
@@ -88,6 +91,7 @@ TEST(ReadUrlQuery, EachBadParameterHasOneLineAndKeepsTheDefault) {
     EXPECT_EQ(s.settings.height, start.height) << c.query;
     EXPECT_TRUE(s.settings.boxes.CBray) << c.query;
     EXPECT_EQ(s.settings.look.theme, start.look.theme) << c.query;
+    EXPECT_FALSE(s.settings.look.grid) << c.query;
     EXPECT_EQ(s.voxels, 0) << c.query;
     EXPECT_FALSE(s.fixedSize) << c.query;
   }
@@ -123,6 +127,7 @@ TEST(ReadUrlQuery, NoticesNameTheValueKept) {
       {"theme=light&theme=pink", "theme=pink: theme must be dark or light; light is kept"},
       {"voxels=4&voxels=99", "voxels=99: voxels must be an integer from 1 to 64; 4 is kept"},
       {"no-rays&no-rays=1", "no-rays=1: no-rays takes no value; unchecked is kept"},
+      {"show-grid&show-grid=on", "show-grid=on: show-grid takes no value; on is kept"},
       {"size=640x480&size=0x0", "size=0x0: the page draws from 1x1 up to 8388608 pixels; 640x480 is kept"},
   };
   for (const auto& c : cases) {
@@ -174,8 +179,11 @@ TEST(UrlQuery, OnlyWhatDiffersInTheTableOrder) {
   s.look.labels = true;
   s.look.theme = Theme::Light;
   EXPECT_EQ(UrlQuery(s, 0, true), "focal-z=30&grid-res=9&cam-z=-30&no-rays&no-chords&labels&theme=light&size=640x300");
+  s.look.grid = true;
+  EXPECT_EQ(UrlQuery(s, 0, true),
+            "focal-z=30&grid-res=9&cam-z=-30&no-rays&no-chords&labels&theme=light&show-grid&size=640x300");
   // A size that fits the page is the page's, not the link's.
-  EXPECT_EQ(UrlQuery(s, 0, false), "focal-z=30&grid-res=9&cam-z=-30&no-rays&no-chords&labels&theme=light");
+  EXPECT_EQ(UrlQuery(s, 0, false), "focal-z=30&grid-res=9&cam-z=-30&no-rays&no-chords&labels&theme=light&show-grid");
   // A fixed size is written even when it is the default's.
   EXPECT_EQ(UrlQuery(FrameSettings{}, 0, true), "size=400x300");
   EXPECT_TRUE(ReadUrlQuery("size=400x300").fixedSize);
@@ -187,6 +195,7 @@ TEST(UrlQuery, ReadsBackToTheSameSettings) {
   s.sliders.focalDist = 0;
   s.sliders.gridDist = 1000;
   s.boxes.CBray = false;
+  s.look.grid = true;
   s.height = 1;
   const PageStart back = ReadUrlQuery(UrlQuery(s, 64, true));
   EXPECT_TRUE(back.notices.empty());
@@ -194,6 +203,7 @@ TEST(UrlQuery, ReadsBackToTheSameSettings) {
   EXPECT_EQ(back.voxels, 64);
   EXPECT_EQ(back.settings.sliders.focalYDegrees, -180);
   EXPECT_EQ(back.settings.height, 1);
+  EXPECT_TRUE(back.settings.look.grid);
 }
 
 }  // namespace
