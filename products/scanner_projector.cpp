@@ -6,6 +6,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "products/frame_products.h"
 #include "products/projector_team.h"
@@ -130,13 +131,20 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
       if (!InExactRange(ends.from[a]) || !InExactRange(ends.to[a])) throw OutOfRange(r);
     }
   }
+  // Rays that meet a block on average, about: a ray crosses one to two blocks' sides for
+  // each block along the volume's longest axis. Where many do, they reach nearly every row
+  // of a block, which is then zeroed whole; where few do (a view or a few), row by row.
+  const double raysPerBlock = double(RayCount(scanner)) * 1.5 *
+                              double(std::max({blocks[0], blocks[1], blocks[2]})) /
+                              double(blockCount);
+  const bool byRows = raysPerBlock < kBackBlockSide * kBackBlockSide / 4;
   std::atomic<std::size_t> nextBlock{0};
   team::RunTeam(ProjectorThreads(threads), [&](int worker, int, std::barrier<>&,
                                                team::FirstFailure& failure) {
-    // A block's sums, kept row by row (a row: the voxels of one j and k): a row is set to
-    // 0 when a first path reaches it, and a row no path reaches costs only its zeros in
-    // the volume. A view's rays reach a few rows of most blocks they meet, so zeroing and
-    // rounding whole blocks would cost more than the paths.
+    // A block's sums, set to 0 when a first path reaches them, a row at a time (a row: the
+    // voxels of one j and k) where few rays meet a block: a row no path reaches then costs
+    // only its zeros in the volume. A view's rays reach a few rows of most blocks they
+    // meet, so zeroing and rounding whole blocks would cost more than the paths.
     std::vector<double> sums(std::size_t(kBackBlockSide) * kBackBlockSide * kBackBlockSide);
     std::vector<std::uint8_t> rowLive(std::size_t(kBackBlockSide) * kBackBlockSide);
     std::vector<VoxelStep> path;
@@ -157,50 +165,68 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
       std::fill(rowLive.begin(), rowLive.begin() + std::size_t(sy) * std::size_t(sz), 0);
       // Every ray that can meet the block, in ray order: its steps inside the block, each
       // voxel's products added in ray order as the whole volume's would be.
-      const auto add = [&](std::size_t r) {
+      bool touched = false;
+      const auto add = [&](std::size_t r, auto rowByRow) {
         const double p = projection[r];
         if (p == 0) return;  // adds nothing: the sums start at +0
         const RayEnds ends = RayAt(scanner, r);
         if (!BoxPath(grid, ends.from, ends.to, extent, w, path)) throw OutOfRange(r);
+        if constexpr (!rowByRow) {
+          if (!touched && !path.empty()) {
+            std::fill(sums.begin(), sums.begin() + std::ptrdiff_t(sx * sy * sz), 0.0);
+            std::fill(rowLive.begin(), rowLive.begin() + std::ptrdiff_t(sy * sz), 1);
+            touched = true;
+          }
+        }
         for (const VoxelStep& v : path) {
           const std::size_t row =
               std::size_t(v.k - w.lo[2]) * std::size_t(sy) + std::size_t(v.j - w.lo[1]);
           double* sum = sums.data() + row * std::size_t(sx);
-          if (!rowLive[row]) {
-            std::fill(sum, sum + sx, 0.0);  // adding into +0 as into a whole volume of zeros
-            rowLive[row] = 1;
+          if constexpr (rowByRow) {
+            if (!rowLive[row]) {
+              std::fill(sum, sum + sx, 0.0);  // adding into +0 as into a whole volume of zeros
+              rowLive[row] = 1;
+            }
           }
           sum[v.i - w.lo[0]] += double(v.length) * p;
         }
       };
+
       const auto [lo, hi] = CornersOf(grid, w);
-      if (scanner.views.empty() && !scanner.nearViews.empty()) {
-        const std::size_t rows = std::size_t(scanner.detector.rows),
-                          cols = std::size_t(scanner.detector.cols);
-        for (std::size_t v = 0; v < scanner.nearViews.size(); ++v) {
-          const PixelRect rect = PixelsMeeting(scanner.nearViews[v], Beam::Cone, RayExtent::Line,
-                                               scanner.detector, lo, hi);
-          for (int row = rect.row0; row < rect.row1; ++row) {
-            for (int col = rect.col0; col < rect.col1; ++col) {
-              add((v * rows + std::size_t(row)) * cols + std::size_t(col));
+      const auto eachRayMeeting = [&](auto rowByRow) {
+        if (scanner.views.empty() && !scanner.nearViews.empty()) {
+          const std::size_t rows = std::size_t(scanner.detector.rows),
+                            cols = std::size_t(scanner.detector.cols);
+          for (std::size_t v = 0; v < scanner.nearViews.size(); ++v) {
+            const PixelRect rect = PixelsMeeting(scanner.nearViews[v], Beam::Cone, RayExtent::Line,
+                                                 scanner.detector, lo, hi);
+            for (int row = rect.row0; row < rect.row1; ++row) {
+              for (int col = rect.col0; col < rect.col1; ++col) {
+                add((v * rows + std::size_t(row)) * cols + std::size_t(col), rowByRow);
+              }
+            }
+          }
+        } else if (scanner.views.empty()) {
+          for (std::size_t r = 0; r < scanner.rays.size(); ++r) {
+            if (MayMeet(scanner.rays[r], extent, lo, hi)) add(r, rowByRow);
+          }
+        } else {
+          const std::size_t rows = std::size_t(scanner.detector.rows),
+                            cols = std::size_t(scanner.detector.cols);
+          for (std::size_t v = 0; v < scanner.views.size(); ++v) {
+            const PixelRect rect =
+                PixelsMeeting(scanner.views[v], scanner.beam, extent, scanner.detector, lo, hi);
+            for (int row = rect.row0; row < rect.row1; ++row) {
+              for (int col = rect.col0; col < rect.col1; ++col)
+                add((v * rows + std::size_t(row)) * cols + std::size_t(col), rowByRow);
             }
           }
         }
-      } else if (scanner.views.empty()) {
-        for (std::size_t r = 0; r < scanner.rays.size(); ++r) {
-          if (MayMeet(scanner.rays[r], extent, lo, hi)) add(r);
-        }
+      };
+      if (byRows) {
+        eachRayMeeting(std::true_type{});
       } else {
-        const std::size_t rows = std::size_t(scanner.detector.rows),
-                          cols = std::size_t(scanner.detector.cols);
-        for (std::size_t v = 0; v < scanner.views.size(); ++v) {
-          const PixelRect rect =
-              PixelsMeeting(scanner.views[v], scanner.beam, extent, scanner.detector, lo, hi);
-          for (int row = rect.row0; row < rect.row1; ++row) {
-            for (int col = rect.col0; col < rect.col1; ++col)
-              add((v * rows + std::size_t(row)) * cols + std::size_t(col));
-          }
-        }
+        eachRayMeeting(std::false_type{});
       }
       for (int k = 0; k < sz; ++k) {
         for (int j = 0; j < sy; ++j) {

@@ -83,9 +83,10 @@ inline constexpr int kBackBlockSide = 32;
 // the block's sums, then rounds them into the volume. A voxel's sum so takes its products
 // in ray order, the order of the whole volume's sum, whoever works its block out. A ray
 // of value 0 adds nothing and is not walked. The price is a path's start per block a ray
-// meets. The sums are zeroed and rounded only in the block's rows (one j and k) that a
-// path reaches; the other rows get their zeros straight in the volume, so a few views
-// cost little more than the volume's zeros besides their paths.
+// meets. Where few rays meet a block on average (a view or a few), its sums are zeroed
+// and rounded only in the rows (one j and k) that a path reaches, the other rows getting
+// their zeros straight in the volume, so a few views cost little more than the volume's
+// zeros besides their paths; where many do, the block is zeroed whole.
 void BackProject(const ScannerRays& scanner, std::span<const float> projection,
                  std::span<float> volume, int threads, const BetweenTakes& between = {});
 

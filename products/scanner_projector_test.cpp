@@ -237,6 +237,13 @@ TEST(ScannerProjector, BackBlockByBlockIsTheWholeVolumesSum) {
     cases.back().extent = so < 100 ? RayExtent::Line : RayExtent::Segment;
   }
   {
+    // One view: few rays meet each block, which is then summed row by row (the views
+    // above meet every block with many, summed whole).
+    Trajectory t{300, 200, {9, 13}, 16, 19};
+    const std::vector<double> one = {211};
+    cases.push_back(Viewed(box, Beam::Cone, TrajectoryViews(one, t), t.detector));
+  }
+  {
     Trajectory t{500, 100, {8, 11}, 14, 17};
     std::vector<View> views = TrajectoryViews(angles, t);
     for (View& v : views) {
