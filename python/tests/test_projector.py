@@ -157,6 +157,30 @@ def test_many_threads_in_a_small_address_space(threads, product, tmp_path):
     assert np.array_equal(np.load(out).view(np.uint32), expected.view(np.uint32))
 
 
+# A child's peak memory over back's: the output volume, and only its blocks' sums and a
+# path besides, whatever the views (a volume of double sums would add twice the output).
+PEAK_OF_BACK = """\
+import resource, sys
+import numpy as np
+import quorvex
+n, views = 256, int(sys.argv[1])
+p = quorvex.Projector(quorvex.VolumeGeometry(n), threads=2, detector=(32, 32),
+                      views=quorvex.circular(np.arange(views) * 360 / views, 400, 200, (32, 32), 12))
+y = np.ones((views, 32, 32), np.float32)
+before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+volume = p.back(y)
+print((resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024 - before) / volume.nbytes)
+"""
+
+
+@pytest.mark.parametrize("views", [1, 40])
+def test_back_takes_little_more_memory_than_its_output(views):
+    child = subprocess.run([sys.executable, "-c", PEAK_OF_BACK, str(views)], stdout=subprocess.PIPE,
+                           text=True, env={**os.environ, "PYTHONPATH": package_parent()})
+    assert child.returncode == 0, f"exit status {child.returncode}"
+    assert float(child.stdout) <= 1.10
+
+
 @pytest.mark.parametrize("call", [
     "quorvex.Projector(1024, threads=256, grid_res=2).back(np.ones((2, 2), np.float32))",
     "quorvex.Projector(1024, grid_res=2).forward(np.ones((1024, 1024, 1024), np.float32))",
