@@ -192,7 +192,10 @@ void BackProject(const ScannerRays& scanner, std::span<const float> projection,
         }
       };
 
-      const auto [lo, hi] = CornersOf(grid, w);
+      // Named, not bound: clang takes no structured binding into the lambda below.
+      const WindowCorners corners = CornersOf(grid, w);
+      const auto& lo = corners.lo;
+      const auto& hi = corners.hi;
       const auto eachRayMeeting = [&](auto rowByRow) {
         if (scanner.views.empty() && !scanner.nearViews.empty()) {
           const std::size_t rows = std::size_t(scanner.detector.rows),
